@@ -307,6 +307,9 @@ bool CCloneDlg::TransferKey(QKeyEvent* event) {
     m_cancel = true;
     return true;
   }
+  // The focus stays on a button hidden for the transfer (Cancel, Continue)
+  // when nothing shown can take it: a hidden control takes no key.
+  if (QWidget* focus = focusWidget(); focus != nullptr && !focus->isVisible()) return true;
   // No button is shown while the transfer runs.
   return enter && m_running;
 }

@@ -328,6 +328,49 @@ TEST_F(CloneDlgTest, EscStopsTheReadAndKeepsThePreviousData) {
   }
 }
 
+// Space while the radio is read or written, as a user leaning on the keyboard
+// presses it: Start and Cancel are hidden then, and none of them takes it.
+TEST_F(CloneDlgTest, SpaceDuringATransferDoesNotStopIt) {
+  struct Row {
+    const char* name;
+    bool send;
+    bool switchedOff;  // Space while the dialog waits for the radio to come on
+  };
+  for (const Row& r : {Row{"read, block phase", false, false}, Row{"read, waiting for the radio", false, true},
+                       Row{"send, block phase", true, false}}) {
+    SCOPED_TRACE(r.name);
+    StartWith(kMobile);
+    CSimRadio& radio = Radio(SimProtocol::kPolled, RadioInService(kMobile));
+    if (r.switchedOff) radio.StartSwitchedOff();
+    Serve();
+    // The pause after the fifth block read, or after the fifth word written.
+    if (!r.switchedOff) clock.HoldAtPause(r.send ? 30'000 : 2000, 5);
+    // Start is pressed in the active window, as the user does it.
+    beforeStart = [](CCloneDlg& clone) { EXPECT_TRUE(QTest::qWaitForWindowActive(&clone)); };
+    int pressed = 0;
+    onRunning = [&](CCloneDlg& clone) {
+      if (pressed > 0) return;
+      const bool waiting = FindControl<QLabel>(&clone, kCloneStatus1Id)->text() == "Switch radio OFF, then";
+      if (r.switchedOff ? !waiting : !clock.Held()) return;
+      // Twice, as the window system delivers a key: to the window's focus.
+      for (; pressed < 2; ++pressed) QTest::keyClick(clone.windowHandle(), Qt::Key_Space, Qt::NoModifier, kKeyPressMs);
+      if (r.switchedOff) sim->RequestPowerCycle();
+      clock.Release();
+    };
+
+    const CloneOutcome out = r.send ? Send() : Read();
+
+    EXPECT_EQ(pressed, 2);
+    EXPECT_EQ(out.line1, r.send ? "Download is completed" : "Upload is completed");
+    EXPECT_EQ(g_cloneOk, 1);
+    onRunning = nullptr;
+    beforeStart = nullptr;
+    pty.reset();
+    dlg.reset();
+    msgs.clear();
+  }
+}
+
 TEST_F(CloneDlgTest, DialogBeforeTheStart) {
   StartWith(kMobile);
   CCloneDlg clone(dlg.get());
