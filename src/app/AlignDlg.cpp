@@ -369,6 +369,11 @@ void CAlignDlg::OnItemButton(int item) {
 
 void CAlignDlg::OnStart() {
   if (Later(&CAlignDlg::OnStart) || m_chosen == kItemNone || m_session.Measuring()) return;
+  // Refused with its message before the window or the radio changes.
+  if (!AlignItemHasPlace(m_data, m_chosen)) {
+    m_session.Start(m_chosen);
+    return;
+  }
   MessageBeep();
   m_start->hide();
   const int item = m_chosen;

@@ -120,15 +120,18 @@ AlignChannelInfo AlignChannelAt(const AlignData& data, int channel) {
     ctx.band = &band;
     CPortableChannelRecord record;
     record.LoadFromSlot(slot, ctx);
-    info.programmed = slot[0] != 0xFF;
+    const std::size_t slotEnd = kPortableSlotAt + CPortableChannelRecord::kSlotSize * (channel + 1) - 1;
+    info.programmed = slot[0] != 0xFF && slotEnd / kBlockSize <= static_cast<std::size_t>(data.LastChannelBlock());
     info.wide = (slot[14] & 1) == 0;
     info.rxStep = record.RxStepCode();
     info.rxMHz = CountToMHz(record.m_rxFrequency);
     info.txMHz = CountToMHz(record.m_txFrequency);
     info.tune = slot[13];
   } else {
-    const std::uint8_t* r = data.Block(kAlignFirstChannelBlock + channel / 5) + kMobileRecordSize * (channel % 5);
-    info.programmed = r[1] != 0xFF;
+    const int block = kAlignFirstChannelBlock + channel / 5;
+    const std::uint8_t* r = data.Block(block) + kMobileRecordSize * (channel % 5);
+    // Past the layout's channel area lie other blocks, the alignment copy among them.
+    info.programmed = r[1] != 0xFF && block <= data.LastChannelBlock();
     info.wide = (r[0] & 0x40) != 0;
     info.rxStep = (r[0] >> 2) & 3;
     const int txStep = r[0] & 3;
@@ -156,7 +159,9 @@ std::string AlignSerialText(const AlignData& data) {
     const std::uint8_t* block = data.Block(data.TuneBlock());
     return SerialNumberText(block[121], block[124], block[125], block[126]);
   }
-  const std::uint8_t* block = data.Block(kAlignImageBlocks - 1);
+  // A copy of one block has no place for it.
+  if (data.CopyBlocks() < 3) return std::string();
+  const std::uint8_t* block = data.Block(data.TuneBlock() + 2);
   return SerialNumberText(block[124], block[125], block[126], block[127]);
 }
 
@@ -233,8 +238,16 @@ int CAlignSession::ModeOf() const {
   }
 }
 
+bool AlignItemHasPlace(const AlignData& data, int item) { return item != kItemRxTune || data.HasChannelArea(); }
+
 int CAlignSession::Start(int item) {
   if (Measuring() || !AlignItemExists(data_.family, item)) return kAlignOk;
+  if (!AlignItemHasPlace(data_, item)) {
+    // Refused before the radio hears of it: its tunes would land in blocks
+    // the radio does not have, or in what it keeps there.
+    ShowMessageBox(kAlignNoChannelArea);
+    return kAlignNoPlace;
+  }
   item_ = item;
   sliderMax_ = ranges_.slider[static_cast<std::size_t>(item)];
   meterMax_ = ranges_.meter[static_cast<std::size_t>(item)];
@@ -493,6 +506,10 @@ int CAlignSession::OkPortable() {
 }
 
 int CAlignSession::StoreTune() {
+  if (!data_.HasChannelArea()) {
+    ShowMessageBox(kAlignNoChannelArea);
+    return kAlignNoPlace;
+  }
   const int tuneBlock = data_.TuneBlock();
   std::uint8_t* points = data_.Block(tuneBlock);
   points[2] = Byte(value_);

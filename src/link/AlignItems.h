@@ -34,6 +34,13 @@ enum AlignItem : int {
 
 // Whether a family's window offers the item.
 bool AlignItemExists(Family family, int item);
+// Whether the radio's layout has a place for what the item stores: RX Tune
+// needs the channel area, which a streamed radio's memory ends before.
+bool AlignItemHasPlace(const AlignData& data, int item);
+inline constexpr int kAlignNoPlace = -6;
+inline constexpr const char* kAlignNoChannelArea =
+    "RX Tune is not available for this configuration.\n"
+    "The radio's memory has no alignment channel blocks.";
 
 // One alignment channel as the window shows it.
 struct AlignChannelInfo {
@@ -47,7 +54,8 @@ struct AlignChannelInfo {
 };
 
 AlignChannelInfo AlignChannelAt(const AlignData& data, int channel);
-// The serial number as the main window shows it: mobile from block 256,
+// The serial number as the main window shows it: mobile from the last of
+// the three blocks of its alignment copy (256), none with a shorter copy;
 // portable from its tune block 167.
 std::string AlignSerialText(const AlignData& data);
 

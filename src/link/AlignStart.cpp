@@ -1,5 +1,6 @@
 #include "link/AlignStart.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -7,6 +8,8 @@
 #include "model/MessageBox.h"
 
 namespace {
+constexpr std::uint32_t kStreamedFlashStart = 0x1DC00;
+
 std::string Format(const char* format, int code) {
   char text[64];
   std::snprintf(text, sizeof text, format, code);
@@ -49,6 +52,32 @@ void AlignData::SetWord(int a, std::uint16_t v) {
   words[static_cast<std::size_t>(2 * a)] = static_cast<std::uint8_t>(v & 0xFF);
   words[static_cast<std::size_t>(2 * a + 1)] = static_cast<std::uint8_t>(v >> 8);
 }
+
+void AlignData::TakeLayout(const CloneFamilyLayout& layout) {
+  tuneBlockOfLayout = layout.firstAdjustBlock;
+  lastChannelBlockOfLayout = layout.lastChannelBlock;
+  // A streamed radio's copy is one block, as its read shows; a portable
+  // radio's alignment lives in its one adjustment block.
+  const bool streamed = layout.flashRomStart == kStreamedFlashStart;
+  copyBlocks = family == kPortable || streamed ? 1 : 3;
+}
+
+int AlignData::TuneBlock() const {
+  if (tuneBlockOfLayout >= 0) return tuneBlockOfLayout;
+  return family == kPortable ? 167 : 254;
+}
+
+int AlignData::LastChannelBlock() const {
+  if (lastChannelBlockOfLayout >= 0) return std::min(lastChannelBlockOfLayout, TuneBlock() - 1);
+  return family == kPortable ? 166 : 184;
+}
+
+int AlignData::CopyBlocks() const {
+  if (copyBlocks >= 0) return copyBlocks;
+  return family == kPortable ? 1 : 3;
+}
+
+bool AlignData::HasChannelArea() const { return LastChannelBlock() >= kAlignFirstChannelBlock; }
 
 void LoadChannelSteps(AlignData& data) {
   static constexpr std::uint32_t kSteps[4][4] = {
@@ -125,6 +154,7 @@ int UploadAlignData(CAlignLink& link, const CloneFamilyLayout& layout, AlignData
   status.SetStatusLine2("0% complete  ");
   status.SetProgressRange(divisor);
   status.SetProgress(0);
+  data.TakeLayout(layout);
 
   data.words.fill(0xFF);
   int r = link.ReadAlignWords(0, 127, data.words.data());
@@ -141,7 +171,7 @@ int UploadAlignData(CAlignLink& link, const CloneFamilyLayout& layout, AlignData
     if (r != kAlignOk) return r;
   }
   const int firstTune = data.TuneBlock();
-  for (int block = firstTune; block <= (portable ? firstTune : 256); ++block) {
+  for (int block = firstTune; block < firstTune + data.CopyBlocks(); ++block) {
     r = UploadBlock(link, data, block, divisor, "special upload error %04x\r\n");
     if (r != kAlignOk) return r;
   }

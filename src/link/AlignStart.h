@@ -56,10 +56,24 @@ struct AlignData {
   void SetWord(int a, std::uint16_t v);
   std::uint8_t* Block(int b) { return image.data() + kBlockSize * static_cast<std::size_t>(b); }
   const std::uint8_t* Block(int b) const { return image.data() + kBlockSize * static_cast<std::size_t>(b); }
-  // The block of the tune points: 254 or 167.
-  int TuneBlock() const { return family == kPortable ? 167 : 254; }
-  // The last block that can hold channels: 184 (mobile) or 166 (portable).
-  int LastChannelBlock() const { return family == kPortable ? 166 : 184; }
+  // Where the radio's layout keeps what the alignment uses; -1 until
+  // TakeLayout: the family's default layout.
+  int tuneBlockOfLayout = -1;
+  int lastChannelBlockOfLayout = -1;
+  // The blocks of the alignment copy the radio has from the tune block on:
+  // three on a polled mobile radio, whose last one holds the serial number.
+  int copyBlocks = -1;
+  void TakeLayout(const CloneFamilyLayout& layout);
+  // The block of the tune points, the first of the alignment copy: 254 or 167
+  // in the default layouts.
+  int TuneBlock() const;
+  // The last block that can hold channels: 184 (mobile) or 166 (portable) in
+  // the default layouts.
+  int LastChannelBlock() const;
+  int CopyBlocks() const;
+  // Whether the layout has room for a channel record at all; a streamed
+  // radio's memory ends before the first channel block.
+  bool HasChannelArea() const;
 };
 
 // Fills the channel raster from block 2 of the image.

@@ -46,6 +46,7 @@ constexpr const char* kReadFileName = "            ";
 CloneFamilyLayout FamilyLayoutOf(const CConfigFileBase& config) {
   return {.flashRomStart = config.GetFlashRomStart(),
           .lastSettingsBlock = config.GetLastSettingsBlock(),
+          .lastChannelBlock = config.GetLastChannelBlock(),
           .firstAdjustBlock = config.GetFirstAdjustBlock(),
           .romEditorMode = config.IsRomEditorMode(),
           .adjustWordLow = config.GetAdjustWordLow(),

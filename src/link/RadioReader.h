@@ -20,6 +20,8 @@ class CConfigFileBase;
 struct CloneFamilyLayout {
   std::uint32_t flashRomStart = 0x38000;
   int lastSettingsBlock = 8;
+  // The channel area ends here; the alignment copy begins at firstAdjustBlock.
+  int lastChannelBlock = 184;
   int firstAdjustBlock = 254;
   bool romEditorMode = false;
   // What the send needs besides: the alignment words L..H (their sum in
@@ -39,7 +41,8 @@ struct CloneLayout {
   bool streamProtocol = false;
   int comPortIndex = 0;
   CloneFamilyLayout mobile;
-  CloneFamilyLayout portable{.flashRomStart = 0x1A500, .lastSettingsBlock = 8, .firstAdjustBlock = 167,
+  CloneFamilyLayout portable{.flashRomStart = 0x1A500, .lastSettingsBlock = 8, .lastChannelBlock = 166,
+                             .firstAdjustBlock = 167,
                              .adjustWordLow = 2, .adjustWordHigh = 14, .validMarkerWord = 127, .lastUserWord = 119,
                              .lastEepromBlock = 1, .blockCount = 168};
   // Bytes typed into the memory editor: a streamed send takes the image as it is.

@@ -25,6 +25,7 @@
 #include "app/CloneDlg.h"
 #include "app/CommandTable.h"
 #include "framework/Meters.h"
+#include "model/ConfigFile.h"
 #include "platform/ControlIds.h"
 
 namespace {
@@ -77,8 +78,9 @@ protected:
   }
 
   void Serve(Family family, bool uhf = true) { Serve(family, DefaultRadio(family, uhf)); }
-  void Serve(Family family, std::vector<std::uint8_t> memory, bool paced = false) {
-    sim = std::make_unique<CSimRadio>(SimProtocol::kPolled, std::move(memory), 1, 58);
+  void Serve(Family family, std::vector<std::uint8_t> memory, bool paced = false,
+             SimProtocol protocol = SimProtocol::kPolled) {
+    sim = std::make_unique<CSimRadio>(protocol, std::move(memory), 1, 58);
     sim->SetFamily(family == kPortable);
     sim->SetRestartDelay(50'000);
     sim->ComeOnByItself(50'000, 1'000'000);
@@ -214,6 +216,34 @@ TEST_F(AlignDlgTest, TechnicianAlignsPowerHighAndStoresIt) {
 // the order typed: four steps up and Enter store the value four steps up.
 // Before, the steps typed during an exchange were dropped and Enter stored
 // the value of the first.
+// A streamed radio's memory ends at block 57, before the first alignment
+// channel block: RX Tune is refused with a message before the radio hears of
+// it, where before it wrote block 254 and channel blocks the radio lacks.
+TEST_F(AlignDlgTest, RxTuneOnAStreamedRadioIsRefusedBeforeAnythingIsWritten) {
+  WriteWholeFile(dir.File("MB925.CFG"), {0, 0, 0, 0, 127, 0, 0x00, 0xDC, 0x01, 0x00});
+  WriteDataFile(dir.File("a.K58"), kMobile);
+  ASSERT_FALSE(Start({"a.K58"}));
+  ASSERT_TRUE(g_config.UsesStreamProtocol());
+  std::vector<std::uint8_t> memory = DefaultRadio(kMobile, true);
+  memory[252] = 60;  // word 126 names channel blocks past the radio's last block
+  Serve(kMobile, memory, false, SimProtocol::kStreamed);
+  std::size_t frames = 0;
+  bool idle = false;
+  std::string serial = "-";
+  Align({Do([&](CAlignDlg& w) { serial = FindControl<QLabel>(&w, kAlignSerialId)->text().toStdString(); }),
+         Click(1072), Do([&](CAlignDlg&) { frames = sim->AlignFrames().size(); }), Click(kAlignItemStartId),
+         Do([&](CAlignDlg& w) {
+           idle = !w.Session().Measuring() && FindControl<QPushButton>(&w, kAlignItemStartId)->isVisible() &&
+                  !FindControl<QPushButton>(&w, kAlignItemOkId)->isVisible();
+           EXPECT_EQ(sim->AlignFrames().size(), frames);
+         }),
+         Click(kAlignExitId)});
+  EXPECT_TRUE(idle);
+  EXPECT_EQ(msgs.texts(), (std::vector<std::string>{kAlignNoChannelArea}));
+  EXPECT_EQ(serial, "");  // its one-block copy has no place for one
+  for (const SimWrite& w : sim->Writes()) EXPECT_NE(w.kind, SimWrite::kBlock) << w.address;
+}
+
 TEST_F(AlignDlgTest, StepsTypedAheadOfTheRadioAreStoredWithTheEnterAfterThem) {
   WriteDataFile(dir.File("a.K58"), kMobile);
   ASSERT_FALSE(Start({"a.K58"}));

@@ -10,8 +10,11 @@
 using Bytes = std::vector<std::uint8_t>;
 
 struct AlignBench {
-  explicit AlignBench(Family family, std::vector<std::uint8_t> memory)
-      : radio(SimProtocol::kPolled, std::move(memory)), port(radio, clock), link(port, clock, cancel, status),
+  // A streamed radio has lastEepromBlock + 57 blocks.
+  explicit AlignBench(Family family, std::vector<std::uint8_t> memory, SimProtocol protocol = SimProtocol::kPolled,
+                      int lastEepromBlock = 1)
+      : radio(protocol, std::move(memory), lastEepromBlock, lastEepromBlock + 57), port(radio, clock),
+        link(port, clock, cancel, status),
         align(link, family) {
     radio.SetFamily(family == kPortable);
     port.Open();

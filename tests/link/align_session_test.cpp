@@ -26,7 +26,9 @@ std::vector<std::uint8_t> AlignMemory(Family family, int lastChannelBlock = 60) 
 }
 
 struct StartBench : AlignBench {
-  explicit StartBench(Family family, std::vector<std::uint8_t> memory) : AlignBench(family, std::move(memory)) {
+  explicit StartBench(Family family, std::vector<std::uint8_t> memory, SimProtocol protocol = SimProtocol::kPolled,
+                      int lastEepromBlock = 1)
+      : AlignBench(family, std::move(memory), protocol, lastEepromBlock) {
     radio.ComeOnByItself(100'000, 2'000'000);
     settings.currentFamily = family;
     hooks.askPreset = [this](Family f, std::uint8_t code) {
@@ -174,7 +176,12 @@ namespace {
 
 // A started alignment and its window's session.
 struct SessionBench : StartBench {
-  explicit SessionBench(Family family, std::vector<std::uint8_t> memory) : StartBench(family, std::move(memory)) {
+  explicit SessionBench(Family family, std::vector<std::uint8_t> memory) : SessionBench(family, std::move(memory), {}) {}
+  // A start with the layout given, on a radio of that layout.
+  SessionBench(Family family, std::vector<std::uint8_t> memory, const CloneLayout& layout)
+      : StartBench(family, std::move(memory), layout.streamProtocol ? SimProtocol::kStreamed : SimProtocol::kPolled,
+                   layout.lastEepromBlock) {
+    settings.layout = layout;
     started = Run();
     ranges.slider.fill(255);
     ranges.meter.fill(255);
@@ -440,6 +447,104 @@ TEST(AlignItems, PortableRxTuneTouchesOnlyTheTuneBytesOfItsSlots) {
     tuned += b.radio.Memory()[at] != before[at];
   }
   EXPECT_GT(tuned, 0);
+}
+
+namespace {
+
+// The layout a program has with the factory file of this EEPROM end and
+// flash start (0: none).
+CloneLayout LayoutOfFactoryFile(int eepromEnd, std::uint32_t flash) {
+  FreshProgramState fresh;
+  TempDir dir;
+  if (flash != 0) {
+    std::vector<unsigned char> file = {0, 0, 0, 0, static_cast<unsigned char>(eepromEnd), 0};
+    for (int i = 0; i < 4; ++i) file.push_back(static_cast<unsigned char>(flash >> (8 * i)));
+    WriteWholeFile("MB925.CFG", file);
+  }
+  g_config.ReadConfig();
+  g_portableConfig.ReadConfig();
+  return CurrentCloneLayout();
+}
+
+std::vector<int> Range(int first, int last) {
+  std::vector<int> blocks;
+  for (int b = first; b <= last; ++b) blocks.push_back(b);
+  return blocks;
+}
+
+}  // namespace
+
+// Alignment reads and writes only blocks the radio's layout has: the channels
+// up to its last channel block, the tune points in the first block of its
+// alignment copy. A streamed radio's memory ends before the first channel
+// block, so RX Tune is refused there before anything goes to the radio.
+TEST(AlignLayouts, MobileAlignmentStaysInsideTheRadiosLayout) {
+  struct Case {
+    const char* name;
+    int eepromEnd;
+    std::uint32_t flash;
+    int lastChannel;  // -1: no channel area
+    int tuneBlock;
+    int copyBlocks;
+  } cases[] = {
+      {"default", 127, 0, 184, 254, 3},           {"flash 0x1A500", 127, 0x1A500, 166, 167, 3},
+      {"flash 0x1B400", 127, 0x1B400, 135, 137, 3}, {"streamed", 127, 0x1DC00, -1, 56, 1},
+      {"streamed, EEPROM to word 63", 63, 0x1DC00, -1, 56, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CloneLayout layout = LayoutOfFactoryFile(c.eepromEnd, c.flash);
+    // Word 126 names a last channel block past every layout's.
+    std::vector<std::uint8_t> memory = AlignMemory(kMobile, 0xFF);
+    const std::vector<std::uint8_t> before = memory;
+    SessionBench b(kMobile, memory, layout);
+    ASSERT_EQ(b.started, kAlignOk);
+
+    std::vector<int> expected = Range(2, 5);
+    if (c.lastChannel >= 0) for (const int block : Range(57, c.lastChannel)) expected.push_back(block);
+    for (const int block : Range(c.tuneBlock, c.tuneBlock + c.copyBlocks - 1)) expected.push_back(block);
+    std::vector<int> loaded;
+    for (int i = 0; i < kAlignImageBlocks; ++i)
+      if (b.data.loaded[static_cast<std::size_t>(i)]) loaded.push_back(i);
+    EXPECT_EQ(loaded, expected);
+    // The serial number lies in the third block of the copy, which a streamed radio does not have.
+    EXPECT_EQ(AlignSerialText(b.data).empty(), c.copyBlocks < 3);
+    // Channels past the layout's channel area are none.
+    int shown = 0;
+    for (int ch = 0; ch < kAlignChannelCount; ++ch) shown += AlignChannelAt(b.data, ch).programmed;
+    EXPECT_EQ(shown, c.lastChannel < 0 ? 0 : (c.lastChannel - 56) * 5);
+
+    const std::size_t frames = b.radio.AlignFrames().size();
+    const int started = b.session->Start(kItemRxTune);
+    if (c.lastChannel < 0) {
+      EXPECT_EQ(started, kAlignNoPlace);
+      EXPECT_EQ(b.msgs.texts(), (std::vector<std::string>{kAlignNoChannelArea}));
+      EXPECT_FALSE(b.session->Measuring());
+      EXPECT_EQ(b.radio.AlignFrames().size(), frames);
+      EXPECT_EQ(b.session->Ok(), kAlignOk);
+    } else {
+      ASSERT_EQ(started, kAlignOk);
+      ASSERT_EQ(b.session->Ok(), kAlignOk);
+      EXPECT_TRUE(b.msgs.texts().empty());
+    }
+    int tuneWrites = 0;
+    for (const SimWrite& w : b.radio.Writes()) {
+      if (w.kind != SimWrite::kBlock) continue;
+      const int block = w.address + 2;
+      if (block == c.tuneBlock) {
+        ++tuneWrites;
+      } else {
+        EXPECT_GE(block, 57);
+        EXPECT_LE(block, c.lastChannel);
+      }
+    }
+    EXPECT_EQ(tuneWrites, c.lastChannel < 0 ? 0 : 1);
+    // Every block but the channel blocks and the tune block is as it was.
+    for (int block = 2; block < kAlignImageBlocks; ++block) {
+      if (block == c.tuneBlock || (block >= 57 && block <= c.lastChannel)) continue;
+      EXPECT_TRUE(SameBlock(b.radio.Memory().data(), before.data(), block)) << block;
+    }
+  }
 }
 
 TEST(AlignChannels, StepSkipsUnprogrammedChannelsAndWraps) {

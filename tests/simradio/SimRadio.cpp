@@ -217,7 +217,9 @@ void CSimRadio::SendStreamBlock() {
 
 void CSimRadio::HandleFrameByte(std::uint8_t byte) {
   // Not a command: noise or a stray echo.
-  if (frame_.empty() && (byte < 0xF0 || byte > 0xF3) && !(state_ == State::kAligning && IsAlignCommandByte(byte))) return;
+  // A streamed radio's command mode is its alignment mode too.
+  const bool aligning = state_ == State::kAligning || state_ == State::kConfig;
+  if (frame_.empty() && (byte < 0xF0 || byte > 0xF3) && !(aligning && IsAlignCommandByte(byte))) return;
   frame_.push_back(byte);
   if (frame_.size() < 2) return;
   const std::size_t whole = static_cast<std::size_t>(frame_[1]) + 2;

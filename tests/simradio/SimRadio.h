@@ -111,7 +111,7 @@ public:
   // every `every` until the program answers, so a program that opens the
   // port later still sees it power up.
   void ComeOnByItself(Micros delay, Micros every);
-  bool Aligning() const { return state_ == State::kAligning; }
+  bool Aligning() const { return state_ == State::kAligning || state_ == State::kConfig; }
   // True between '4' and '5' (or a restart).
   bool Keyed() const { return keyed_; }
   int AlignChannel() const { return alignChannel_; }
