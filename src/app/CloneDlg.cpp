@@ -180,8 +180,12 @@ CCloneDlg::Job CCloneDlg::MakeSendJob(CCloneLink& link) {
   m_sender = std::make_unique<CRadioSender>(link, m_sendSettings, m_sendHooks);
   Job job;
   job.run = [this] { return m_sender->SendAll(); };
-  job.commit = [this] { m_sender->Commit(); };
   job.undo = model.saveRecords();
+  // The next radio of a run starts again from the data open.
+  job.commit = [this, settle = model.saveCalibration()] {
+    m_sender->Commit();
+    settle();
+  };
   job.completedText = "Download is completed";
   return job;
 }
@@ -190,7 +194,9 @@ std::optional<std::string> CCloneDlg::AskSerialNumber(const std::string& digits)
   m_serial->setText(QString::fromStdString(digits));
   m_serial->show();
   m_continue->show();
-  m_continue->setFocus();
+  // The digits typed at once replace the number shown.
+  m_serial->setFocus();
+  m_serial->selectAll();
   // Waits on the event loop, so the window lives and Esc can leave.
   QEventLoop loop;
   m_serialLoop = &loop;

@@ -67,30 +67,31 @@ SendHooks ModelSendHooks(std::function<std::optional<std::string>(const std::str
     if (adjust != nullptr) g_mobileModel.radioInfo.PackSerial(adjust);
   };
   hooks.askSerialNumber = std::move(askSerialNumber);
-  hooks.saveRecords = [] {
-    // What the send takes from the radio into the records.
+  hooks.saveCalibration = [] {
     struct Saved {
       std::array<std::uint8_t, 16> mobileTuning, portableTuning;
       MobileAdjustmentHeader mobileAdjust;
       PortableAdjustmentHeader portableAdjust;
-      std::string mobileVersion, mobileSerial, portableVersion, portableSerial;
-      // Packing puts the radio's serial number into the copy a save writes.
-      std::array<std::uint8_t, kAdjustCopySize> adjustCopy;
     };
-    const Saved saved{g_mobileData.m_tuning,
-                      g_portableData.m_tuning,
-                      g_mobileData.m_adjust,
-                      g_portableData.m_adjust,
-                      g_mobileModel.radioInfo.versionText,
-                      g_mobileModel.radioInfo.serialText,
-                      g_portableModel.radioInfo.versionText,
-                      g_portableModel.radioInfo.serialText,
-                      g_adjustCopy};
+    const Saved saved{g_mobileData.m_tuning, g_portableData.m_tuning, g_mobileData.m_adjust, g_portableData.m_adjust};
     return std::function<void()>([saved] {
       g_mobileData.m_tuning = saved.mobileTuning;
       g_portableData.m_tuning = saved.portableTuning;
       g_mobileData.m_adjust = saved.mobileAdjust;
       g_portableData.m_adjust = saved.portableAdjust;
+    });
+  };
+  hooks.saveRecords = [calibration = hooks.saveCalibration] {
+    // What the send takes from the radio into the records besides its alignment values.
+    struct Saved {
+      std::string mobileVersion, mobileSerial, portableVersion, portableSerial;
+      // Packing puts the radio's serial number into the copy a save writes.
+      std::array<std::uint8_t, kAdjustCopySize> adjustCopy;
+    };
+    const Saved saved{g_mobileModel.radioInfo.versionText, g_mobileModel.radioInfo.serialText,
+                      g_portableModel.radioInfo.versionText, g_portableModel.radioInfo.serialText, g_adjustCopy};
+    return std::function<void()>([saved, restoreCalibration = calibration()] {
+      restoreCalibration();
       g_mobileModel.radioInfo.versionText = saved.mobileVersion;
       g_mobileModel.radioInfo.serialText = saved.mobileSerial;
       g_portableModel.radioInfo.versionText = saved.portableVersion;
@@ -186,11 +187,14 @@ void CRadioSender::Commit() {
 
 int SendToRadio(CCloneLink& link, const SendSettings& settings, const SendHooks& hooks) {
   const std::function<void()> restore = hooks.saveRecords ? hooks.saveRecords() : std::function<void()>();
+  const std::function<void()> settle = hooks.saveCalibration ? hooks.saveCalibration() : std::function<void()>();
   CRadioSender sender(link, settings, hooks);
   const int result = sender.SendAll();
-  if (result == kTransferDone)
+  if (result == kTransferDone) {
     sender.Commit();
-  else if (restore)
+    if (settle) settle();
+  } else if (restore) {
     restore();
+  }
   return result;
 }

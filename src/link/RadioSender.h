@@ -67,6 +67,11 @@ struct SendHooks {
   // Called before anything changes: returns what puts the records back when
   // the send fails.
   std::function<std::function<void()>()> saveRecords;
+  // Called before anything changes: returns what puts back the radio's
+  // alignment values (header, tuning bytes) the send took into the records,
+  // run after a send that succeeded too, so the next one starts from the data
+  // open and not from this radio.
+  std::function<std::function<void()>()> saveCalibration;
 };
 
 // The hooks the program runs with: the records, the narrow-band question and

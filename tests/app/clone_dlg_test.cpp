@@ -633,3 +633,70 @@ TEST_F(CloneDlgTest, StreamedSendAsksForThePowerCycleAndPushesTheBlocks) {
   // What went is the packed data, with the settings checksum in word 1.
   EXPECT_EQ(std::memcmp(sim->Memory().data(), g_pRadioImage, kBlockSize * 33), 0);
 }
+
+// A production run (-s): radio 1 holds its own alignment copy, radio 2 is a
+// new board whose copy is blank. The serial-number prompt takes the digits
+// typed at once, as its field has the focus, and radio 2 gets what the data
+// open gives it sent alone. Before, the digits went nowhere and Enter sent
+// the number shown, and radio 2's channel bytes were built from radio 1's
+// alignment header.
+TEST_F(CloneDlgTest, AProductionRunGivesTheNextRadioWhatTheDataOpenGivesItAlone) {
+  for (const Family family : {kMobile, kPortable}) {
+    SCOPED_TRACE(family == kMobile ? "mobile" : "portable");
+    const std::size_t copyAt = family == kMobile ? area::kMobileAdjust : area::kPortableAdjust;
+    std::vector<std::uint8_t> aligned = RadioInService(family);
+    for (std::size_t i = 2; i < (family == kMobile ? 263u : 111u); ++i)
+      aligned[copyAt + i] = static_cast<std::uint8_t>(aligned[copyAt + i] + 0x11);
+    std::vector<std::uint8_t> newBoard = RadioInService(family);
+    std::fill_n(newBoard.begin() + static_cast<long>(copyAt), kBlockSize, 0xFF);
+    newBoard[copyAt + 125] = 0x59;
+    newBoard[copyAt + 126] = 0x63;
+
+    int entries = 0;
+    onSerialEntry = [&](CCloneDlg& clone) {
+      ++entries;
+      ASSERT_TRUE(QTest::qWaitFor([&clone] { return QApplication::activeWindow() == &clone; }));
+      QWidget* focus = QApplication::focusWidget();
+      EXPECT_EQ(focus, FindControl<QLineEdit>(&clone, kCloneSerialId));
+      QTest::keyClicks(focus != nullptr ? focus : &clone, "42", Qt::NoModifier, kKeyPressMs);
+      QTest::keyClick(focus != nullptr ? focus : &clone, Qt::Key_Return, Qt::NoModifier, kKeyPressMs);
+    };
+    auto run = [&](const std::vector<std::vector<std::uint8_t>>& radios) {
+      StartWith(family);
+      g_serviceMode = 1;
+      Radio(SimProtocol::kPolled, radios[0]);
+      Serve();
+      std::size_t next = 0;
+      beforeStart = [&](CCloneDlg&) {
+        if (next > 0) sim->Memory() = radios[next];
+        ++next;
+      };
+      nextRadios = static_cast<int>(radios.size()) - 1;
+      const CloneOutcome out = Send();
+      EXPECT_TRUE(out.nextRadio);
+      EXPECT_EQ(out.line1, "Download is completed");
+      EXPECT_EQ(next, radios.size());
+      pty.reset();
+      std::vector<std::uint8_t> memory = sim->Memory();
+      memory.resize(kImageSize);
+      dlg.reset();
+      g_serviceMode = 0;
+      return memory;
+    };
+
+    const std::vector<std::uint8_t> alone = run({newBoard});
+    const std::vector<std::uint8_t> second = run({aligned, newBoard});
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < kImageSize; ++i) differing += second[i] != alone[i];
+    EXPECT_EQ(differing, 0u);
+    if (family == kMobile) {
+      EXPECT_EQ(entries, 3);
+      // Typed 42 each time: each radio carries 0042 in its serial-number bytes.
+      EXPECT_EQ(second[copyAt + 382], 0x00);
+      EXPECT_EQ(second[copyAt + 383], 0x42);
+    }
+    EXPECT_TRUE(msgs.texts().empty());
+    msgs.clear();
+    beforeStart = nullptr;
+  }
+}

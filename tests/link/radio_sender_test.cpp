@@ -6,6 +6,7 @@
 
 #include "SameRecords.h"
 #include "SendFixture.h"
+#include "ServedFile.h"
 #include "model/ConfigFile.h"
 #include "model/DataFile.h"
 #include "model/FamilyModel.h"
@@ -274,4 +275,57 @@ TEST_F(RadioSend, FailedSendLeavesTheAdjustmentCopyAsItWas) {
   EXPECT_EQ(status_.line1, " Download Error!");
   EXPECT_EQ(g_mobileModel.records.radioInfo.serialText, serial);
   EXPECT_EQ(g_adjustCopy, copy);
+}
+
+// A send takes the radio's own alignment header into the records to build
+// the channels' band and tune bytes; the next send, to a radio whose copy is
+// blank as a new board's is, starts again from the data open, so it gives
+// that radio what the same file sent to it alone gives. Before, the second
+// radio got channel bytes built from the first radio's header.
+TEST_F(RadioSend, TheNextRadioGetsWhatTheDataOpenGivesItAlone) {
+  {
+    TempDir dir;
+    g_config.ReadConfig();
+    g_portableConfig.ReadConfig();
+  }
+  for (const char* file : {"try-mobile-uhf.K58", "try-portable-vhf.P58"}) {
+    SCOPED_TRACE(file);
+    const std::string path = std::string(RP58_SOURCE_DIR) + "/tests/data/" + file;
+    const bool portable = std::string(file).ends_with(".P58");
+    const std::size_t copyAt = portable ? area::kPortableAdjust : area::kMobileAdjust;
+    const std::size_t headerSize = portable ? 111 : 263;
+    SendSettings settings;
+    settings.family = portable ? kPortable : kMobile;
+    auto send = [&](CSimRadio& radio) {
+      CSimLink port(radio, clock_);
+      CCloneLink link(port, clock_, cancel_, status_);
+      return SendToRadio(link, settings, ModelSendHooks(nullptr));
+    };
+    // A new board: its alignment copy blank.
+    auto newBoard = [&](std::vector<std::uint8_t> memory) {
+      const std::uint8_t blank[4] = {0xFF, 0xFF, 0x59, 0x63};
+      std::fill_n(memory.begin() + static_cast<long>(copyAt), kBlockSize, 0xFF);
+      std::copy(std::begin(blank), std::end(blank), memory.begin() + static_cast<long>(copyAt + 123));
+      return memory;
+    };
+
+    std::unique_ptr<CSimRadio> alone = RadioServingFile(path, SimProtocol::kPolled);
+    ASSERT_NE(alone, nullptr);
+    alone->Memory() = newBoard(alone->Memory());
+    ASSERT_EQ(send(*alone), kTransferDone);
+
+    std::unique_ptr<CSimRadio> first = RadioServingFile(path, SimProtocol::kPolled);
+    ASSERT_NE(first, nullptr);
+    CSimRadio second(SimProtocol::kPolled, newBoard(first->Memory()));
+    second.SetFamily(portable);
+    // The first radio's own alignment header differs from the file's.
+    for (std::size_t i = 2; i < headerSize; ++i)
+      first->Memory()[copyAt + i] = static_cast<std::uint8_t>(first->Memory()[copyAt + i] + 0x11);
+    ASSERT_EQ(send(*first), kTransferDone);
+    ASSERT_EQ(send(second), kTransferDone);
+
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < kImageSize; ++i) differing += second.Memory()[i] != alone->Memory()[i];
+    EXPECT_EQ(differing, 0u);
+  }
 }
