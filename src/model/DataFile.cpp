@@ -1,16 +1,8 @@
 #include "model/DataFile.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <system_error>
 #include <vector>
 
@@ -20,6 +12,7 @@
 #include "model/MessageBox.h"
 #include "model/RadioImage.h"
 #include "model/ScreenData.h"
+#include "model/WholeFile.h"
 
 CDataFile g_dataFile;
 
@@ -35,14 +28,6 @@ std::string Formatted(const char* format, const std::string& path) {
   const std::size_t at = f.find("%s");
   return f.substr(0, at) + path + f.substr(at + 2);
 }
-
-// Reads up to n bytes; returns how many arrived.
-std::size_t ReadInto(std::istream& in, std::uint8_t* dst, std::size_t n) {
-  in.read(reinterpret_cast<char*>(dst), static_cast<std::streamsize>(n));
-  return static_cast<std::size_t>(in.gcount());
-}
-
-bool ReadExactly(std::istream& in, std::uint8_t* dst, std::size_t n) { return ReadInto(in, dst, n) == n; }
 
 // Where a data file of the family ends: a mobile file goes on past 0x6000
 // only for the products that have the tail, a portable file ends with its
@@ -63,10 +48,8 @@ const char* PortableDefaultFileOf(const std::uint8_t* image) {
 bool CompleteFromDefaultFile(std::uint8_t* image, std::size_t from, const std::string& programDir) {
   std::string name = PortableDefaultFileOf(image);
   if (!programDir.empty()) name = programDir + "/" + name;
-  std::ifstream def(name, std::ios::binary);
-  if (!def.is_open()) return false;
-  std::vector<std::uint8_t> bytes(kPortableFileEnd);
-  if (!ReadExactly(def, bytes.data(), bytes.size())) return false;
+  std::vector<std::uint8_t> bytes;
+  if (!ReadPlainFile(name, kPortableFileEnd, bytes) || bytes.size() < kPortableFileEnd) return false;
   std::memcpy(image + from, bytes.data() + from, kPortableFileEnd - from);
   return true;
 }
@@ -125,128 +108,6 @@ void RebuildTabs() {
 }
 
 std::vector<std::uint8_t> FileImage() { return FileImageOf(g_pRadioImage, g_adjustCopy.data()); }
-
-bool WriteAll(int fd, const std::uint8_t* data, std::size_t n) {
-  while (n > 0) {
-    const ssize_t w = ::write(fd, data, n);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += w;
-    n -= static_cast<std::size_t>(w);
-  }
-  return true;
-}
-
-// A rename would replace a file the user may not write. Without any write bit
-// the file is read-only even to root, who passes every access check.
-bool IsWriteProtected(const std::string& path, const struct stat& st) {
-  return ::access(path.c_str(), W_OK) != 0 || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
-}
-
-// Temporary files of a save are named ".<target>.save-<pid>" beside the target,
-// so the next save of the same file can tell its own leftovers from anything
-// else in the folder, including the temporaries of other targets.
-constexpr const char* kTemporaryTag = ".save-";
-
-std::string TemporaryPrefix(const std::string& target) { return "." + target + kTemporaryTag; }
-
-// The owner's process id when name is a temporary of target, else 0.
-pid_t TemporaryOwner(const std::string& name, const std::string& target) {
-  const std::string prefix = TemporaryPrefix(target);
-  if (name.size() <= prefix.size() || name.size() > prefix.size() + 9 || name.compare(0, prefix.size(), prefix) != 0 ||
-      name[prefix.size()] == '0')
-    return 0;
-  pid_t pid = 0;
-  for (std::size_t i = prefix.size(); i < name.size(); ++i) {
-    if (name[i] < '0' || name[i] > '9') return 0;
-    pid = pid * 10 + (name[i] - '0');
-  }
-  return pid;
-}
-
-// Saves run one at a time in a process, so a temporary carrying our own id
-// is a leftover of an earlier process that had it. Another user's live
-// process answers EPERM and counts as alive.
-bool OwnerIsGone(pid_t pid) { return pid == ::getpid() || (::kill(pid, 0) != 0 && errno == ESRCH); }
-
-// Removes the temporaries that killed or crashed saves of target left in
-// folder. Only this user's plain files of exactly that name form are touched.
-void RemoveStaleTemporaries(const std::string& folder, const std::string& target) {
-  DIR* dir = ::opendir(folder.c_str());
-  if (dir == nullptr) return;
-  const int dfd = ::dirfd(dir);
-  while (const dirent* e = ::readdir(dir)) {
-    const pid_t owner = TemporaryOwner(e->d_name, target);
-    struct stat st {};
-    if (owner <= 0 || ::fstatat(dfd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    if (S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && OwnerIsGone(owner)) ::unlinkat(dfd, e->d_name, 0);
-  }
-  ::closedir(dir);
-}
-
-// Makes the rename itself durable. A folder the user may write but not list
-// cannot be opened, and some file systems cannot sync a folder; neither is a
-// failed save. Returns 0 or the system's error number.
-int SyncFolder(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return errno == EACCES ? 0 : errno;
-  const int error = ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
-  ::close(fd);
-  return error;
-}
-
-// Writes the file whole or not at all: a temporary file in the same folder,
-// flushed to disk, then renamed over the target. Bytes an existing file holds
-// beyond the image are carried over. Returns 0, or the system's error number
-// of the step that failed.
-int WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  struct stat old {};
-  const bool exists = ::stat(path.c_str(), &old) == 0;
-  if (exists && IsWriteProtected(path, old)) return EACCES;
-  const std::size_t slash = path.find_last_of('/');
-  const bool bare = slash == std::string::npos;
-  const std::string target = bare ? path : path.substr(slash + 1);
-  const std::string folder = bare ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  RemoveStaleTemporaries(folder, target);
-  const std::string tmp = (bare ? "" : path.substr(0, slash + 1)) + TemporaryPrefix(target) + std::to_string(::getpid());
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) return errno;
-  // The first step that fails gives the reason; errno is read at once.
-  int error = 0;
-  const auto step = [&error](bool ok) {
-    if (error == 0 && !ok) error = errno != 0 ? errno : EIO;
-  };
-  errno = 0;
-  step(WriteAll(fd, bytes.data(), bytes.size()));
-  if (!exists) {
-    // A new file gets the usual rights, not the private ones of a temporary.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-  }
-  if (error == 0 && exists) {
-    ::fchmod(fd, old.st_mode & 07777);
-    if (old.st_size > static_cast<off_t>(bytes.size())) {
-      std::ifstream in(path, std::ios::binary);
-      in.seekg(static_cast<std::streamoff>(bytes.size()));
-      std::vector<std::uint8_t> tail(static_cast<std::size_t>(old.st_size) - bytes.size());
-      if (!in.good() || !ReadExactly(in, tail.data(), tail.size()))
-        error = EIO;
-      else
-        step(WriteAll(fd, tail.data(), tail.size()));
-    }
-  }
-  if (error == 0) step(::fsync(fd) == 0);
-  step(::close(fd) == 0);
-  if (error == 0) step(::rename(tmp.c_str(), path.c_str()) == 0);
-  if (error != 0) {
-    ::unlink(tmp.c_str());
-    return error;
-  }
-  return SyncFolder(folder);
-}
 
 }  // namespace
 
@@ -314,8 +175,8 @@ ReadResult ReadFileContents(const std::string& path, const std::string& programD
     ShowMessageBox(text + refusalNote, style);
     return ReadResult::kRefused;
   };
-  std::ifstream in(path, std::ios::binary);
-  if (!in.is_open()) {
+  std::vector<std::uint8_t> bytes;
+  if (!ReadPlainFile(path, kImageSize, bytes)) {
     refuse(Formatted("Problem opening file\n    %s\n\n   Press any key", path));
     return ReadResult::kNotOpened;
   }
@@ -331,7 +192,8 @@ ReadResult ReadFileContents(const std::string& path, const std::string& programD
 
   // Every chunk of the layout sits at its image offset, so the file is read
   // whole and a short file keeps every byte it holds.
-  const std::size_t length = ReadInto(in, img, kImageSize);
+  const std::size_t length = bytes.size();
+  std::copy(bytes.begin(), bytes.end(), img);
   if (length < area::kZoneRecords) return refuse(kReadError);
   const Family family = FamilyOfCode(img[area::kFamilyCode]);
   if (family == kUnknownFamily) return refuse("Hardware configuration mismatched!", kMsgOk | kMsgIconWarning);
@@ -345,7 +207,6 @@ ReadResult ReadFileContents(const std::string& path, const std::string& programD
     if (held > area::kPortableAdjust)
       std::memcpy(adjust.data(), img + area::kPortableAdjust, std::min<std::size_t>(held - area::kPortableAdjust, kBlockSize));
     if (held < end) {
-      in.close();
       if (!CompleteFromDefaultFile(img, std::max(held, area::kPortableFiveToneCommon), programDir))
         return refuse(kReadError);
       completedFrom = PortableDefaultFileOf(img);
@@ -379,7 +240,7 @@ void ShowSaveProblem(const std::string& path, int error) {
 }
 
 bool WriteDataFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  const int error = WriteFileAtomically(path, bytes);
+  const int error = WriteFileWhole(path, bytes, OldTail::kKeep);
   if (error == 0) return true;
   ShowSaveProblem(path, error);
   return false;

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <fstream>
 
 #include "model/BandRecord.h"
 #include "model/DataFile.h"
 #include "model/MessageBox.h"
 #include "model/RadioData.h"
+#include "model/WholeFile.h"
 
 namespace {
 
@@ -237,11 +237,11 @@ std::array<std::uint8_t, kAdjustCopySize> TemplateAdjust(const Image& templ, boo
 }
 
 bool ReadTemplate(const std::string& path, Family target, Image& templ) {
+  Image bytes;
+  if (!ReadPlainFile(path, kImageSize, bytes)) return false;
   templ.assign(kImageSize, kUnwrittenByte);
-  std::ifstream in(path, std::ios::binary);
-  if (!in.is_open()) return false;
-  in.read(reinterpret_cast<char*>(templ.data()), static_cast<std::streamsize>(kImageSize));
-  return static_cast<std::size_t>(in.gcount()) >= ConvertTemplateSize(target);
+  std::copy(bytes.begin(), bytes.end(), templ.begin());
+  return bytes.size() >= ConvertTemplateSize(target);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "FileTraps.h"
 #include "MainDlgFixture.h"
 
 namespace {
@@ -145,6 +146,27 @@ TEST_F(FileCommandsTest, OpenLoadsEitherFamilyAndRefusesOtherExtensions) {
   EXPECT_EQ(ShownSlot(), PageSlot::kMobileGlobal1);
   EXPECT_EQ(dlg->FileLine(), "File:m.K58");
   EXPECT_EQ(dlg->ModelLine(), "TM-6600-KS8B-50(UHF)");
+}
+
+// Anything but a plain file is refused at once: a FIFO would freeze the
+// window, and with it the unsaved changes.
+TEST_F(FileCommandsTest, OpenRefusesAnythingButAPlainFileAtOnce) {
+  FifoTrap fifo(dir.File("fifo.K58"));
+  std::filesystem::create_directory(dir.File("folder.P58"));
+  for (const char* name : {"fifo.K58", "folder.P58"}) {
+    SCOPED_TRACE(name);
+    msgs.clear();
+    msgs.Answer(kIdNo);
+    files.Choose(dir.File(name));
+    dlg->Action(kCmdOpenFile)->trigger();
+    EXPECT_EQ(msgs.texts(), (std::vector<std::string>{
+                                kQuestion, "Problem opening file\n    " + dir.File(name) + "\n\n   Press any key"}));
+    EXPECT_EQ(g_isPortable, 0);
+    EXPECT_EQ(dlg->FileLine(), "File:m.K58");
+    EXPECT_EQ(g_dataModified, 1);
+    EXPECT_EQ(ShownSlot(), PageSlot::kMobileGlobal1);
+  }
+  EXPECT_FALSE(fifo.Sprung());
 }
 
 TEST_F(FileCommandsTest, SaveAppliesTheFamilysExtension) {

@@ -5,6 +5,7 @@
 #include <QTabBar>
 #include <QTest>
 
+#include "FileTraps.h"
 #include "MainDlgFixture.h"
 #include "app/PasswordDlg.h"
 #include "model/RadioData.h"
@@ -52,6 +53,9 @@ TEST_F(MainDlgTest, AFileThatDoesNotLoadGivesItsMessageAndTheDefaultImage) {
   wrongFamily[area::kFamilyCode] = 0x00;
   WriteWholeFile(dir.File("wrong.K58"), wrongFamily);
   WriteWholeFile(dir.File("short.K58"), std::vector<unsigned char>(100, 0xFF));
+  // A FIFO or a folder is refused at once: the window must come up.
+  FifoTrap fifo(dir.File("fifo.K58"));
+  std::filesystem::create_directory(dir.File("folder.K58"));
   const std::string kBuiltIn = "\n\nThe built-in defaults are used.";
   const struct {
     const char* arg;
@@ -60,6 +64,8 @@ TEST_F(MainDlgTest, AFileThatDoesNotLoadGivesItsMessageAndTheDefaultImage) {
       {"missing", "Problem opening file\n    " + dir.File("missing.K58") + "\n\n   Press any key" + kBuiltIn},
       {"wrong.K58", "Hardware configuration mismatched!" + kBuiltIn},
       {"short.K58", "Problem reading from file" + kBuiltIn},
+      {"fifo.K58", "Problem opening file\n    " + dir.File("fifo.K58") + "\n\n   Press any key" + kBuiltIn},
+      {"folder", "Problem opening file\n    " + dir.File("folder.K58") + "\n\n   Press any key" + kBuiltIn},
   };
   for (const auto& r : rows) {
     msgs.clear();
@@ -71,6 +77,7 @@ TEST_F(MainDlgTest, AFileThatDoesNotLoadGivesItsMessageAndTheDefaultImage) {
     EXPECT_EQ(ShownTemplate(), 139);
     EXPECT_EQ(dlg->FileLine(), "");
   }
+  EXPECT_FALSE(fifo.Sprung());
 }
 
 TEST_F(MainDlgTest, CommandLineErrorsShowTheUsageAndEndWithOne) {

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
-
-#include <csignal>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -11,6 +9,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "FileTraps.h"
 #include "ProgramState.h"
 #include "SameRecords.h"
 #include "ScriptedMessages.h"
@@ -410,22 +409,45 @@ TEST_F(DataFileTest, MissingFileSaysSo) {
   EXPECT_EQ(msgs_.texts(), std::vector<std::string>{"Problem opening file\n    nothing.K58\n\n   Press any key"});
 }
 
+// Only a plain file is read: a FIFO would hold the program for ever and a
+// device could pour out bytes without end. Each is refused at once, as a
+// missing file is, by the load and by the read a conversion makes.
+TEST_F(DataFileTest, AnythingButAPlainFileIsRefusedAtOnce) {
+  ASSERT_EQ(::mkdir("folder.K58", 0755), 0);
+  ASSERT_EQ(::symlink("/dev/zero", "device.K58"), 0);
+  FifoTrap fifo(dir_.File("fifo.K58"));
+  const Bytes before = Image();
+  for (const char* name : {"fifo.K58", "folder.K58", "device.K58"}) {
+    SCOPED_TRACE(name);
+    msgs_.clear();
+    EXPECT_EQ(g_dataFile.LoadDataFile(name, dir_.path()), 0);
+    DataFileContents read;
+    EXPECT_EQ(ReadDataFile(name, dir_.path(), read), 0);
+    const std::string refused = std::string("Problem opening file\n    ") + name + "\n\n   Press any key";
+    EXPECT_EQ(msgs_.texts(), (std::vector<std::string>{refused, refused}));
+    EXPECT_EQ(Image(), before);
+  }
+  EXPECT_FALSE(fifo.Sprung());
+
+  // A short portable file whose default file is a FIFO cannot be completed.
+  const Bytes portable = PatternImage(0xB9, 0x00);
+  WriteWholeFile("old.P58", Bytes(portable.begin(), portable.begin() + 21504));
+  ASSERT_EQ(::mkdir("Data", 0755), 0);
+  FifoTrap defaultFile(dir_.File("Data/DEFAULTU.P58"));
+  msgs_.clear();
+  EXPECT_EQ(g_dataFile.LoadDataFile("old.P58", dir_.path()), 0);
+  EXPECT_EQ(msgs_.texts(), std::vector<std::string>{"Problem reading from file"});
+  EXPECT_FALSE(defaultFile.Sprung());
+}
+
 TEST_F(DataFileTest, AFailedWriteKeepsTheOldFileAndTheDirtyFlag) {
   const Bytes old(kImageSize, 0x11);
   WriteWholeFile("radio.K58", old);
   SetImage(PatternImage(0x61, 0x0B));
   g_dataModified = 1;
   {
-    // A disk that fills up part-way through the write.
-    struct rlimit saved {};
-    ::getrlimit(RLIMIT_FSIZE, &saved);
-    struct rlimit small = saved;
-    small.rlim_cur = 4096;
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    ::setrlimit(RLIMIT_FSIZE, &small);
+    const FileSizeLimit full(4096);  // a disk that fills up part-way through the write
     EXPECT_FALSE(g_dataFile.SaveDataFile("radio.K58"));
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
   }
   EXPECT_EQ(msgs_.texts(),
             std::vector<std::string>{"Problem Saving file\n    radio.K58\n\n   Press any key\nFile too large"});
@@ -478,6 +500,46 @@ TEST_F(DataFileTest, SavingOverALongerFileKeepsItsExtraBytes) {
   ASSERT_EQ(file.size(), kImageSize + 10);
   EXPECT_EQ(file[kImageSize + 9], 0x11);
   EXPECT_EQ(file[0x20], 0x61);
+}
+
+// A save through a symbolic link writes the file the link names and keeps the
+// link: the next open through the link finds what was saved.
+TEST_F(DataFileTest, ASaveThroughALinkWritesTheFileItNames) {
+  ASSERT_EQ(::mkdir("radios", 0755), 0);
+  const std::string absolute = dir_.File("radios/abs.K58");
+  struct Row {
+    std::vector<std::pair<std::string, std::string>> links;  // link, what it names
+    const char* saved;                                      // the name the save is given
+    const char* written;                                    // the plain file it writes
+    bool existed;
+  };
+  const Row rows[] = {
+      {{{"car.K58", "radios/car.K58"}}, "car.K58", "radios/car.K58", true},
+      {{{"radios/rel.K58", "car.K58"}}, "radios/rel.K58", "radios/car.K58", true},  // relative to the link's folder
+      {{{"abs.K58", absolute}}, "abs.K58", "radios/abs.K58", true},
+      {{{"one.K58", "two.K58"}, {"two.K58", "radios/car.K58"}}, "one.K58", "radios/car.K58", true},
+      {{{"dangling.K58", "radios/new.K58"}}, "dangling.K58", "radios/new.K58", false},
+  };
+  g_saveWithoutPack = 1;  // the image goes to the file as it stands
+  int seed = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.saved);
+    msgs_.clear();
+    for (const char* plain : {"radios/car.K58", "radios/abs.K58"}) WriteWholeFile(plain, Bytes(kImageSize, 0x11));
+    ::unlink("radios/new.K58");
+    for (const auto& [link, to] : row.links) ASSERT_EQ(::symlink(to.c_str(), link.c_str()), 0);
+    SetImage(PatternImage(0x61, 0x0B, ++seed));
+    EXPECT_TRUE(g_dataFile.SaveDataFile(row.saved));
+    EXPECT_TRUE(msgs_.texts().empty());
+    for (const auto& [link, to] : row.links) {
+      struct stat st {};
+      ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+      EXPECT_TRUE(S_ISLNK(st.st_mode)) << link << " is no longer a link";
+      ::unlink(link.c_str());
+    }
+    EXPECT_EQ(ReadWholeFile(row.written), FileImageOf(g_pRadioImage, g_adjustCopy.data()));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("radios"), {}), row.existed ? 2 : 3);
+  }
 }
 
 TEST(DataFileText, FileLine) {

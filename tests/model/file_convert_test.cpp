@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "FileTraps.h"
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
 #include "model/DataFile.h"
@@ -253,7 +254,15 @@ TEST_F(FileConvert, AFailedConversionWritesNothingAndLeavesTheWorkingData) {
   const std::string emptyFolder = dir_.File("empty");
   ASSERT_EQ(::mkdir(emptyFolder.c_str(), 0755), 0);
   WriteWholeFile(dir_.File("short.K58"), std::vector<unsigned char>(100, 0x61));
+  // A FIFO as the source or as the template is refused, not waited on.
+  const std::string fifoFolder = dir_.File("fifo");
+  ASSERT_EQ(::mkdir(fifoFolder.c_str(), 0755), 0);
+  ASSERT_EQ(::mkdir((fifoFolder + "/Data").c_str(), 0755), 0);
+  FifoTrap fifoSource(dir_.File("fifo.K58"));
+  FifoTrap fifoTemplate(fifoFolder + "/Data/DEFAULTU.P58");
   for (const Case& c : {Case{source, emptyFolder, "Problem opening file\n    " + emptyFolder + "/Data/DEFAULTU.P58\n\n   Press any key"},
+                        Case{source, fifoFolder, "Problem opening file\n    " + fifoFolder + "/Data/DEFAULTU.P58\n\n   Press any key"},
+                        Case{dir_.File("fifo.K58"), RP58_PROGRAM_DIR, "Problem opening file\n    " + dir_.File("fifo.K58") + "\n\n   Press any key"},
                         Case{dir_.File("gone.K58"), RP58_PROGRAM_DIR, "Problem opening file\n    " + dir_.File("gone.K58") + "\n\n   Press any key"},
                         Case{dir_.File("short.K58"), RP58_PROGRAM_DIR, "Problem reading from file"},
                         Case{dir_.File("notes.txt"), RP58_PROGRAM_DIR, "Problem opening file\n    " + dir_.File("notes.txt") + "\n\n   Press any key"}}) {
@@ -268,6 +277,8 @@ TEST_F(FileConvert, AFailedConversionWritesNothingAndLeavesTheWorkingData) {
     EXPECT_EQ(g_saveWithoutPack, 0);
     EXPECT_EQ(g_portableData.m_zoneNames[0][0], 'K');
   }
+  EXPECT_FALSE(fifoSource.Sprung());
+  EXPECT_FALSE(fifoTemplate.Sprung());
 }
 
 }  // namespace
