@@ -41,9 +41,9 @@ CConfigDlg::CConfigDlg(QWidget* parent) : QDialog(parent) {
 void CConfigDlg::accept() {
   // The choice holds for this run even when it cannot be kept for the next.
   g_config.SetComPortIndex(static_cast<std::int16_t>(m_comIndex));
-  if (const ConfigWriteResult written = g_config.WriteConfig(); !written) {
+  for (const ConfigWriteFailure& failed : g_config.WriteConfig().failures) {
     std::error_code ignored;
-    ShowSaveProblem(std::filesystem::absolute(written.failedFile, ignored).string(), written.error);
+    ShowSaveProblem(std::filesystem::absolute(failed.file, ignored).string(), failed.error);
   }
   QDialog::accept();
 }

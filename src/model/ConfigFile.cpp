@@ -1,11 +1,14 @@
 #include "model/ConfigFile.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
-#include <fstream>
+#include <sstream>
 
 #include "model/FreshStart.h"
 #include "model/MessageBox.h"
 #include "model/RadioImage.h"
+#include "model/WholeFile.h"
 
 namespace {
 
@@ -32,6 +35,10 @@ constexpr LayoutRow kRow1A500Mobile{0x1A500, 166, 8, 9, 166, 2, 3, 167, 127, 119
 constexpr LayoutRow kRow1A500{0x1A500, 166, 8, 9, 166, 2, 14, 167, 127, 119, false};
 constexpr LayoutRow kRow1B400{0x1B400, 136, 7, 8, 135, 2, 12, 137, 127, 97, false};
 constexpr LayoutRow kRow1DC00{0x1DC00, 56, 6, 6, 55, 2, 11, 56, 63, 60, true};
+
+// The bytes of the files the program reads; anything past them is kept.
+constexpr std::size_t kUserFileSize = 56;
+constexpr std::size_t kFactoryFileSize = 10;
 
 std::uint8_t SwapNibbles(std::uint8_t b) { return static_cast<std::uint8_t>((b << 4) | (b >> 4)); }
 
@@ -96,8 +103,9 @@ void CConfigFileBase::SetUnstoredRanges() {
 
 bool CConfigFileBase::ReadUserFile() {
   bool portsBad = false;
-  std::ifstream in(m_userFileName, std::ios::binary);
-  const bool opened = in.is_open();
+  std::vector<std::uint8_t> bytes;
+  const bool opened = ReadPlainFile(m_userFileName, kUserFileSize, bytes);
+  std::istringstream in(std::string(bytes.begin(), bytes.end()));
   // A field that can't be read whole takes its default; so does every field
   // after it, which gives a short file defaults for its missing tail.
   auto field = [&](int n, std::uint32_t def) {
@@ -141,8 +149,9 @@ bool CConfigFileBase::ReadUserFile() {
 void CConfigFileBase::ReadConfig() {
   // A short port field in either file sets both port indexes to 0 at the end.
   bool portsBad = ReadUserFile();
-  std::ifstream factory(m_factoryFileName, std::ios::binary);
-  if (factory.is_open()) {
+  std::vector<std::uint8_t> bytes;
+  if (ReadPlainFile(m_factoryFileName, kFactoryFileSize, bytes)) {
+    std::istringstream factory(std::string(bytes.begin(), bytes.end()));
     m_hasFactoryFile = true;
     std::uint32_t v = 0;
     if (ReadLE(factory, 2, v)) SetComPortIndex(static_cast<std::int16_t>(v));
@@ -212,53 +221,38 @@ void CConfigFileBase::ApplyLayout(int baseBlocks) {
 
 ConfigWriteResult CConfigFile::WriteConfig() {
   ConfigWriteResult result;
-  // The first file that fails gives the reason; errno is read at once.
-  const auto check = [&result](bool ok, const std::string& file) {
-    if (ok || result.error != 0) return;
-    result.failedFile = file;
-    result.error = errno != 0 ? errno : EIO;
+  const auto write = [&result](const std::string& file, const std::string& bytes) {
+    // A write in place keeps what a longer file holds beyond our fields.
+    if (const int error = WriteFileWhole(file, {bytes.begin(), bytes.end()}, OldTail::kKeep); error != 0)
+      result.failures.push_back({file, error});
   };
-  auto writeHead = [&](std::ostream& out) {
-    WriteLE(out, 2, static_cast<std::uint16_t>(m_comPortIndex));
-    WriteLE(out, 2, static_cast<std::uint16_t>(m_lptPortIndex));
-    WriteLE(out, 2, m_otherWord1);
-    for (std::uint8_t b : m_otherBytes) out.put(static_cast<char>(SwapNibbles(b)));
-    WriteLE(out, 2, m_otherWord2);
-    for (int i = 0; i < kCfgStoredRanges; ++i) WriteLE(out, 2, static_cast<std::uint32_t>(m_ranges[i]) & 0xFFFF);
-  };
-
-  // Opened for update so an existing file is neither created nor truncated.
-  errno = 0;
-  std::fstream user(m_userFileName, std::ios::binary | std::ios::in | std::ios::out);
-  if (user.is_open()) {
-    writeHead(user);
+  struct stat st {};
+  std::ostringstream user;
+  WriteLE(user, 2, static_cast<std::uint16_t>(m_comPortIndex));
+  WriteLE(user, 2, static_cast<std::uint16_t>(m_lptPortIndex));
+  WriteLE(user, 2, m_otherWord1);
+  for (std::uint8_t b : m_otherBytes) user.put(static_cast<char>(SwapNibbles(b)));
+  WriteLE(user, 2, m_otherWord2);
+  for (int i = 0; i < kCfgStoredRanges; ++i) WriteLE(user, 2, static_cast<std::uint32_t>(m_ranges[i]) & 0xFFFF);
+  if (::stat(m_userFileName.c_str(), &st) == 0) {
     for (int i = 0; i < kCfgStoredRanges; ++i) WriteLE(user, 2, static_cast<std::uint32_t>(m_ranges2[i]) & 0xFFFF);
-    user.flush();
-    check(user.good(), m_userFileName);
   } else {
     // A new file gets only the fields up to the first table; reading it back
     // yields these second-table values, so the memory matches the disk.
-    errno = 0;
-    std::ofstream created(m_userFileName, std::ios::binary);
-    if (created.is_open()) {
-      writeHead(created);
-      created.flush();
-    }
-    check(created.is_open() && created.good(), m_userFileName);
     for (int i = 0; i <= 6; ++i) m_ranges2[i] = 0;
     for (int i = 7; i <= 9; ++i) m_ranges2[i] = 255;
     m_ranges2[10] = 0;
   }
+  write(m_userFileName, user.str());
 
-  errno = 0;
-  std::fstream factory(m_factoryFileName, std::ios::binary | std::ios::in | std::ios::out);
-  if (factory.is_open()) {
-    WriteLE(factory, 2, static_cast<std::uint16_t>(m_comPortIndex));
-    WriteLE(factory, 2, static_cast<std::uint16_t>(m_lptPortIndex));
-    WriteLE(factory, 2, m_eepromEndWord);
-    WriteLE(factory, 4, m_flashRomStart);
-    factory.flush();
-    check(factory.good(), m_factoryFileName);
-  }
+  // The factory file is never created; one that is there but cannot be
+  // written must be told, or its old port comes back at the next start.
+  if (::stat(m_factoryFileName.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) return result;
+  std::ostringstream factory;
+  WriteLE(factory, 2, static_cast<std::uint16_t>(m_comPortIndex));
+  WriteLE(factory, 2, static_cast<std::uint16_t>(m_lptPortIndex));
+  WriteLE(factory, 2, m_eepromEndWord);
+  WriteLE(factory, 4, m_flashRomStart);
+  write(m_factoryFileName, factory.str());
   return result;
 }

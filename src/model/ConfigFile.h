@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 inline constexpr int kCfgRangeCount = 18;
 inline constexpr int kCfgStoredRanges = 10;
@@ -100,12 +101,16 @@ private:
   void ApplyLayout(int baseBlocks);
 };
 
-// What a configuration write came to: true when every file was written;
-// otherwise the first file that failed and the system's error number.
-struct ConfigWriteResult {
-  std::string failedFile;
+// A configuration file that could not be written, and the system's error number.
+struct ConfigWriteFailure {
+  std::string file;
   int error = 0;
-  explicit operator bool() const { return error == 0; }
+};
+// What a configuration write came to: true when every file was written;
+// otherwise every file that failed, in the order written.
+struct ConfigWriteResult {
+  std::vector<ConfigWriteFailure> failures;
+  explicit operator bool() const { return failures.empty(); }
 };
 
 // The mobile pair "RP58.CFG" / "MB925.CFG"; also holds the COM port of every
@@ -114,7 +119,7 @@ class CConfigFile : public CConfigFileBase {
 public:
   CConfigFile();
   // Writes the user file (created when missing, with its first 36 bytes) and,
-  // only if it exists, the factory file.
+  // only if it exists, the factory file; each whole or not at all.
   ConfigWriteResult WriteConfig();
 };
 

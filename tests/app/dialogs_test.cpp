@@ -184,28 +184,41 @@ TEST(ConfigDlg, OkStoresAndWritesThePortCancelDoesNot) {
   g_config.SetComPortIndex(0);
 }
 
-// A configuration file that cannot be written is told, with the system's
+// Every configuration file that cannot be written is told, with the system's
 // reason; the port chosen still serves this run.
-TEST(ConfigDlg, OkTellsWhyTheFileCouldNotBeWritten) {
-  FreshProgramState fresh;
-  TempDir dir;
-  std::filesystem::create_directory(dir.File("RP58.CFG"));  // in the file's way, even for root
-  g_config.ReadConfig();
-  ScriptedMessages messages;
-  CConfigDlg dlg;
-  QTimer::singleShot(0, &dlg, [&] {
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
-    auto* combo = FindControl<QComboBox>(&dlg, 4535);
-    combo->setFocus();
-    for (int i = 0; i < 4; ++i) QTest::keyClick(combo, Qt::Key_Down, Qt::NoModifier, kPressMs);
-    QTest::mouseClick(FindControl<QPushButton>(&dlg, 1), Qt::LeftButton);
-    if (dlg.isVisible()) dlg.done(kStillOpen);
-  });
-  EXPECT_EQ(dlg.exec(), QDialog::Accepted);
-  EXPECT_EQ(g_config.GetComPortIndex(), 4);
-  ASSERT_EQ(messages.texts().size(), 1u);
-  EXPECT_EQ(messages.texts()[0], "Problem Saving file\n    " + dir.File("RP58.CFG") + "\n\n   Press any key\n" +
-                                     std::generic_category().message(EISDIR));
+TEST(ConfigDlg, OkTellsOfEveryFileThatCouldNotBeWritten) {
+  struct Row {
+    bool userBlocked, factoryBlocked;
+  };
+  for (const Row row : {Row{true, false}, Row{false, true}, Row{true, true}}) {
+    SCOPED_TRACE(std::to_string(row.userBlocked) + std::to_string(row.factoryBlocked));
+    FreshProgramState fresh;
+    TempDir dir;
+    if (row.userBlocked) std::filesystem::create_directory(dir.File("RP58.CFG"));  // in the file's way, even for root
+    WriteWholeFile(dir.File("MB925.CFG"), {0, 0, 0, 0, 0x7F, 0, 0x00, 0x80, 0x03, 0x00});
+    if (row.factoryBlocked) std::filesystem::permissions(dir.File("MB925.CFG"), std::filesystem::perms::owner_read);
+    g_config.ReadConfig();
+    ScriptedMessages messages;
+    CConfigDlg dlg;
+    QTimer::singleShot(0, &dlg, [&] {
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+      auto* combo = FindControl<QComboBox>(&dlg, 4535);
+      combo->setFocus();
+      for (int i = 0; i < 4; ++i) QTest::keyClick(combo, Qt::Key_Down, Qt::NoModifier, kPressMs);
+      QTest::mouseClick(FindControl<QPushButton>(&dlg, 1), Qt::LeftButton);
+      if (dlg.isVisible()) dlg.done(kStillOpen);
+    });
+    EXPECT_EQ(dlg.exec(), QDialog::Accepted);
+    EXPECT_EQ(g_config.GetComPortIndex(), 4);
+    std::vector<std::string> told;
+    if (row.userBlocked)
+      told.push_back("Problem Saving file\n    " + dir.File("RP58.CFG") + "\n\n   Press any key\n" +
+                     std::generic_category().message(EISDIR));
+    if (row.factoryBlocked)
+      told.push_back("Problem Saving file\n    " + dir.File("MB925.CFG") + "\n\n   Press any key\n" +
+                     std::generic_category().message(EACCES));
+    EXPECT_EQ(messages.texts(), told);
+  }
 }
 
 TEST(ConfigDlg, EnterOnTheListDoesNotCloseTheDialog) {

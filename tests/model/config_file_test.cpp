@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <optional>
 #include <vector>
 
+#include "FileTraps.h"
 #include "ScriptedMessages.h"
 #include "model/ConfigFile.h"
 
@@ -187,6 +192,86 @@ TEST(ConfigFile, ChoosingCom5WritesIndex4) {
       }
     }
   }
+}
+
+// Each settings file is written whole or not at all: a write that fails
+// leaves the file as it was, or no file where there was none, and every file
+// that failed is named. A file without write permission is refused even to
+// root; a full disk is a file size limit, which holds for root too.
+TEST(ConfigFile, AFailedWriteLeavesEachFileAsItWasAndNamesIt) {
+  Bytes oldUser = Le({2, 1});
+  oldUser.resize(56, 0x5A);
+  const Bytes oldFactory = Factory(2, 1, 127, 0x38000);
+  struct Row {
+    const char* what;
+    bool userExists;
+    mode_t userMode, factoryMode;
+    rlim_t limit;  // 0: none
+    std::vector<std::string> failed;
+  };
+  const Row rows[] = {
+      {"a full disk and no user file", false, 0644, 0644, 8, {"RP58.CFG", "MB925.CFG"}},
+      {"a full disk", true, 0644, 0644, 8, {"RP58.CFG", "MB925.CFG"}},
+      {"a read-only factory file", true, 0644, 0444, 0, {"MB925.CFG"}},
+      {"a read-only factory file and no user file", false, 0644, 0444, 0, {"MB925.CFG"}},
+      {"a read-only user file", true, 0444, 0644, 0, {"RP58.CFG"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    TempDir dir;
+    if (row.userExists) WriteWholeFile("RP58.CFG", oldUser);
+    WriteWholeFile("MB925.CFG", oldFactory);
+    CConfigFile c;
+    c.ReadConfig();
+    if (row.userExists) {
+      ASSERT_EQ(::chmod("RP58.CFG", row.userMode), 0);
+    }
+    ASSERT_EQ(::chmod("MB925.CFG", row.factoryMode), 0);
+    c.SetComPortIndex(5);
+    ConfigWriteResult written;
+    {
+      std::optional<FileSizeLimit> full;
+      if (row.limit != 0) full.emplace(row.limit);
+      written = c.WriteConfig();
+    }
+    std::vector<std::string> failed;
+    for (const ConfigWriteFailure& f : written.failures) {
+      failed.push_back(f.file);
+      EXPECT_EQ(f.error, row.limit != 0 ? EFBIG : EACCES) << f.file;
+    }
+    EXPECT_EQ(failed, row.failed);
+    const auto failedFile = [&](const char* name) { return std::count(failed.begin(), failed.end(), name) != 0; };
+    if (failedFile("RP58.CFG")) {
+      EXPECT_EQ(FileExists("RP58.CFG"), row.userExists);
+      if (row.userExists) {
+        EXPECT_EQ(ReadWholeFile("RP58.CFG"), oldUser);
+      }
+    } else {
+      EXPECT_EQ(ReadWholeFile("RP58.CFG").at(0), 5);
+    }
+    EXPECT_EQ(ReadWholeFile("MB925.CFG"), failedFile("MB925.CFG") ? oldFactory : Factory(5, 1, 127, 0x38000));
+    struct stat st {};
+    ASSERT_EQ(::stat("MB925.CFG", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, row.factoryMode);
+    // Nothing else is left in the folder.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), FileExists("RP58.CFG") ? 2 : 1);
+  }
+}
+
+// A FIFO in place of a configuration file counts as no file: the start
+// never waits on it.
+TEST(ConfigFile, AFifoInPlaceOfAFileIsNoFile) {
+  TempDir dir;
+  ScriptedMessages msgs;
+  FifoTrap user(dir.File("RP58.CFG"));
+  FifoTrap factory(dir.File("MB925.CFG"));
+  CConfigFile c;
+  c.ReadConfig();
+  EXPECT_FALSE(c.HasFactoryFile());
+  ExpectLayout(c, {256, 1, 8, 9, 184, 3, 16, 254, 127, 119, false});
+  EXPECT_TRUE(msgs.shown().empty());
+  EXPECT_FALSE(user.Sprung());
+  EXPECT_FALSE(factory.Sprung());
 }
 
 TEST(ConfigFile, PortIndexesOutsideTheirRangeStoreZero) {
