@@ -1,13 +1,16 @@
 #include "app/PrintDriver.h"
 
 #include <QApplication>
-#include <QFileInfo>
+#include <QBuffer>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <optional>
 #include <stdexcept>
 
 #include "framework/QtPrintCanvas.h"
 #include "model/MessageBox.h"
+#include "model/WholeFile.h"
 
 namespace {
 
@@ -60,11 +63,27 @@ bool PrintDocument(int pointTenths, const PrintRoutine& routine) {
   if (g_chooser == nullptr || !g_chooser->Choose(printer)) return false;
   printer.setResolution(kPrintResolution);
 
+  // A print to a file is made in memory and then written whole, so a disk
+  // that fills up leaves no broken file behind.
+  const std::string fileName = printer.outputFileName().toStdString();
+  QBuffer fileBytes;
+  std::optional<QPdfWriter> pdf;
+  if (!fileName.empty()) {
+    fileBytes.open(QIODevice::WriteOnly);
+    pdf.emplace(&fileBytes);
+    pdf->setPageLayout(printer.pageLayout());
+    pdf->setResolution(kPrintResolution);
+    pdf->setPdfVersion(printer.pdfVersion());
+    pdf->setTitle(printer.docName());
+    pdf->setCreator(printer.creator());
+  }
+  QPaintDevice* device = pdf ? static_cast<QPaintDevice*>(&*pdf) : &printer;
+
   try {
     PrintPlan plan;
     {
       const WaitCursor wait;
-      QtMeasureCanvas measure(&printer);
+      QtMeasureCanvas measure(device);
       plan = PlanPrint(measure, pointTenths, routine);
     }
     if (plan.pages == 0) {
@@ -74,11 +93,13 @@ bool PrintDocument(int pointTenths, const PrintRoutine& routine) {
     bool started = false;
     {
       const WaitCursor wait;
-      QtPrintCanvas canvas(&printer);
+      QtPrintCanvas canvas(device);
       started = canvas.IsActive();
       if (started) DrawPrint(canvas, pointTenths, plan, routine);
     }
-    if (!started || printer.printerState() == QPrinter::Error) {
+    const QByteArray& bytes = fileBytes.data();
+    if (!started || printer.printerState() == QPrinter::Error ||
+        (pdf && WriteFileWhole(fileName, {bytes.begin(), bytes.end()}, OldTail::kDrop) != 0)) {
       ShowMessageBox(CannotStartText(printer));
       return false;
     }

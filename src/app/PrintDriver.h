@@ -27,6 +27,7 @@ inline constexpr const char* kNothingToPrint = "Nothing to print";
 
 // Asks for a printer and prints the routine's document on it, the tables
 // scaled to fit the paintable area. A document that draws nothing starts no
-// job and says "Nothing to print"; a job that cannot start says why. True
-// when something was printed.
+// job and says "Nothing to print"; a job that cannot start says why, and so
+// does a print file that cannot be written whole, which is then not left
+// behind. True when something was printed.
 bool PrintDocument(int pointTenths, const PrintRoutine& routine);

@@ -2,6 +2,7 @@
 #include <QTabBar>
 #include <cstring>
 
+#include "FileTraps.h"
 #include "PrintFixture.h"
 #include "PrintedText.h"
 #include "RecordingCanvas.h"
@@ -77,6 +78,41 @@ TEST_F(PrintTest, APrintThatCannotStartSaysWhyAndChangesNothing) {
   EXPECT_EQ(g_printingKeyPage, 0);
   EXPECT_EQ(dlg->CurrentTab(), 1);
   EXPECT_EQ(ShownSlot(), PageSlot::kMobileGlobal2);
+}
+
+// A print file the disk cannot take is told of and leaves nothing behind; a
+// file of that name from before stays as it was until a print replaces it
+// whole.
+TEST_F(PrintTest, APrintFileThatCannotBeWrittenSaysSoAndLeavesNoFile) {
+  StartWith(kMobile);
+  const std::string pdf = Pdf("global.pdf");
+  std::vector<unsigned char> old(1 << 20, 'x');
+  const auto leftovers = [this] {
+    int n = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+      n += entry.path().filename() != "global.pdf" && entry.path().filename().string().find("global.pdf") != std::string::npos;
+    return n;
+  };
+  for (const bool existed : {false, true}) {
+    SCOPED_TRACE(existed ? "over a file" : "a new file");
+    msgs.clear();
+    if (existed) WriteWholeFile(pdf, old);
+    {
+      const FileSizeLimit full(8 * 1024);
+      dlg->RunCommand(kCmdPrintGlobal);
+    }
+    EXPECT_EQ(msgs.texts(), std::vector<std::string>{"Cannot write the print file\n    " + pdf});
+    EXPECT_EQ(FileExists(pdf), existed);
+    if (existed) {
+      EXPECT_EQ(ReadWholeFile(pdf), old);
+    }
+    EXPECT_EQ(leftovers(), 0);
+  }
+  msgs.clear();
+  dlg->RunCommand(kCmdPrintGlobal);
+  EXPECT_TRUE(msgs.texts().empty());
+  EXPECT_EQ(PdfPages(pdf), 2);
+  EXPECT_LT(ReadWholeFile(pdf).size(), old.size());
 }
 
 TEST_F(PrintTest, ADocumentThatDrawsNothingStartsNoJob) {
