@@ -172,9 +172,12 @@ int WriteFileWhole(const std::string& linkPath, const std::vector<std::uint8_t>&
   if (const int error = LinkTarget(linkPath, path); error != 0) return error;
   struct stat old {};
   const bool exists = ::stat(path.c_str(), &old) == 0;
+  // A folder, a FIFO or a device is never replaced by a file.
+  if (exists && S_ISDIR(old.st_mode)) return EISDIR;
+  if (exists && !S_ISREG(old.st_mode)) return EPERM;
   if (exists && IsWriteProtected(path, old)) return EACCES;
   std::vector<std::uint8_t> tail;
-  if (exists && keep == OldTail::kKeep && S_ISREG(old.st_mode) && old.st_size > static_cast<off_t>(bytes.size()))
+  if (exists && keep == OldTail::kKeep && old.st_size > static_cast<off_t>(bytes.size()))
     if (const int error = ReadTail(path, bytes.size(), static_cast<std::size_t>(old.st_size), tail); error != 0)
       return error;
   const std::size_t slash = path.find_last_of('/');

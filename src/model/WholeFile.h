@@ -22,6 +22,7 @@ enum class OldTail {
 // Writes the file whole or not at all: a temporary file beside it, flushed
 // to disk, then renamed over it, so a failed write leaves the old file (or no
 // file) as it was. A symbolic link is followed and the file it names written,
-// so the link stays. A file without write permission is not replaced. Returns
-// 0, or the system's error number of the step that failed.
+// so the link stays. A file without write permission is not replaced, nor is
+// a folder, a FIFO or a device. Returns 0, or the system's error number of
+// the step that failed.
 int WriteFileWhole(const std::string& path, const std::vector<std::uint8_t>& bytes, OldTail tail);

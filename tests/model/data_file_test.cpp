@@ -456,6 +456,37 @@ TEST_F(DataFileTest, AFailedWriteKeepsTheOldFileAndTheDirtyFlag) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);  // no temporary left behind
 }
 
+// A save never puts a file in place of a folder or a FIFO, whether named
+// directly or through a link.
+TEST_F(DataFileTest, ASaveNeverReplacesAFolderOrAFifo) {
+  ASSERT_EQ(::mkdir("folder.K58", 0755), 0);
+  ASSERT_EQ(::mkfifo("fifo.K58", 0644), 0);
+  ASSERT_EQ(::symlink("fifo.K58", "link.K58"), 0);
+  SetImage(PatternImage(0x61, 0x0B));
+  const struct {
+    const char* name;
+    int error;
+  } rows[] = {{"folder.K58", EISDIR}, {"fifo.K58", EPERM}, {"link.K58", EPERM}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    msgs_.clear();
+    g_dataModified = 1;
+    EXPECT_FALSE(g_dataFile.SaveDataFile(row.name));
+    EXPECT_EQ(msgs_.texts(), std::vector<std::string>{std::string("Problem Saving file\n    ") + row.name +
+                                                      "\n\n   Press any key\n" +
+                                                      std::generic_category().message(row.error)});
+    EXPECT_EQ(g_dataModified, 1);
+  }
+  struct stat st {};
+  ASSERT_EQ(::lstat("folder.K58", &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  ASSERT_EQ(::lstat("fifo.K58", &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  ASSERT_EQ(::lstat("link.K58", &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 3);  // no temporary left behind
+}
+
 // A file without any write bit is read-only to everyone, root included (the
 // tests may run as root, who passes every access check).
 TEST_F(DataFileTest, AWriteProtectedFileIsNotSavedOver) {
