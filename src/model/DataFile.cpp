@@ -1,5 +1,6 @@
 #include "model/DataFile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
