@@ -77,7 +77,8 @@ public:
   int WriteAlignBlock(std::uint8_t wireBlock, const std::uint8_t* data);
   // Writes the sum of words low..high into checksumWord and, once the radio
   // took it, into the buffer; a failure shows "!! communication error !!".
-  int UpdateChecksumWord(std::uint8_t* words, int checksumWord, int low, int high);
+  // byteSum: a streamed radio's check word instead (StreamedCheckWord, low 2).
+  int UpdateChecksumWord(std::uint8_t* words, int checksumWord, int low, int high, bool byteSum = false);
 
   // Waits for the radio's 'P' and answers the raw '0' that puts it into
   // alignment mode. 0, kAlignIoError on Esc, -3 on 0x15, or a write error.

@@ -8,8 +8,6 @@
 #include "model/MessageBox.h"
 
 namespace {
-constexpr std::uint32_t kStreamedFlashStart = 0x1DC00;
-
 std::string Format(const char* format, int code) {
   char text[64];
   std::snprintf(text, sizeof text, format, code);
@@ -180,10 +178,13 @@ int UploadAlignData(CAlignLink& link, const CloneFamilyLayout& layout, AlignData
   status.SetProgress(data.blockCount);
 
   // The family's checksum word, as the send keeps it.
+  const bool streamed = !portable && layout.flashRomStart == kStreamedFlashStart;
   data.checksumWord = layout.adjustWordLow - 1;
   data.checksumLow = layout.adjustWordLow;
-  data.checksumHigh = layout.adjustWordHigh;
-  link.UpdateChecksumWord(data.words.data(), data.checksumWord, data.checksumLow, data.checksumHigh);
+  data.checksumHigh = streamed ? StreamedCheckLastWord(layout.flashRomStart) : layout.adjustWordHigh;
+  data.checksumByteSum = streamed;
+  link.UpdateChecksumWord(data.words.data(), data.checksumWord, data.checksumLow, data.checksumHigh,
+                          data.checksumByteSum);
 
   data.channelCount = kAlignChannelCount;
   data.channel = 0;

@@ -46,10 +46,12 @@ struct AlignData {
   int channelCount = kAlignChannelCount;
   int channel = 0;
   std::array<AlignChannelStep, 4> steps{};
-  // The checksum word and the words it sums.
+  // The checksum word and the words it sums; a streamed radio's is a byte
+  // sum beside its product code, as its send leaves it.
   int checksumWord = 2;
   int checksumLow = 3;
   int checksumHigh = 16;
+  bool checksumByteSum = false;
 
   std::uint8_t Byte(int n) const { return words[static_cast<std::size_t>(n)]; }
   std::uint16_t Word(int a) const { return static_cast<std::uint16_t>(Byte(2 * a + 1) << 8 | Byte(2 * a)); }

@@ -46,6 +46,16 @@ extern std::array<std::uint8_t, 8> g_radioPassword;
 // the EEPROM, which moves as words.
 constexpr std::uint8_t WireBlockOf(int imageBlock) { return static_cast<std::uint8_t>(imageBlock - 2); }
 
+// The flash start of the mobile radios that stream their memory.
+inline constexpr std::uint32_t kStreamedFlashStart = 0x1DC00;
+// The last word of a streamed radio's settings check: 14 on the 0x38000
+// layout, else 12.
+int StreamedCheckLastWord(std::uint32_t flashRomStart);
+// A streamed radio's check word (word 1) for words in image layout: the 8-bit
+// sum of the bytes of words 2..lastWord in its low byte, and in its high byte
+// the product code, which the radio keeps there and is identified by.
+std::uint16_t StreamedCheckWord(const std::uint8_t* words, int lastWord);
+
 class CCloneLink {
 public:
   // cancel is the user's Esc: set from anywhere, seen at every poll.

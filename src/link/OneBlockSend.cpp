@@ -11,6 +11,7 @@ namespace {
 // The EEPROM's two blocks hold words 0..63 and 64..127.
 constexpr int kLastWordOfBlock0 = 63;
 constexpr int kFirstWordOfBlock1 = 64;
+constexpr const char* kParameterError = "Parameter Error";
 }  // namespace
 
 int ParseBlockNumber(const std::string& text, int blockCount) {
@@ -26,11 +27,26 @@ int ParseBlockNumber(const std::string& text, int blockCount) {
   return static_cast<int>(value);
 }
 
-int CRadioSender::PlanOneBlock(PolledPlan& plan) {
+int CRadioSender::TypedBlock(int& block) {
   const std::string& text = *settings_.oneBlockText;
   if (text.empty()) return link_.ReportFailure(" No input address ");
-  const int block = ParseBlockNumber(text, settings_.layout.blockCount);
-  if (block < 0) return link_.ReportFailure("Parameter Error");
+  block = ParseBlockNumber(text, settings_.layout.blockCount);
+  if (block < 0) return link_.ReportFailure(kParameterError);
+  return kTransferDone;
+}
+
+int CRadioSender::PlanStreamedBlock(int blockTotal, int& block) {
+  const int r = TypedBlock(block);
+  if (r != kTransferDone) return r;
+  // A block past those the radio takes in a stream can't be written this way.
+  if (block >= blockTotal) return link_.ReportFailure(kParameterError);
+  return kTransferDone;
+}
+
+int CRadioSender::PlanOneBlock(PolledPlan& plan) {
+  int block = 0;
+  const int r = TypedBlock(block);
+  if (r != kTransferDone) return r;
   plan.displayTotal = block + 1;
   plan.blockLimit = block + 1;
   plan.writesWords = block <= LastEepromBlock();

@@ -154,12 +154,23 @@ private:
   // OneBlockSend.cpp: the full send's plan narrowed to the block typed, or
   // the refusal shown.
   int PlanOneBlock(PolledPlan& plan);
+  // The block typed, or the refusal shown.
+  int TypedBlock(int& block);
+
+  // OneBlockSend.cpp: the one block of a streamed send, or the refusal
+  // shown; the streamed send writes only the blocks its header counts.
+  int PlanStreamedBlock(int blockTotal, int& block);
 
   // StreamedSend.cpp
   int StreamedSend();
   int StreamWakeUp();
+  int EnterServiceMode();
+  // The radio's version, alignment, identity and validity words into the
+  // image, and its product code; nothing is written when they can't be read.
+  int KeepRadioWords();
   int PatchConfigBlock();
-  int StreamBlock(std::uint8_t header, int block);
+  int LeaveServiceMode();
+  int StreamBlock(std::uint8_t header, int block, int shownTotal);
 
   CCloneLink& link_;
   ICloneStatus& status_;

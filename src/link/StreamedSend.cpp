@@ -1,11 +1,16 @@
-// The streamed send: the radio switched off and on, the older VHF radio's
-// configuration block read and patched, then the blocks pushed one by one,
-// each confirmed or refused.
+// The streamed send: the radio switched off and on, its own words read and
+// the older VHF radio's configuration block patched in its service mode, then
+// the blocks pushed one by one, each confirmed or refused.
 #include "link/RadioSender.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <vector>
 
+#include "link/AlignLink.h"
 #include "link/SendShared.h"
+#include "model/MessageBox.h"
 
 namespace {
 constexpr const char* kCommunicationError = "Communication Error";
@@ -40,9 +45,33 @@ constexpr int kRestartReads = 10;
 constexpr int kStreamAnswerReads = 10;
 constexpr int kStreamNakLimit = 10;  // refusals of one block in a row
 constexpr std::size_t kStreamEchoCount = kBlockSize + 4;
+// A radio that is on answers a block within milliseconds.
+constexpr std::uint64_t kStreamAnswerMicros = 3'000'000;
+constexpr std::uint64_t kEscPollMicros = 300'000;
+
+// Words the radio keeps whatever the data holds: its version, its identity
+// (family and hardware bytes) and, on a 128-word EEPROM, the last word, which
+// carries the validity marker of the other layouts.
+constexpr int kVersionWord = 0;
+constexpr int kIdentityWord = 16;
+constexpr int kLastWordOf128 = 127;
 }  // namespace
 
 int CRadioSender::StreamedSend() {
+  // Only mobile radios stream their memory.
+  if (settings_.family == kPortable) {
+    status_.Beep();
+    ShowMessageBox("Hardware configuration mismatched!");
+    return kTransferFailed;
+  }
+  const std::uint8_t header = settings_.manufacturerMode ? kStreamManufacturerHeader : kStreamHeader;
+  int first = 0;
+  int limit = header;
+  if (settings_.oneBlockText) {
+    const int r = PlanStreamedBlock(header, first);
+    if (r != kTransferDone) return r;
+    limit = first + 1;
+  }
   // The records carry the editor's byte edits (it unpacks the image after
   // each), so a pack keeps them; but with nothing else in the records the
   // image goes out as edited.
@@ -52,29 +81,24 @@ int CRadioSender::StreamedSend() {
     if (hooks_.packScreens && hooks_.packScreens(image_.data()) == 0) return kTransferFailed;
   }
   if (hooks_.recordFields) fields_ = hooks_.recordFields(kMobile);
-  // The radio checks its settings words by the 8-bit sum of their bytes,
-  // kept in a whole word (its high byte zero).
-  const int lastSummed = settings_.layout.mobile.flashRomStart == kMobilePatchFlash ? 14 : 12;
-  std::uint8_t sum = 0;
-  for (int i = 4; i <= 2 * lastSummed + 1; ++i) sum = static_cast<std::uint8_t>(sum + image_[i]);
-  SetImageWord(1, sum);
 
-  const std::uint8_t header = settings_.manufacturerMode ? kStreamManufacturerHeader : kStreamHeader;
-  const int total = header;
-  status_.SetProgressRange(total);
+  status_.SetProgressRange(limit);
   int r = StreamWakeUp();
   if (r != kTransferDone) return r;
+  // The radio checks its settings words by the 8-bit sum of their bytes.
+  SetImageWord(1, StreamedCheckWord(image_.data(), StreamedCheckLastWord(Layout().flashRomStart)));
+
   // A streamed radio has no validity marker: from the first block on it is
   // half-written until the last one is taken.
   markedInvalid_ = true;
-  for (int b = 0; b < total; ++b) {
-    r = StreamBlock(header, b);
+  for (int b = first; b < limit; ++b) {
+    r = StreamBlock(header, b, limit);
     if (r != kTransferDone) return r;
   }
   markedInvalid_ = false;
-  link_.ShowBlockCounter(kSendCounter, total, total);
+  link_.ShowBlockCounter(kSendCounter, limit, limit);
   status_.Beep();
-  status_.SetProgress(total);
+  status_.SetProgress(limit);
   link_.Sleep(2000);
   return kTransferDone;
 }
@@ -84,9 +108,16 @@ int CRadioSender::StreamWakeUp() {
   status_.Beep();
   const int awaited = link_.AwaitPowerOn(kPowerOnLine2, comPort);
   if (awaited != kTransferDone) return awaited;
-  // Only the VHF radios carry the configuration block that may need the table.
-  if (fields_.modelGroup != kStreamUhfGroup) {
-    const int r = PatchConfigBlock();
+  // The radio keeps its own alignment and identity, read in its service
+  // mode; only the VHF radios carry the configuration block that may need
+  // the table.
+  const bool keepsWords = !settings_.manufacturerMode;
+  const bool patches = fields_.modelGroup != kStreamUhfGroup;
+  if (keepsWords || patches) {
+    int r = EnterServiceMode();
+    if (r == kTransferDone && keepsWords) r = KeepRadioWords();
+    if (r == kTransferDone && patches) r = PatchConfigBlock();
+    if (r == kTransferDone) r = LeaveServiceMode();
     if (r != kTransferDone) return r;
   }
   std::uint8_t echo = 0;
@@ -99,18 +130,45 @@ int CRadioSender::StreamWakeUp() {
   return kTransferDone;
 }
 
-int CRadioSender::PatchConfigBlock() {
-  const int comPort = settings_.layout.comPortIndex;
+int CRadioSender::EnterServiceMode() {
   std::uint8_t echo = 0;
   link_.Sleep(50);
-  if (!link_.SendByte(kStreamConfigMode)) return link_.ReportLeadFailure(comPort);
+  if (!link_.SendByte(kStreamConfigMode)) return link_.ReportLeadFailure(settings_.layout.comPortIndex);
   link_.ReadByteLong(echo);
   status_.SetStatusLine1("");
   status_.SetStatusLine2("");
   status_.SetStatusLine1("Please wait");
   link_.Sleep(1800);
   link_.Sleep(100);
+  return kTransferDone;
+}
 
+int CRadioSender::KeepRadioWords() {
+  const int lastSummed = StreamedCheckLastWord(Layout().flashRomStart);
+  // Word 1 for the product code the check word keeps in its high byte.
+  std::vector<int> kept;
+  for (int w = kVersionWord; w <= lastSummed; ++w) kept.push_back(w);
+  kept.push_back(kIdentityWord);
+  kept.push_back(Layout().validMarkerWord);
+  if (settings_.layout.lastEepromBlock >= 1) kept.push_back(kLastWordOf128);
+  // The word reads of the alignment start, which this mode answers.
+  CAlignLink radio(link_, kMobile);
+  std::array<std::uint8_t, 2 * (kLastWordOf128 + 1)> held{};
+  for (const int w : kept) {
+    if (link_.PollEscape()) return kTransferAborted;
+    if (radio.ReadAlignWords(w, w, held.data()) != kAlignOk) return link_.ReportFailure(kCommunicationError);
+  }
+  for (const int w : kept) {
+    if (w == 1) continue;  // recomputed once the data is final
+    image_[2u * w] = held[2u * w];
+    image_[2u * w + 1] = held[2u * w + 1];
+  }
+  image_[area::kProductCode] = held[area::kProductCode];
+  return kTransferDone;
+}
+
+int CRadioSender::PatchConfigBlock() {
+  std::uint8_t echo = 0;
   // Read the block by hand, a byte at a time as the radio wants it here.
   const std::uint8_t request[4] = {kCmdReadBlock, 0x02, kConfigWireBlock,
                                    static_cast<std::uint8_t>(kCmdReadBlock + 0x02 + kConfigWireBlock)};
@@ -166,8 +224,12 @@ int CRadioSender::PatchConfigBlock() {
     }
     if (!written) return link_.ReportFailure(lastTimedOut ? kNoResponse : kCommunicationError);
   }
+  return kTransferDone;
+}
 
+int CRadioSender::LeaveServiceMode() {
   // Restart the radio; it says 'P' when it is back.
+  const int comPort = settings_.layout.comPortIndex;
   link_.Sleep(200);
   for (int repeats = 0;; ++repeats) {
     if (link_.PollEscape()) return kTransferAborted;
@@ -192,8 +254,7 @@ int CRadioSender::PatchConfigBlock() {
   }
 }
 
-int CRadioSender::StreamBlock(std::uint8_t header, int block) {
-  const int total = header;
+int CRadioSender::StreamBlock(std::uint8_t header, int block, int shownTotal) {
   const int lastEeprom = settings_.layout.lastEepromBlock;
   std::uint8_t frame[3 + kBlockSize];
   frame[0] = header;
@@ -213,7 +274,7 @@ int CRadioSender::StreamBlock(std::uint8_t header, int block) {
     status_.SetStatusLine2("");
     status_.SetStatusLine1("Please wait");
     link_.Sleep(55);
-    link_.ShowBlockCounter(kSendCounter, block, total);
+    link_.ShowBlockCounter(kSendCounter, block, shownTotal);
     status_.SetProgress(block);
     link_.Sleep(55);
     for (const std::uint8_t b : frame)
@@ -228,10 +289,17 @@ int CRadioSender::StreamBlock(std::uint8_t header, int block) {
       if (r == kLinkTimeout) return link_.ReportFailure(kNoResponse);
     }
     bool again = false;
+    const std::uint64_t deadline = link_.Clock().NowMicros() + kStreamAnswerMicros;
     for (int read = 0; read < kStreamAnswerReads; ++read) {
       std::uint8_t answer = 0;
-      const int r = link_.RecoverReadByte(answer);
-      if (r == kLinkTimeout) return kTransferAborted;
+      int r = kLinkTimeout;
+      // Esc is heard between short reads; a radio that stays silent is given up.
+      while (r == kLinkTimeout) {
+        if (link_.PollEscape()) return kTransferAborted;
+        const std::uint64_t now = link_.Clock().NowMicros();
+        if (now >= deadline) return link_.ReportFailure(kNoResponse);
+        r = link_.ReadByteBefore(answer, std::min(deadline, now + kEscPollMicros));
+      }
       if (r == kLinkFailed) return link_.ReportFailure(kNoResponse);
       if (answer == kAck) return kTransferDone;
       if (answer == kNak) {

@@ -297,6 +297,38 @@ TEST(AlignItems, OkStoresTheValueInItsByteOnlyAndTheChecksum) {
   EXPECT_EQ(b.data.Word(7), b.radio.Word(7));
 }
 
+TEST(AlignItems, AStreamedRadiosCheckWordKeepsItsProductCode) {
+  // On the streamed layout word 1 is the radio's check: the byte sum of words
+  // 2..12 low and the product code high, so the radio is still identified at
+  // the next start. The start's refresh and each stored value keep that form.
+  auto byteSumWord = [](const std::vector<std::uint8_t>& m) {
+    int sum = 0;
+    for (int i = 4; i <= 25; ++i) sum += m[static_cast<std::size_t>(i)];
+    return static_cast<std::uint16_t>(m[3] << 8 | (sum & 0xFF));
+  };
+  StartBench b(kMobile, AlignMemory(kMobile));
+  b.settings.layout.mobile = {.flashRomStart = 0x1DC00, .lastSettingsBlock = 6, .firstAdjustBlock = 56,
+                              .adjustWordLow = 2, .adjustWordHigh = 11, .validMarkerWord = 63, .lastUserWord = 60,
+                              .lastEepromBlock = 1, .blockCount = 58};
+  ASSERT_EQ(b.Run(), kAlignOk);
+  EXPECT_EQ(b.radio.Word(1), byteSumWord(b.radio.Memory()));
+  EXPECT_EQ(b.radio.Word(1) >> 8, 39);
+  EXPECT_EQ(b.data.Word(1), b.radio.Word(1));
+
+  AlignRanges ranges;
+  ranges.slider.fill(255);
+  ranges.meter.fill(255);
+  CAlignSession session(b.align, b.data, ranges);
+  const std::uint16_t before = b.radio.Word(7);
+  ASSERT_EQ(session.Start(kItemPowerLowHigh), kAlignOk);
+  ASSERT_EQ(session.Adjust((before >> 8) ^ 0x11), kAlignOk);
+  ASSERT_EQ(session.Ok(), kAlignOk);
+  ASSERT_NE(b.radio.Word(7), before);
+  EXPECT_EQ(b.radio.Word(1), byteSumWord(b.radio.Memory()));
+  EXPECT_EQ(b.radio.Word(1) >> 8, 39);
+  EXPECT_TRUE(b.msgs.texts().empty());
+}
+
 TEST(AlignItems, CancelAfterAMovedSliderSendsTheSavedValue) {
   SessionBench b(kMobile);
   ASSERT_EQ(b.session->Start(kItemPowerHigh), kAlignOk);

@@ -232,6 +232,7 @@ TEST_F(RadioSend, StreamedSendAfterAByteEditKeepsLaterPageEdits) {
     CSimRadio radio(SimProtocol::kStreamed, RadioMemory(kMobile), 1, 58);
     radio.StartSwitchedOff();
     radio.PowerOn(0);
+    const std::vector<std::uint8_t> original = radio.Memory();
     SendSettings settings = StreamSettings();
     settings.layout.rawImageEdited = true;
     CSimLink port(radio, clock_);
@@ -242,8 +243,13 @@ TEST_F(RadioSend, StreamedSendAfterAByteEditKeepsLaterPageEdits) {
     if (pageEdit) {
       EXPECT_EQ(mem[43], contrast);
     } else {
-      // Nothing but the byte edit: the blocks go out as the image holds them.
-      for (std::size_t i = 4; i < kBlockSize * 33; ++i) ASSERT_EQ(mem[i], edited[i]) << i;
+      // Nothing but the byte edit: the blocks go out as the image holds them,
+      // but for the words the radio keeps its own of.
+      for (std::size_t i = 4; i < kBlockSize * 33; ++i) {
+        const std::size_t w = i / 2;
+        const bool kept = w == 0 || (w >= 2 && w <= 12) || w == 16 || w == 63 || w == 127;
+        ASSERT_EQ(mem[i], kept ? original[i] : edited[i]) << i;
+      }
     }
   }
 }

@@ -1,37 +1,231 @@
-// The streamed send against the simulated radio: the blocks pushed, the older
-// radio's configuration block, refusals and Esc.
+// The streamed send against the simulated radio: the radio's own words kept,
+// the blocks pushed, the older radio's configuration block, the memory
+// editor's one block, refusals, a radio fallen silent and Esc.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
+#include "AlignFixture.h"
 #include "SendFixture.h"
+#include "link/AlignStart.h"
 
 namespace {
 
-TEST_F(RadioSend, StreamedSendOfAUhfRadioPushesTheBlocks) {
-  fields_.modelGroup = 0x60;
-  CSimRadio radio(SimProtocol::kStreamed, StreamRadio(true), 1, 58);
+// The radio has just been switched on and said 'P', where a streamed send starts.
+void PowerOnNow(CSimRadio& radio) {
   radio.StartSwitchedOff();
   radio.PowerOn(0);
-  const std::vector<std::uint8_t> original = radio.Memory();
-  ASSERT_EQ(Send(radio, StreamSettings()), kTransferDone);
-  const auto& mem = radio.Memory();
-  // The 8-bit sum of the bytes of words 2..12 in word 1, then blocks 0..32
-  // as the image holds them.
+}
+
+// The radio's check word as it must read after a send: the 8-bit sum of the
+// bytes of words 2..12 and, high, the product code.
+std::uint16_t CheckWordOf(const std::vector<std::uint8_t>& m) {
   int sum = 0;
-  for (int i = 4; i <= 25; ++i) sum += before_[i];
-  ASSERT_GT(sum, 0xFF);  // the sum wraps: the high byte stays zero
-  EXPECT_EQ(WordOf(mem, 1), sum & 0xFF);
-  for (int b = 0; b <= 32; ++b) {
-    for (std::size_t i = 0; i < kBlockSize; ++i) {
-      if (b == 0 && (i == 2 || i == 3)) continue;
-      ASSERT_EQ(mem[kBlockSize * b + i], before_[kBlockSize * b + i]) << b << " " << i;
+  for (int i = 4; i <= 25; ++i) sum += m[static_cast<std::size_t>(i)];
+  return static_cast<std::uint16_t>(m[3] << 8 | (sum & 0xFF));
+}
+
+// A radio with words of its own: besides its alignment words (which differ
+// from the program's data anyway) its version and hardware byte.
+std::vector<std::uint8_t> OwnWordsRadio(bool oldConfig) {
+  std::vector<std::uint8_t> m = StreamRadio(oldConfig);
+  PutWord(m, 0, 0x0312);
+  m[area::kHardwareByte] = 0xBB;
+  PutWord(m, 63, 0xA55A);
+  PutWord(m, 127, 0xA55A);
+  return m;
+}
+
+SendSettings StreamSettingsWithEepromEnd(int eepromEnd) {
+  SendSettings s = StreamSettings();
+  const int lastEeprom = eepromEnd == 63 ? 0 : 1;
+  s.layout.lastEepromBlock = s.layout.mobile.lastEepromBlock = lastEeprom;
+  s.layout.blockCount = s.layout.mobile.blockCount = lastEeprom + 57;
+  return s;
+}
+
+TEST_F(RadioSend, StreamedSendKeepsTheRadiosOwnWords) {
+  // The radio keeps its version (0), alignment (2..12), identity (16) and
+  // validity (63, and 127 on a 128-word EEPROM) words, and its check word
+  // sums its own alignment beside its own product code; everything else of
+  // blocks 0..32 is the program's data.
+  struct Case {
+    const char* name;
+    std::uint8_t modelGroup;  // 0x60: no configuration block
+    bool oldConfig;
+    int eepromEnd;
+    bool manufacturer;  // the data's words go out as they are
+  } cases[] = {
+      {"UHF", 0x60, false, 127, false},
+      {"VHF, configuration block patched", 0x00, true, 127, false},
+      {"EEPROM ending at word 63", 0x60, false, 63, false},
+      {"manufacturer mode", 0x60, false, 127, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reset(kMobile);
+    fields_.modelGroup = c.modelGroup;
+    const int lastEeprom = c.eepromEnd == 63 ? 0 : 1;
+    CSimRadio radio(SimProtocol::kStreamed, OwnWordsRadio(c.oldConfig), lastEeprom, lastEeprom + 57);
+    PowerOnNow(radio);
+    const std::vector<std::uint8_t> original = radio.Memory();
+    ASSERT_NE(CheckWordOf(original) & 0xFF, CheckWordOf(before_) & 0xFF);
+    SendSettings settings = StreamSettingsWithEepromEnd(c.eepromEnd);
+    settings.manufacturerMode = c.manufacturer;
+    ASSERT_EQ(Send(radio, settings), kTransferDone);
+
+    const auto& mem = radio.Memory();
+    auto kept = [&](std::size_t i) {
+      const std::size_t w = i / 2;
+      if (c.manufacturer || i >= kBlockSize * static_cast<std::size_t>(lastEeprom + 1)) return false;
+      return w == 0 || (w >= 2 && w <= 12) || w == 16 || w == 63 || w == 127;
+    };
+    const int blocks = c.manufacturer ? 37 : 33;
+    for (std::size_t i = 4; i < kBlockSize * static_cast<std::size_t>(blocks); ++i)
+      ASSERT_EQ(mem[i], kept(i) ? original[i] : before_[i]) << i;
+    EXPECT_EQ(WordOf(mem, 1), CheckWordOf(mem));
+    EXPECT_EQ(mem[3], 39);
+    if (!c.manufacturer) {
+      EXPECT_EQ(WordOf(mem, 1), CheckWordOf(original));
     }
+    // What the program keeps as sent is what the radio now holds.
+    EXPECT_TRUE(std::equal(mem.begin(), mem.begin() + kBlockSize * blocks, g_pRadioImage));
+    for (int b = blocks; b < 57; ++b) EXPECT_TRUE(SameBlock(mem.data(), original.data(), b)) << b;
+    EXPECT_EQ(status_.counter, blocks == 33 ? "Send block 33 / 33" : "Send block 37 / 37");
   }
-  for (int b = 33; b <= 57; ++b) EXPECT_TRUE(SameBlock(mem.data(), original.data(), b)) << b;
-  EXPECT_EQ(radio.Writes().size(), 33u);
-  EXPECT_EQ(status_.counter, "Send block 33 / 33");
-  EXPECT_EQ(packs_, 2);
+}
+
+TEST_F(RadioSend, AStreamedRadioStaysAlignableAfterASend) {
+  // The alignment start identifies a radio by the product code in word 1's
+  // high byte; after a send the radio still carries it, and the start's
+  // checksum refresh finds the word already in its one form.
+  fields_.modelGroup = 0x60;
+  CSimRadio radio(SimProtocol::kStreamed, OwnWordsRadio(false), 1, 58);
+  PowerOnNow(radio);
+  ASSERT_EQ(Send(radio, StreamSettings()), kTransferDone);
+  const std::uint16_t sent = radio.Word(1);
+  EXPECT_EQ(sent >> 8, 39);
+
+  AlignBench bench(kMobile, radio.Memory());
+  bench.radio.ComeOnByItself(100'000, 2'000'000);
+  AlignStartSettings settings;
+  settings.layout = StreamSettings().layout;
+  AlignStartHooks hooks;
+  hooks.askPreset = [](Family, std::uint8_t) { return true; };
+  AlignData data;
+  EXPECT_EQ(RunAlignStart(bench.align, settings, hooks, data), kAlignOk);
+  EXPECT_TRUE(messages_.texts().empty());
+  EXPECT_EQ(bench.radio.Word(1), sent);
+}
+
+TEST_F(RadioSend, StreamedSendWritesNothingWhenTheRadiosWordsCannotBeRead) {
+  for (const std::uint8_t modelGroup : {0x60, 0x00}) {
+    Reset(kMobile);
+    fields_.modelGroup = modelGroup;
+    CSimRadio radio(SimProtocol::kStreamed, OwnWordsRadio(true), 1, 58);
+    PowerOnNow(radio);
+    const std::vector<std::uint8_t> original = radio.Memory();
+    // The version word is read but its answers are lost.
+    radio.Plan({SimFault::kSilence, 0, 6});
+    EXPECT_EQ(Send(radio, StreamSettings()), kTransferFailed) << int{modelGroup};
+    EXPECT_EQ(status_.line1, "Communication Error");
+    EXPECT_TRUE(radio.Writes().empty());
+    EXPECT_EQ(radio.Memory(), original);
+    ExpectProgramUntouched();
+  }
+}
+
+TEST_F(RadioSend, StreamedSendRefusesPortableData) {
+  Reset(kPortable);
+  CSimRadio radio(SimProtocol::kStreamed, OwnWordsRadio(false), 1, 58);
+  PowerOnNow(radio);
+  SendSettings settings = StreamSettings();
+  settings.family = kPortable;
+  EXPECT_EQ(Send(radio, settings), kTransferFailed);
+  EXPECT_EQ(messages_.texts(), std::vector<std::string>{"Hardware configuration mismatched!"});
+  EXPECT_TRUE(link_->Sent().empty());
+  EXPECT_TRUE(radio.Writes().empty());
+  ExpectProgramUntouched();
+}
+
+TEST_F(RadioSend, StreamedSendGivesUpOnARadioFallenSilent) {
+  // The radio echoes block 10 but never answers it: the send ends within
+  // seconds and says so; Esc while it waits is still heard.
+  for (const bool esc : {false, true}) {
+    Reset(kMobile);
+    fields_.modelGroup = 0x60;
+    CSimRadio radio(SimProtocol::kStreamed, OwnWordsRadio(false), 1, 58);
+    PowerOnNow(radio);
+    radio.FallSilentAfterBlocks(10);
+    std::optional<std::uint64_t> sentAt;
+    status_.onCounter = [&](const std::string& text) {
+      if (text == "Send block 10 / 33") sentAt = clock_.NowMicros();
+      if (esc && text == "Send block 10 / 33") cancel_ = true;
+    };
+    EXPECT_EQ(Send(radio, StreamSettings()), kTransferFailed) << esc;
+    ASSERT_TRUE(sentAt);
+    EXPECT_LT(clock_.NowMicros() - *sentAt, 10'000'000u);
+    EXPECT_EQ(status_.line1, esc ? " Download Error!" : " No response from radio ");
+    EXPECT_EQ(radio.Writes().size(), 10u);
+    ExpectProgramUntouched();
+    status_.onCounter = nullptr;
+  }
+}
+
+TEST_F(RadioSend, StreamedOneBlockSendWritesThatBlockOrRefusesIt) {
+  struct Case {
+    const char* text;
+    int block;  // -1: refused
+    const char* line1;
+  } cases[] = {
+      {"1", 1, "Download"},         {"0", 0, "Download"},
+      {"20", 32, "Download"},       {"21", -1, "Parameter Error"},
+      {"39", -1, "Parameter Error"}, {"", -1, " No input address "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Reset(kMobile);
+    fields_.modelGroup = 0x60;
+    CSimRadio radio(SimProtocol::kStreamed, OwnWordsRadio(false), 1, 58);
+    PowerOnNow(radio);
+    const std::vector<std::uint8_t> original = radio.Memory();
+    SendSettings settings = StreamSettings();
+    settings.oneBlockText = c.text;
+    if (c.block < 0) {
+      EXPECT_EQ(Send(radio, settings), kTransferFailed);
+      EXPECT_EQ(status_.line1, c.line1);
+      EXPECT_TRUE(link_->Sent().empty());
+      ExpectProgramUntouched();
+      continue;
+    }
+    ASSERT_EQ(Send(radio, settings), kTransferDone);
+    EXPECT_EQ(radio.Writes(), (std::vector<SimWrite>{{SimWrite::kStreamBlock, c.block}}));
+    const auto& mem = radio.Memory();
+    for (int b = 0; b < 58; ++b) {
+      if (b != c.block) {
+        EXPECT_TRUE(SameBlock(mem.data(), original.data(), b)) << b;
+      }
+    }
+    if (c.block == 0) {
+      // Block 0 keeps the radio's words as a full send does.
+      EXPECT_EQ(WordOf(mem, 0), 0x0312);
+      EXPECT_EQ(WordOf(mem, 5), WordOf(original, 5));
+      EXPECT_EQ(WordOf(mem, 1), CheckWordOf(original));
+      EXPECT_EQ(mem[40], before_[40]);
+    } else {
+      // Block 1 ends with word 127, which the radio keeps.
+      const std::size_t at = kBlockSize * static_cast<std::size_t>(c.block);
+      const std::size_t end = c.block == 1 ? at + kBlockSize - 2 : at + kBlockSize;
+      EXPECT_TRUE(std::equal(mem.begin() + at, mem.begin() + end, before_.begin() + at));
+      if (c.block == 1) {
+        EXPECT_EQ(WordOf(mem, 127), 0xA55A);
+      }
+    }
+    const std::string counter = "Send block " + std::to_string(c.block + 1) + " / " + std::to_string(c.block + 1);
+    EXPECT_EQ(status_.counter, counter);
+  }
 }
 
 TEST_F(RadioSend, StreamedSendPatchesTheOlderConfigurationBlock) {
@@ -41,8 +235,7 @@ TEST_F(RadioSend, StreamedSendPatchesTheOlderConfigurationBlock) {
     Reset(kMobile);
     fields_.modelGroup = 0x00;  // VHF
     CSimRadio radio(SimProtocol::kStreamed, StreamRadio(old), 1, 58);
-    radio.StartSwitchedOff();
-    radio.PowerOn(0);
+    PowerOnNow(radio);
     const std::vector<std::uint8_t> original = radio.Memory();
     ASSERT_EQ(Send(radio, StreamSettings()), kTransferDone) << old;
     const auto& mem = radio.Memory();
@@ -63,8 +256,7 @@ TEST_F(RadioSend, StreamedSendPatchesTheOlderConfigurationBlock) {
 TEST_F(RadioSend, StreamedSendInManufacturerModeSendsThirtySevenBlocks) {
   fields_.modelGroup = 0x60;
   CSimRadio radio(SimProtocol::kStreamed, StreamRadio(false), 1, 58);
-  radio.StartSwitchedOff();
-  radio.PowerOn(0);
+  PowerOnNow(radio);
   SendSettings settings = StreamSettings();
   settings.manufacturerMode = true;
   ASSERT_EQ(Send(radio, settings), kTransferDone);
@@ -83,8 +275,7 @@ TEST_F(RadioSend, StreamedFaults) {
   // data edited in the memory editor is sent as it is.
   fields_.modelGroup = 0x60;
   CSimRadio retried(SimProtocol::kStreamed, StreamRadio(false), 1, 58);
-  retried.StartSwitchedOff();
-  retried.PowerOn(0);
+  PowerOnNow(retried);
   retried.Plan({SimFault::kNak, 5, 3});
   ASSERT_EQ(Send(retried, StreamSettings()), kTransferDone);
   EXPECT_TRUE(SameBlock(retried.Memory().data(), before_.data(), 5));
@@ -92,8 +283,7 @@ TEST_F(RadioSend, StreamedFaults) {
   Reset(kMobile);
   fields_.modelGroup = 0x60;
   CSimRadio refused(SimProtocol::kStreamed, StreamRadio(false), 1, 58);
-  refused.StartSwitchedOff();
-  refused.PowerOn(0);
+  PowerOnNow(refused);
   refused.Plan({SimFault::kNak, 5, 1000});
   EXPECT_EQ(Send(refused, StreamSettings()), kTransferFailed);
   EXPECT_EQ(status_.line1, "Communication Error");
@@ -102,8 +292,7 @@ TEST_F(RadioSend, StreamedFaults) {
   Reset(kMobile);
   fields_.modelGroup = 0x60;
   CSimRadio raw(SimProtocol::kStreamed, StreamRadio(false), 1, 58);
-  raw.StartSwitchedOff();
-  raw.PowerOn(0);
+  PowerOnNow(raw);
   SendSettings settings = StreamSettings();
   settings.layout.rawImageEdited = true;
   programmed_ = false;  // nothing of the records matters then
@@ -116,12 +305,13 @@ TEST_F(RadioSend, EscIsHeardWhileTheConfigurationBlockIsWrittenAgain) {
   // attempts is a cancel, heard within a byte's pause.
   fields_.modelGroup = 0x00;  // VHF
   CSimRadio radio(SimProtocol::kStreamed, StreamRadio(true), 1, 58);
-  radio.StartSwitchedOff();
-  radio.PowerOn(0);
-  radio.Plan({SimFault::kNak, 1, 1000});
+  PowerOnNow(radio);
+  // Its words are read first (0..12, 16, 63, 127), then the block.
+  constexpr int kWordReplies = 16;
+  radio.Plan({SimFault::kNak, kWordReplies + 1, 1000});
   EscClock clock;
   clock.cancel = &cancel_;
-  clock.pressNow = [&] { return radio.Replies() >= 2; };
+  clock.pressNow = [&] { return radio.Replies() >= kWordReplies + 2; };
   CSimLink port(radio, clock);
   CCloneLink link(port, clock, cancel_, status_);
   EXPECT_EQ(SendToRadio(link, StreamSettings(), hooks_), kTransferAborted);

@@ -167,6 +167,10 @@ void CSimRadio::ReceiveStreamByte(std::uint8_t byte) {
   if (frame_.empty() && (byte & 0xF0) != 0x20) return;  // waiting for a block header
   frame_.push_back(byte);
   if (frame_.size() < kStreamFrameSize) return;
+  if (silentAfterBlocks_ && takenBlocks_ >= *silentAfterBlocks_) {
+    frame_.clear();
+    return;
+  }
   std::uint8_t sum = 0;
   for (std::size_t i = 0; i + 1 < frame_.size(); ++i) sum = static_cast<std::uint8_t>(sum + frame_[i]);
   const bool good = frame_[1] == kStreamMark && sum == frame_.back();
@@ -188,6 +192,7 @@ void CSimRadio::ReceiveStreamByte(std::uint8_t byte) {
     memory_[base + to] = frame_[3 + i];
   }
   writes_.push_back({SimWrite::kStreamBlock, number});
+  ++takenBlocks_;
   frame_.clear();
   output_.push_back(kAckByte);
 }

@@ -78,6 +78,10 @@ public:
   void RequestPowerCycle() { powerCycle_ = true; }
 
   void Plan(const SimFaultPlan& plan) { plans_.push_back(plan); }
+  // Once it has taken this many streamed blocks it answers no more: the
+  // cable still echoes, but neither 0x06 nor 0x15 comes, as from a radio
+  // that hangs in the middle of a send.
+  void FallSilentAfterBlocks(int blocks) { silentAfterBlocks_ = blocks; }
   // Every write of this word is answered with another value than written,
   // as for a word the radio changes by itself.
   void MisreportWord(int address) { misreported_.push_back(address); }
@@ -155,6 +159,8 @@ private:
   int replies_ = 0;
   int streamBlock_ = 0;
   int streamedBlocks_ = 0;
+  int takenBlocks_ = 0;
+  std::optional<int> silentAfterBlocks_;
   bool streamFinished_ = false;
   std::vector<SimWrite> writes_;
   std::vector<int> misreported_;
