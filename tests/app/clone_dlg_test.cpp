@@ -606,21 +606,57 @@ TEST_F(CloneDlgTest, SendDialogBeforeTheStart) {
   g_config.SetRomEditorMode(false);
 }
 
-TEST_F(CloneDlgTest, StreamedSendAsksForThePowerCycleAndPushesTheBlocks) {
-  WriteWholeFile(dir.File("MB925.CFG"), {0, 0, 0, 0, 127, 0, 0x00, 0xDC, 0x01, 0x00});
+namespace {
+
+// The README's factory file for the streamed radio: COM1, EEPROM end 127, flash from 0x1DC00.
+const std::vector<unsigned char> kStreamedFactory = {0, 0, 0, 0, 127, 0, 0x00, 0xDC, 0x01, 0x00};
+
+// A streamed radio that has been aligned: its version, alignment words,
+// hardware byte and validity words are its own.
+std::vector<std::uint8_t> AlignedStreamRadio() {
+  std::vector<std::uint8_t> m = RadioMemory(kMobile);
+  auto put = [&m](int w, std::uint16_t v) {
+    m[2 * static_cast<std::size_t>(w)] = static_cast<std::uint8_t>(v);
+    m[2 * static_cast<std::size_t>(w) + 1] = static_cast<std::uint8_t>(v >> 8);
+  };
+  put(0, 0x0312);
+  for (int w = 2; w <= 12; ++w) put(w, static_cast<std::uint16_t>(0xD7F1 - 0x1357 * w));
+  m[area::kHardwareByte] = 0xBB;
+  put(63, 0xA55A);
+  put(127, 0xA55A);
+  return m;
+}
+
+// The send of a streamed radio: the radio is switched off and on when the
+// program asks for it.
+class StreamedSendTest : public CloneDlgTest {
+protected:
+  void SetUp() override {
+    CloneDlgTest::SetUp();
+    WriteWholeFile(dir.File("MB925.CFG"), kStreamedFactory);
+  }
+  void CycleWhenAsked() {
+    onRunning = [this](CCloneDlg& clone) {
+      if (cycled || FindControl<QLabel>(&clone, kCloneStatus1Id)->text() != "Switch radio OFF, then") return;
+      // The two lines arrive as two queued calls from the worker; the radio is
+      // switched only once both say so, else `cycled` stays false and the send fails.
+      if (FindControl<QLabel>(&clone, kCloneStatus2Id)->text() != "back ON to start downloading") return;
+      cycled = true;
+      sim->RequestPowerCycle();
+    };
+  }
+  bool cycled = false;
+};
+
+}  // namespace
+
+TEST_F(StreamedSendTest, AsksForThePowerCycleAndKeepsTheRadiosOwnWords) {
   StartWith(kMobile);
   ASSERT_TRUE(g_config.UsesStreamProtocol());
-  Radio(SimProtocol::kStreamed, RadioMemory(kMobile));
+  Radio(SimProtocol::kStreamed, AlignedStreamRadio());
+  const std::vector<std::uint8_t> original = sim->Memory();
   Serve();
-  bool cycled = false;
-  onRunning = [&](CCloneDlg& clone) {
-    if (cycled || FindControl<QLabel>(&clone, kCloneStatus1Id)->text() != "Switch radio OFF, then") return;
-    // The two lines arrive as two queued calls from the worker; the radio is
-    // switched only once both say so, else `cycled` stays false and the send fails.
-    if (FindControl<QLabel>(&clone, kCloneStatus2Id)->text() != "back ON to start downloading") return;
-    cycled = true;
-    sim->RequestPowerCycle();
-  };
+  CycleWhenAsked();
 
   const CloneOutcome out = Send();
 
@@ -631,7 +667,49 @@ TEST_F(CloneDlgTest, StreamedSendAsksForThePowerCycleAndPushesTheBlocks) {
   pty.reset();
   EXPECT_EQ(sim->Writes().size(), 33u);
   // What went is the packed data, with the settings checksum in word 1.
-  EXPECT_EQ(std::memcmp(sim->Memory().data(), g_pRadioImage, kBlockSize * 33), 0);
+  const std::vector<std::uint8_t>& mem = sim->Memory();
+  EXPECT_EQ(std::memcmp(mem.data(), g_pRadioImage, kBlockSize * 33), 0);
+  // The radio's version, alignment, identity and validity words are its own still.
+  for (const int w : {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 16, 63, 127})
+    EXPECT_EQ(ImageWord(mem.data(), w), ImageWord(original.data(), w)) << w;
+  int sum = 0;
+  for (int i = 4; i <= 25; ++i) sum += mem[static_cast<std::size_t>(i)];
+  EXPECT_EQ(ImageWord(mem.data(), 1), 39 << 8 | (sum & 0xFF));
+}
+
+TEST_F(StreamedSendTest, RadioFallenSilentMidSendEndsTheSendWithinSeconds) {
+  StartWith(kMobile);
+  Radio(SimProtocol::kStreamed, AlignedStreamRadio()).FallSilentAfterBlocks(10);
+  Serve();
+  CycleWhenAsked();
+  QElapsedTimer running;
+  running.start();
+
+  const CloneOutcome out = Send();
+
+  EXPECT_LT(running.elapsed(), 10'000);
+  EXPECT_EQ(out.line1, " No response from radio ");
+  EXPECT_EQ(g_cloneOk, 0);
+  pty.reset();
+  EXPECT_EQ(sim->Writes().size(), 10u);
+}
+
+TEST_F(StreamedSendTest, PortableDataIsRefusedBeforeAnythingIsSent) {
+  StartWith(kPortable);
+  const std::vector<std::uint8_t> before(g_pRadioImage, g_pRadioImage + kImageSize);
+  Radio(SimProtocol::kStreamed, AlignedStreamRadio());
+  const std::vector<std::uint8_t> original = sim->Memory();
+  Serve();
+  CycleWhenAsked();
+
+  const CloneOutcome out = Send();
+
+  EXPECT_EQ(msgs.texts(), std::vector<std::string>{"Hardware configuration mismatched!"});
+  EXPECT_FALSE(out.okShown);
+  EXPECT_EQ(pty->BytesFromProgram(), 0u);
+  pty.reset();
+  EXPECT_EQ(sim->Memory(), original);
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), g_pRadioImage));
 }
 
 // A production run (-s): radio 1 holds its own alignment copy, radio 2 is a
