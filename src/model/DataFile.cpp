@@ -31,8 +31,8 @@ std::string Formatted(const char* format, const std::string& path) {
 }
 
 // Where a data file of the family ends: a mobile file goes on past 0x6000
-// only for the products that have the tail, a portable file ends with its
-// 5-Tone areas.
+// only for the products that have the tail (its alignment copy aside), a
+// portable file ends with its 5-Tone areas.
 constexpr std::size_t kPortableFileEnd = 0x5880;
 std::size_t DataFileEnd(Family family, std::uint8_t productCode) {
   if (family == kPortable) return kPortableFileEnd;
@@ -202,7 +202,11 @@ ReadResult ReadFileContents(const std::string& path, const std::string& programD
   // file's are no mobile tail, whatever its product code says.
   const std::size_t end = DataFileEnd(family, img[area::kProductCode]);
   const std::size_t held = std::min(length, end);
-  std::fill(img + held, img + kImageSize, kUnwrittenByte);
+  // The alignment copy closes every mobile file the program writes, whatever
+  // the product code (a streamed send leaves it 0); only the blocks before it
+  // follow the product code.
+  const std::size_t copyHeld = family == kMobile && length > area::kMobileAdjust ? length - area::kMobileAdjust : 0;
+  std::fill(img + held, img + (copyHeld > 0 ? std::max(held, area::kMobileAdjust) : kImageSize), kUnwrittenByte);
   const char* completedFrom = nullptr;
   if (family == kPortable) {
     if (held > area::kPortableAdjust)
@@ -212,8 +216,8 @@ ReadResult ReadFileContents(const std::string& path, const std::string& programD
         return refuse(kReadError);
       completedFrom = PortableDefaultFileOf(img);
     }
-  } else if (held > area::kMobileAdjust) {
-    std::memcpy(adjust.data(), img + area::kMobileAdjust, held - area::kMobileAdjust);
+  } else if (copyHeld > 0) {
+    std::memcpy(adjust.data(), img + area::kMobileAdjust, copyHeld);
   }
   // A portable file that ends where the 5-Tone areas begin is a file of the
   // days before them, not a short one.

@@ -362,10 +362,12 @@ TEST_F(DataFileTest, WhatAFileDoesNotDefineNeverComesFromTheFileBefore) {
   Bytes portable = PatternImage(0xB9, 0x00);
   std::fill(portable.begin() + 0x5880, portable.end(), kUnwrittenByte);
   std::copy(portable.begin() + 0x5380, portable.begin() + 0x5400, portable.begin() + area::kMobileAdjust);
-  // A mobile product code that has no tail: the file's bytes past 0x6000 are not its radio's.
+  // A mobile product code that has no tail: the file's bytes past 0x6000 are
+  // not its radio's, but for the alignment copy that closes every mobile file.
   const Bytes plainMobile = PatternImage(0x61, 0x0C, 5);
   Bytes plainSaved(kImageSize, kUnwrittenByte);
   std::copy(plainMobile.begin(), plainMobile.begin() + 0x6000, plainSaved.begin());
+  std::copy(plainMobile.begin() + area::kMobileAdjust, plainMobile.end(), plainSaved.begin() + area::kMobileAdjust);
   WriteWholeFile("portable.P58", portable);
   WriteWholeFile("plain.K58", plainMobile);
   WriteWholeFile("mobile.K58", PatternImage(0x61, 0x0B, 7));
@@ -725,6 +727,32 @@ TEST(DataFileLoad, ShippedDefaultFilesComeBackByteForByte) {
         EXPECT_EQ(saved[i], expected[i]) << "byte 0x" << std::hex << i;
       EXPECT_TRUE(messages.texts().empty());
     }
+}
+
+// A streamed send writes its sum into word 1, so a radio sent to has the
+// product code 0; a file saved from it still closes with the radio's
+// alignment copy (header, serial number), and opens and saves again to the
+// same bytes: the copy, the serial shown and channel 0's band bytes, which
+// are computed from the header, come from the file, never blank.
+TEST(DataFileLoad, AFileOfAStreamedRadioReopensWhole) {
+  FreshProgramState fresh;
+  TempDir dir;
+  ScriptedMessages messages;
+  Bytes file = ReadWholeFile(DefaultFile("DEFAULTU.K58"));
+  ASSERT_EQ(file.size(), kImageSize);
+  file[area::kProductCode] = 0;
+  const std::uint8_t serial[4] = {0x71, 0x12, 0x34, 0x56};  // "7C123456"
+  std::copy(serial, serial + 4, file.begin() + area::kMobileAdjust + 380);
+  WriteWholeFile("streamed.K58", file);
+  ASSERT_TRUE(AllocateRadioImage());
+  ASSERT_EQ(g_dataFile.LoadDataFile("streamed.K58", RP58_PROGRAM_DIR), 1);
+  EXPECT_EQ(CurrentSerialText(), "7C123456");
+  EXPECT_TRUE(std::equal(file.begin() + area::kMobileAdjust, file.end(), g_adjustCopy.begin()));
+  ASSERT_TRUE(g_dataFile.SaveDataFile("again.K58"));
+  const Bytes saved = ReadWholeFile("again.K58");
+  ASSERT_EQ(saved.size(), file.size());
+  for (std::size_t i = 0; i < saved.size(); ++i) EXPECT_EQ(saved[i], file[i]) << "byte 0x" << std::hex << i;
+  EXPECT_TRUE(messages.texts().empty()) << messages.texts().front();
 }
 
 // Channels taken into use and narrowed in one portable file are not narrow
