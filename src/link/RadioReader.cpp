@@ -43,6 +43,15 @@ constexpr std::uint32_t kSkippingFlashStart = 0x38000;
 // What the data-file name becomes after a read that names no file: the file line shows blanks.
 constexpr const char* kReadFileName = "            ";
 
+// A portable radio's copy is one block and a streamed radio sends only its
+// first block: the rest stays unwritten, as in a data file of that radio,
+// never the bytes of the data open before.
+std::array<std::uint8_t, kAdjustCopySize> BlankAdjustCopy() {
+  std::array<std::uint8_t, kAdjustCopySize> copy;
+  copy.fill(kUnwrittenByte);
+  return copy;
+}
+
 CloneFamilyLayout FamilyLayoutOf(const CConfigFileBase& config) {
   return {.flashRomStart = config.GetFlashRomStart(),
           .lastSettingsBlock = config.GetLastSettingsBlock(),
@@ -94,12 +103,13 @@ ReadHooks ModelReadHooks(std::function<std::optional<std::string>()> askRadioPas
     else
       rebuild(g_mobileData);
   };
-  hooks.unpackScreens = [](bool polled) {
+  hooks.unpackScreens = [](bool) {
     UnpackImageToScreens(g_pRadioImage);
-    if (!polled) return;
-    // The header from the copy as read: in editor and manufacturer mode the
-    // copy is not rebuilt, and the records would keep the header of the data
-    // open before, which packs the first channel with the wrong band bytes.
+    // The header, serial number and version from the copy as read, as a load
+    // of the file saved from it takes them: in editor and manufacturer mode,
+    // and always on a streamed radio, the copy is not rebuilt, and the records
+    // would keep those of the data open before, which pack the first channel
+    // with the wrong band bytes and save the other radio's serial number.
     UnpackAdjustmentData(g_pRadioImage, g_adjustCopy.data(), 1);
     UnpackImageToScreens(g_pRadioImage);
   };
@@ -118,7 +128,7 @@ CRadioReader::CRadioReader(CCloneLink& link, const ReadSettings& settings, const
       settings_(settings),
       hooks_(hooks),
       image_(kImageBufferSize, 0xFF),
-      adjust_(g_adjustCopy),
+      adjust_(BlankAdjustCopy()),
       family_(settings.currentFamily) {}
 
 int CRadioReader::ReceiveAll() {
@@ -423,10 +433,7 @@ int CRadioReader::ReceivePortableRest() {
     if (r != kLinkOk) return r;
     // The adjustment block also fills the start of the adjustment copy.
     if (b == limit - 1) {
-      // A portable radio's copy is this one block; the rest stays unwritten,
-      // as in a portable data file, never the bytes of the data open before.
       std::memcpy(adjust_.data(), block, kBlockSize);
-      std::fill(adjust_.begin() + kBlockSize, adjust_.end(), kUnwrittenByte);
       rebuildHeader_ = !readAll;
     }
     StoreBlock(b, block);

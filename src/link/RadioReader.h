@@ -81,8 +81,9 @@ struct ReadHooks {
   // the copy's first block.
   std::function<void(Family family, std::uint8_t* adjustCopy)> rebuildAdjustHeader;
   // Runs after a successful read has been committed: unpack g_pRadioImage
-  // into the records of g_isPortable's family; after a polled read also the
-  // adjustment data, its header from the copy read, and the image once more.
+  // into the records of g_isPortable's family, then the adjustment data (its
+  // header, serial number and version from the copy read) and the image once
+  // more. polled tells which protocol read it.
   std::function<void(bool polled)> unpackScreens;
 };
 

@@ -197,7 +197,9 @@ TEST_F(RadioRead, StreamedReadUnswapsEepromAndTakesTheMobileFamily) {
     EXPECT_EQ(sent, (std::vector<std::uint8_t>{mem[1], mem[0], mem[3], mem[2]}));
     EXPECT_TRUE(BlankBlock(g_pRadioImage, 57));  // the last block goes to the adjustment copy only
     EXPECT_TRUE(std::equal(g_adjustCopy.begin(), g_adjustCopy.begin() + kBlockSize, mem.begin() + 57 * kBlockSize));
-    EXPECT_EQ(g_adjustCopy[kBlockSize], 0xA5);
+    // The radio sends no more of its copy: the rest is blank, never the copy of the data open before.
+    EXPECT_TRUE(std::all_of(g_adjustCopy.begin() + kBlockSize, g_adjustCopy.end(),
+                            [](std::uint8_t b) { return b == kUnwrittenByte; }));
 
     EXPECT_EQ(g_isPortable, 0);
     EXPECT_EQ(g_dataFileName, portableShown ? "            " : "OLD.K58");
