@@ -78,6 +78,11 @@ CConfigFileBase& CurrentConfig() {
   return g_config;
 }
 
+const CConfigFileBase& ConfigOf(Family family) {
+  if (family == kPortable) return g_portableConfig;
+  return g_config;
+}
+
 CConfigFileBase::CConfigFileBase(const ConfigVariant& variant)
     : m_variant(variant),
       m_userFileName(variant.userFileName),

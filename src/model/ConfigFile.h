@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "model/RadioImage.h"
+
 inline constexpr int kCfgRangeCount = 18;
 inline constexpr int kCfgStoredRanges = 10;
 // Upper limits of an alignment meter per alignment item; entries 0-9 live in
@@ -48,6 +50,8 @@ public:
   std::uint16_t GetAdjustWordHigh() const { return m_adjustWordHigh; }
   std::uint16_t GetFirstAdjustBlock() const { return m_firstAdjustBlock; }
   std::uint16_t GetValidMarkerWord() const { return m_validMarkerWord; }
+  // Whether an image byte is one of the validity-marker word's two bytes.
+  bool IsValidMarkerByte(std::size_t imageByte) const { return imageByte / 2 == m_validMarkerWord; }
   std::uint16_t GetLastUserWord() const { return m_lastUserWord; }
   bool UsesStreamProtocol() const { return m_streamProtocol; }
   bool HasFactoryFile() const { return m_hasFactoryFile; }
@@ -134,3 +138,5 @@ extern CPortableConfigFile g_portableConfig;
 
 // The configuration object of the current family.
 CConfigFileBase& CurrentConfig();
+// The configuration object of a family.
+const CConfigFileBase& ConfigOf(Family family);

@@ -357,9 +357,11 @@ int CGlobalRecord::PackSettings(const CFamilyModel& model, std::uint8_t* image, 
   for (const ByteCopy& c : ByteTable(*this)) {
     if (c.handling == kPlain && (c.families == kBoth || mobile)) image[c.image] = *c.field;
   }
-  // System Scan always set, bit 6 always clear.
-  const std::uint32_t system = global::kSystemBit6.bits.Put(systemOptions, 0);
-  image[pos::kSystemOptions] = static_cast<std::uint8_t>(global::kSystemScan.bits.Put(system, 1));
+  // System Scan set and bit 6 clear, unless the radio keeps its own.
+  std::uint32_t system = systemOptions;
+  if (PackForcesSystemOptions(IsMobile() ? kMobile : kPortable))
+    system = global::kSystemScan.bits.Put(global::kSystemBit6.bits.Put(system, 0), 1);
+  image[pos::kSystemOptions] = static_cast<std::uint8_t>(system);
   image[pos::kModelCode] = static_cast<std::uint8_t>(modelCode);
   std::memcpy(image + pos::kPassword, radioPassword.data(), radioPassword.size());
   // The portable radio keeps its own setting in the high nibble of 43.
@@ -410,8 +412,8 @@ int CGlobalRecord::PackBlocks(const CFamilyModel& model, std::uint8_t* image) {
     if (!data.IsChannelProgrammed(i)) continue;
     // Mobile: five 25-byte channels a block; portable: 22-byte channels.
     const int block = IsMobile() ? 57 + i / 5 : 57 + (22 * (i + 1)) / 128;
-    const CConfigFileBase& config = IsMobile() ? static_cast<const CConfigFileBase&>(g_config) : g_portableConfig;
-    lastChannelBlock = static_cast<std::uint8_t>(std::min<int>(block, config.GetLastChannelBlock()));
+    const int lastBlock = ConfigOf(IsMobile() ? kMobile : kPortable).GetLastChannelBlock();
+    lastChannelBlock = static_cast<std::uint8_t>(std::min(block, lastBlock));
     break;
   }
   for (int g = kGroupCount - 1; g >= 0; --g) {

@@ -1,5 +1,7 @@
 #include "model/GlobalRecordFields.h"
 
+#include "model/ConfigFile.h"
+
 FieldRef Resolve(CGlobalRecord& record, const GlobalField& field) {
   if (field.word != nullptr) return FieldRef(&(record.*field.word));
   return FieldRef(record.FieldOfImageByte(field.imageByte), field.bits);
@@ -9,3 +11,5 @@ std::uint32_t ValueOf(const CGlobalRecord& record, const GlobalField& field) {
   // Reading through the reference changes nothing.
   return Resolve(const_cast<CGlobalRecord&>(record), field).Get();
 }
+
+bool PackForcesSystemOptions(Family family) { return family != kMobile || !g_config.UsesStreamProtocol(); }

@@ -24,14 +24,19 @@ FieldRef Resolve(CGlobalRecord& record, const GlobalField& field);
 // Its value; 0 where the record keeps no copy.
 std::uint32_t ValueOf(const CGlobalRecord& record, const GlobalField& field);
 
+// Whether the pack sets System Scan and clears bit 6 of image 0x1E. A mobile
+// radio of the streamed layout gets back the bits it holds: a read and a send
+// with no edit must leave its memory as it was.
+bool PackForcesSystemOptions(Family family);
+
 // Ports of each side of the mobile accessory connector.
 inline constexpr int kAccPorts = 5;
 
 namespace global {
 
 // 0x1E (30)
-inline constexpr GlobalField kSystemScan = At(0x1E, Bit(5));  // packing always sets it
-inline constexpr GlobalField kSystemBit6 = At(0x1E, Bit(6));  // packing always clears it
+inline constexpr GlobalField kSystemScan = At(0x1E, Bit(5));  // packing sets it (PackForcesSystemOptions)
+inline constexpr GlobalField kSystemBit6 = At(0x1E, Bit(6));  // packing clears it (PackForcesSystemOptions)
 inline constexpr GlobalField kPagingAllowed = At(0x1E, Bit(7));  // cleared while a paging decode is on
 // 0x2A (42)
 inline constexpr GlobalField kLcdAngle = At(0x2A, Bit(0));

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "model/ConfigFile.h"
 #include "model/FamilyModel.h"
 #include "model/MessageBox.h"
 #include "model/ZoneGroups.h"
@@ -371,8 +372,12 @@ int CRadioDataCore::ValidateBeforeWrite(const CFamilyModel& model, std::uint8_t*
     std::memcpy(image + area::kStatusTexts + kTextLength * t, m_statusTexts[t].data(), kTextLength);
   // The radio picks its own selected group after programming.
   std::memset(image + area::kZoneSelectedGroup, 0xFF, kZoneCount);
+  const CConfigFileBase& config = ConfigOf(traits_->family);
   for (int z = 0; z < kZoneCount; ++z) {
-    image[area::kZoneSecondByte + z] = traits_->keepsSecondZoneBytes ? m_secondZoneBytes[z] : 0;
+    // The streamed layout keeps its validity marker (word 63) among these
+    // bytes; only the send writes it.
+    const std::size_t second = area::kZoneSecondByte + static_cast<std::size_t>(z);
+    if (!config.IsValidMarkerByte(second)) image[second] = traits_->keepsSecondZoneBytes ? m_secondZoneBytes[z] : 0;
     image[area::kZoneGroupCounts + z] = m_groupCounts[z];
   }
   for (int z = 0; z < kZoneCount; ++z) WriteZoneRecord(z, image);

@@ -15,12 +15,18 @@ constexpr SaveNormalisation Of(unsigned families, const GlobalField& field, Save
   return {families, static_cast<std::size_t>(field.imageByte), MaskOf(field), after, 0, reason};
 }
 
+constexpr SaveNormalisation SystemOption(const GlobalField& field, SavedAs after, const char* reason) {
+  SaveNormalisation n = Of(kBothFamilies, field, after, reason);
+  n.systemOptions = true;
+  return n;
+}
+
 // The portable unpack puts bits 3-6 of 31 to 3 whenever b2 is set.
 constexpr std::uint8_t kPortableOption31Fixed = 0x04;
 
 constexpr std::array kNormalisations = {
-    Of(kBothFamilies, global::kSystemBit6, SavedAs::kClear, "radio-wide options: b6 is always cleared"),
-    Of(kBothFamilies, global::kSystemScan, SavedAs::kSet, "radio-wide options: b5 is always set"),
+    SystemOption(global::kSystemBit6, SavedAs::kClear, "radio-wide options: b6 is cleared (not on a streamed radio)"),
+    SystemOption(global::kSystemScan, SavedAs::kSet, "radio-wide options: b5 is set (not on a streamed radio)"),
     SaveNormalisation{kPortableOnly, 31, 0x18, SavedAs::kSet, kPortableOption31Fixed,
                       "portable, with b2 set, bits 3-6 read 3: the unpack sets b3-4"},
     SaveNormalisation{kPortableOnly, 31, 0x60, SavedAs::kClear, kPortableOption31Fixed,

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 
+#include "model/GlobalRecordFields.h"
 #include "model/RadioImage.h"
 
 // What the save leaves in the bits of an entry.
@@ -24,10 +25,12 @@ struct SaveNormalisation {
   SavedAs after;
   std::uint8_t whenSet;  // holds only while the byte has these bits set; 0: always
   const char* reason;
+  bool systemOptions = false;  // holds only where PackForcesSystemOptions
 
   // Whether the entry rewrites bits of this byte of this family's image.
   bool HoldsFor(Family family, std::size_t index, std::uint8_t value) const {
-    return (families & FamilyBit(family)) != 0 && index == imageByte && (value & whenSet) == whenSet;
+    return (families & FamilyBit(family)) != 0 && index == imageByte && (value & whenSet) == whenSet &&
+           (!systemOptions || PackForcesSystemOptions(family));
   }
 };
 

@@ -430,11 +430,13 @@ TEST_F(RomEditTest, ReadWithoutEditSavesAndSendsBackTheRadiosBytes) {
 // the channel area lies past its memory, so a read of it leaves every channel
 // unprogrammed, and its send writes only the first 33 blocks (37 in
 // manufacturer mode). Read through the main window, the memory editor or in
-// manufacturer mode, over the file of another aligned radio of either band,
-// or over a portable file: the radio is mobile and so are the tabs, the save
-// with no edit is the radio's memory, and the send with no edit goes and gives
-// the radio back what it held (a radio in service already holds the settings
-// sum every send writes).
+// manufacturer mode, over the file of another aligned radio of either band
+// (its own serial number), or over a portable file: the radio is mobile and so
+// are the tabs, the serial number shown is none (the radio does not send that
+// part of its copy), the save with no edit is the radio's memory and a blank
+// rest of the copy, and the send with no edit goes and gives the radio back
+// what it held, its option bits in byte 30 and its validity marker (word 63)
+// too (a radio in service already holds the settings sum every send writes).
 TEST_F(RomEditTest, StreamedReadWithoutEditSavesAndSendsBackTheRadiosBytes) {
   WriteWholeFile("MB925.CFG", {0, 0, 0, 0, 0x7F, 0, 0x00, 0xDC, 0x01, 0x00});
   constexpr std::size_t kRadioBlocks = 57;  // then its adjustment block
@@ -455,6 +457,8 @@ TEST_F(RomEditTest, StreamedReadWithoutEditSavesAndSendsBackTheRadiosBytes) {
         if (!portable) {
           for (std::size_t i = area::kMobileTuning; i < area::kMobileTuning + 16; ++i) open[i] ^= 0x21;
           for (std::size_t i = 0; i < kAdjustCopySize; ++i) open[area::kMobileAdjust + i] ^= 0x5A;
+          const std::uint8_t serial[4] = {0x71, 0x12, 0x34, 0x56};  // "7C123456"
+          std::copy(serial, serial + 4, open.begin() + area::kMobileAdjust + 380);
         }
         WriteWholeFile(dir.File(openName), open);
         ASSERT_FALSE(Start({openName}));
@@ -462,7 +466,11 @@ TEST_F(RomEditTest, StreamedReadWithoutEditSavesAndSendsBackTheRadiosBytes) {
         ASSERT_TRUE(g_config.UsesStreamProtocol());
         msgs.clear();
         g_manufacturerMode = path == kManufacturer;
+        ASSERT_EQ(dlg->SerialEdit()->text().toStdString(), portable ? CurrentSerialText() : "7C123456");
         std::vector<std::uint8_t> memory = RadioMemory(kMobile, uhfRadio);
+        memory[30] = 0x1F;  // System Scan off, as the pack of a polled radio never leaves it
+        memory[126] = 0x5A;  // word 63: 0xA55A
+        memory[127] = 0xA5;
         std::uint8_t sum = 0;  // of the bytes of words 2..12, in word 1
         for (std::size_t i = 4; i <= 25; ++i) sum = static_cast<std::uint8_t>(sum + memory[i]);
         memory[2] = sum;
@@ -481,6 +489,7 @@ TEST_F(RomEditTest, StreamedReadWithoutEditSavesAndSendsBackTheRadiosBytes) {
         EXPECT_EQ(dlg->TabBar()->count(), 8);  // the mobile row
         EXPECT_EQ(dlg->ZoneSubPage(), ZoneTableTemplate(kMobile));
         EXPECT_EQ(dlg->FileLine(), "");
+        EXPECT_EQ(dlg->SerialEdit()->text(), "#SFFFFFF");
         // A portable file's name does not stay with the radio's memory.
         EXPECT_FALSE(g_dataFileName.ends_with(".P58"));
         EXPECT_EQ(g_dataFileName.ends_with(".K58"), !portable);
@@ -498,8 +507,8 @@ TEST_F(RomEditTest, StreamedReadWithoutEditSavesAndSendsBackTheRadiosBytes) {
         std::vector<std::size_t> differing;
         for (std::size_t i = 0; i < kBlockSize * kRadioBlocks; ++i)
           if (file[i] != memory[i]) differing.push_back(i);
-        for (std::size_t i = 0; i < kBlockSize; ++i)
-          if (file[area::kMobileAdjust + i] != memory[kBlockSize * kRadioBlocks + i])
+        for (std::size_t i = 0; i < kAdjustCopySize; ++i)
+          if (file[area::kMobileAdjust + i] != (i < kBlockSize ? memory[kBlockSize * kRadioBlocks + i] : kUnwrittenByte))
             differing.push_back(area::kMobileAdjust + i);
         EXPECT_EQ(differing, std::vector<std::size_t>{});
 

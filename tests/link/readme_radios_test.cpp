@@ -16,8 +16,11 @@
 #include "ServedFile.h"
 #include "SimLink.h"
 #include "link/RadioReader.h"
+#include "link/RadioSender.h"
 #include "model/ConfigFile.h"
+#include "model/DataFile.h"
 #include "model/RadioData.h"
+#include "model/ScreenData.h"
 
 namespace {
 
@@ -117,4 +120,71 @@ TEST(ReadmeRadios, AReadOfEachServedFileGivesBackItsZonesAndGroups) {
     EXPECT_EQ(passwordAsked, w.streamed ? 0 : 1);
     EXPECT_TRUE(messages.texts().empty()) << messages.texts().front();
   }
+}
+
+// The README's streamed radio, which holds its own option bits in byte 30
+// and the validity marker in word 63, read while the file of another radio
+// is open (serial 7C123456, its own alignment copy): the read shows and saves
+// only what the radio sent, the rest of the copy blank, and a send with no
+// edit gives the radio back every byte but the sum word (bytes 2 and 3).
+TEST(ReadmeRadios, AStreamedRadioReadAndSentBackIsAsItWas) {
+  FreshProgramState fresh;
+  TempDir dir;
+  ScriptedMessages messages;
+  const std::unique_ptr<CSimRadio> radio =
+      RadioServingFile(SourceFile("tests/data/try-mobile-uhf.K58"), SimProtocol::kStreamed);
+  ASSERT_TRUE(radio);
+  std::vector<std::uint8_t>& memory = radio->Memory();
+  memory[30] = 0x1F;
+  memory[126] = 0x5A;  // word 63: 0xA55A
+  memory[127] = 0xA5;
+  constexpr std::size_t kRadioBlocks = 57;  // then its adjustment block
+  const std::vector<std::uint8_t> original = memory;
+
+  ResetProgramState();
+  ASSERT_TRUE(AllocateRadioImage());
+  WriteWholeFile("MB925.CFG", kStreamedFactoryFile);
+  g_config.ReadConfig();
+  g_portableConfig.ReadConfig();
+  ASSERT_TRUE(g_config.UsesStreamProtocol());
+  std::vector<unsigned char> other = ReadWholeFile(std::string(RP58_PROGRAM_DIR) + "/Data/DEFAULTU.K58");
+  ASSERT_EQ(other.size(), kImageSize);
+  for (std::size_t i = area::kMobileAdjust; i < kImageSize; ++i) other[i] ^= 0x5A;
+  const std::uint8_t otherSerial[4] = {0x71, 0x12, 0x34, 0x56};
+  std::copy(otherSerial, otherSerial + 4, other.begin() + area::kMobileAdjust + 380);
+  WriteWholeFile("other.K58", other);
+  ASSERT_EQ(g_dataFile.LoadDataFile("other.K58", RP58_PROGRAM_DIR), 1);
+  ASSERT_EQ(CurrentSerialText(), "7C123456");
+
+  CVirtualClock clock;
+  CSimLink cable(*radio, clock);
+  std::atomic<bool> cancel{false};
+  RecordingStatus status;
+  CCloneLink link(cable, clock, cancel, status);
+  ASSERT_EQ(ReadFromRadio(link, CurrentReadSettings(false), ModelReadHooks(nullptr)), kTransferDone);
+  EXPECT_EQ(CurrentSerialText(), "#SFFFFFF");
+
+  ASSERT_TRUE(g_dataFile.SaveDataFile("read.K58"));
+  const std::vector<unsigned char> saved = ReadWholeFile("read.K58");
+  ASSERT_EQ(saved.size(), kImageSize);
+  std::vector<std::size_t> differing;
+  for (std::size_t i = 0; i < kBlockSize * kRadioBlocks; ++i)
+    if (saved[i] != original[i]) differing.push_back(i);
+  for (std::size_t i = 0; i < kAdjustCopySize; ++i) {
+    const std::uint8_t sent = i < kBlockSize ? original[kBlockSize * kRadioBlocks + i] : kUnwrittenByte;
+    if (saved[area::kMobileAdjust + i] != sent) differing.push_back(area::kMobileAdjust + i);
+  }
+  EXPECT_EQ(differing, std::vector<std::size_t>{});
+
+  radio->StartSwitchedOff();
+  radio->PowerOn(clock.NowMicros());
+  const SendSettings settings = CurrentSendSettings(false, false);
+  const SendHooks hooks = ModelSendHooks(nullptr);
+  CRadioSender sender(link, settings, hooks);
+  ASSERT_EQ(sender.SendAll(), kTransferDone);
+  differing.clear();
+  for (std::size_t i = 0; i < memory.size(); ++i)
+    if (i != 2 && i != 3 && memory[i] != original[i]) differing.push_back(i);
+  EXPECT_EQ(differing, std::vector<std::size_t>{});
+  EXPECT_TRUE(messages.texts().empty()) << messages.texts().front();
 }
