@@ -144,10 +144,13 @@ int CRadioSender::EnterServiceMode() {
 }
 
 int CRadioSender::KeepRadioWords() {
-  const int lastSummed = StreamedCheckLastWord(Layout().flashRomStart);
-  // Word 1 for the product code the check word keeps in its high byte.
+  // The summed words, and on every layout the mobile radio's own tuning
+  // bytes, which run on past them to word 14; word 1 for the product code the
+  // check word keeps in its high byte.
+  constexpr int kLastTuningWord = static_cast<int>((area::kMobileTuning + 16) / 2 - 1);
+  const int lastOwn = std::max(StreamedCheckLastWord(Layout().flashRomStart), kLastTuningWord);
   std::vector<int> kept;
-  for (int w = kVersionWord; w <= lastSummed; ++w) kept.push_back(w);
+  for (int w = kVersionWord; w <= lastOwn; ++w) kept.push_back(w);
   kept.push_back(kIdentityWord);
   kept.push_back(Layout().validMarkerWord);
   if (settings_.layout.lastEepromBlock >= 1) kept.push_back(kLastWordOf128);

@@ -38,6 +38,12 @@ inline SendSettings StreamSettings() {
   return s;
 }
 
+// The words a streamed send (outside manufacturer mode) keeps of the radio:
+// version, alignment and tuning, identity and both validity markers.
+inline bool StreamedSendKeepsWord(std::size_t w) {
+  return w == 0 || (w >= 2 && w <= 14) || w == 16 || w == 63 || w == 127;
+}
+
 inline std::uint16_t WordOf(const std::vector<std::uint8_t>& m, int w) {
   return static_cast<std::uint16_t>(m[2 * w + 1] << 8 | m[2 * w]);
 }

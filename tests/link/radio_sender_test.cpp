@@ -247,7 +247,7 @@ TEST_F(RadioSend, StreamedSendAfterAByteEditKeepsLaterPageEdits) {
       // but for the words the radio keeps its own of.
       for (std::size_t i = 4; i < kBlockSize * 33; ++i) {
         const std::size_t w = i / 2;
-        const bool kept = w == 0 || (w >= 2 && w <= 12) || w == 16 || w == 63 || w == 127;
+        const bool kept = StreamedSendKeepsWord(w);
         ASSERT_EQ(mem[i], kept ? original[i] : edited[i]) << i;
       }
     }

@@ -32,6 +32,9 @@ std::uint16_t CheckWordOf(const std::vector<std::uint8_t>& m) {
 std::vector<std::uint8_t> OwnWordsRadio(bool oldConfig) {
   std::vector<std::uint8_t> m = StreamRadio(oldConfig);
   PutWord(m, 0, 0x0312);
+  // Tuning bytes past the summed words.
+  PutWord(m, 13, 0x5A3C);
+  PutWord(m, 14, 0xC35A);
   m[area::kHardwareByte] = 0xBB;
   PutWord(m, 63, 0xA55A);
   PutWord(m, 127, 0xA55A);
@@ -47,7 +50,7 @@ SendSettings StreamSettingsWithEepromEnd(int eepromEnd) {
 }
 
 TEST_F(RadioSend, StreamedSendKeepsTheRadiosOwnWords) {
-  // The radio keeps its version (0), alignment (2..12), identity (16) and
+  // The radio keeps its version (0), alignment and tuning (2..14), identity (16) and
   // validity (63, and 127 on a 128-word EEPROM) words, and its check word
   // sums its own alignment beside its own product code; everything else of
   // blocks 0..32 is the program's data.
@@ -80,7 +83,7 @@ TEST_F(RadioSend, StreamedSendKeepsTheRadiosOwnWords) {
     auto kept = [&](std::size_t i) {
       const std::size_t w = i / 2;
       if (c.manufacturer || i >= kBlockSize * static_cast<std::size_t>(lastEeprom + 1)) return false;
-      return w == 0 || (w >= 2 && w <= 12) || w == 16 || w == 63 || w == 127;
+      return StreamedSendKeepsWord(w);
     };
     const int blocks = c.manufacturer ? 37 : 33;
     for (std::size_t i = 4; i < kBlockSize * static_cast<std::size_t>(blocks); ++i)
