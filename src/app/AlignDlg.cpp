@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -101,6 +102,26 @@ private:
   std::function<void(int)> onStep_;
 };
 
+// How many items a family's window offers in its TX or RX group.
+int ItemCount(Family family, bool receiver) {
+  int n = 0;
+  for (const ItemButton& b : kItemButtons) n += b.Text(family) != nullptr && b.receiver == receiver ? 1 : 0;
+  return n;
+}
+
+// Scrolls the part of the window that may scroll; asks for the room to show
+// it whole, so the window opens unscrolled where the screen has that room.
+class CWholeScrollArea : public QScrollArea {
+public:
+  explicit CWholeScrollArea(QWidget* parent) : QScrollArea(parent) {
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+  }
+  QSize sizeHint() const override {
+    return widget() != nullptr ? widget()->sizeHint().grownBy(contentsMargins()) : QScrollArea::sizeHint();
+  }
+};
+
 QLabel* Labelled(QGridLayout* grid, QWidget* parent, int row, const char* caption, int id) {
   grid->addWidget(new QLabel(QString::fromLatin1(caption), parent), row, 0);
   auto* value = new QLabel(parent);
@@ -128,36 +149,46 @@ CAlignDlg::CAlignDlg(CAlignLink& link, AlignData& data, QWidget* parent)
     : QDialog(parent), m_link(link), m_data(data), m_session(link, data, CurrentAlignRanges(data)) {
   setWindowTitle(QStringLiteral("RP58"));
   auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(QMargins());
   m_body = new QWidget(this);
   outer->addWidget(m_body);
   auto* layout = new QHBoxLayout(m_body);
 
-  auto* left = new QVBoxLayout;
-  left->addWidget(new QLabel(QStringLiteral("Alignment Software for TM-6600 LTR / TP-730A"), m_body));
+  // The radio's identity, the items and the step text scroll on a small
+  // screen; the meters and the buttons beside them stay in sight.
+  auto* scroll = new CWholeScrollArea(m_body);
+  auto* leftPanel = new QWidget(scroll);
+  auto* left = new QVBoxLayout(leftPanel);
+  left->setContentsMargins(QMargins());
+  left->addWidget(new QLabel(QStringLiteral("Alignment Software for TM-6600 LTR / TP-730A"), leftPanel));
   auto* identity = new QGridLayout;
-  Labelled(identity, m_body, 0, "Serial No.", kAlignSerialId)->setText(QString::fromStdString(AlignSerialText(data)));
-  Labelled(identity, m_body, 1, "CPU Ver.", kAlignCpuId)->setText(QString::asprintf("%04x", data.Word(0)));
-  m_radioType = Labelled(identity, m_body, 2, "Radio Type", kAlignRadioTypeId);
-  m_if = Labelled(identity, m_body, 3, "IF", kAlignIfId);
-  identity->addWidget(new QLabel(QStringLiteral("Channel"), m_body), 4, 0);
-  m_channel = new QLabel(QStringLiteral("1"), m_body);
+  Labelled(identity, leftPanel, 0, "Serial No.", kAlignSerialId)->setText(QString::fromStdString(AlignSerialText(data)));
+  Labelled(identity, leftPanel, 1, "CPU Ver.", kAlignCpuId)->setText(QString::asprintf("%04x", data.Word(0)));
+  m_radioType = Labelled(identity, leftPanel, 2, "Radio Type", kAlignRadioTypeId);
+  m_if = Labelled(identity, leftPanel, 3, "IF", kAlignIfId);
+  identity->addWidget(new QLabel(QStringLiteral("Channel"), leftPanel), 4, 0);
+  m_channel = new QLabel(QStringLiteral("1"), leftPanel);
   SetControlId(m_channel, AlignChannelLabelId(data.family));
   identity->addWidget(m_channel, 4, 1);
-  m_upDown = new CChannelUpDown(m_body, [this](int direction) { OnChannelStep(direction); });
+  m_upDown = new CChannelUpDown(leftPanel, [this](int direction) { OnChannelStep(direction); });
   SetControlId(m_upDown, kAlignChannelUpDownId);
   // The position is channel + 1: 1 .. the channel count.
   m_upDown->setRange(1, data.channelCount);
   identity->addWidget(m_upDown, 4, 2);
-  m_chSpace = Labelled(identity, m_body, 5, "Ch Space", kAlignChSpaceId);
-  m_rx = Labelled(identity, m_body, 6, "RX", kAlignRxId);
-  m_tx = Labelled(identity, m_body, 7, "TX", kAlignTxId);
+  m_chSpace = Labelled(identity, leftPanel, 5, "Ch Space", kAlignChSpaceId);
+  m_rx = Labelled(identity, leftPanel, 6, "RX", kAlignRxId);
+  m_tx = Labelled(identity, leftPanel, 7, "TX", kAlignTxId);
   left->addLayout(identity);
 
-  auto* tx = new QGroupBox(QStringLiteral("TX"), m_body);
+  auto* tx = new QGroupBox(QStringLiteral("TX"), leftPanel);
   SetControlId(tx, 1054);
-  auto* rx = new QGroupBox(QStringLiteral("RX"), m_body);
+  auto* rx = new QGroupBox(QStringLiteral("RX"), leftPanel);
   SetControlId(rx, 1061);
-  auto* txLayout = new QVBoxLayout(tx);
+  // The transmitter items in two columns, so the window is short enough for
+  // a laptop screen.
+  auto* txLayout = new QGridLayout(tx);
+  const int txRows = (ItemCount(data.family, false) + 1) / 2;
+  int txPlaced = 0;
   auto* rxLayout = new QVBoxLayout(rx);
   const bool mobileProduct = IsMobileProductCode(data.Byte(alignbyte::kProductCode));
   // One choice across both groups: Start runs the item that shows chosen.
@@ -166,7 +197,12 @@ CAlignDlg::CAlignDlg(CAlignLink& link, AlignData& data, QWidget* parent)
     if (b.Text(data.family) == nullptr) continue;
     auto* button = new QRadioButton(QString::fromLatin1(b.Text(data.family)), b.receiver ? rx : tx);
     SetControlId(button, b.id);
-    (b.receiver ? rxLayout : txLayout)->addWidget(button);
+    if (b.receiver) {
+      rxLayout->addWidget(button);
+    } else {
+      txLayout->addWidget(button, txPlaced % txRows, txPlaced / txRows);
+      ++txPlaced;
+    }
     button->setEnabled(!(data.family == kMobile && mobileProduct && OfferedOnlyToOthers(b.id)));
     m_items[b.item] = button;
     itemGroup->addButton(button);
@@ -176,12 +212,13 @@ CAlignDlg::CAlignDlg(CAlignLink& link, AlignData& data, QWidget* parent)
   groups->addWidget(tx);
   groups->addWidget(rx);
   left->addLayout(groups);
-  m_text = new QPlainTextEdit(m_body);
+  m_text = new QPlainTextEdit(leftPanel);
   SetControlId(m_text, kAlignStepTextId);
   m_text->setReadOnly(true);
   m_text->setMinimumSize(560, 180);
   left->addWidget(m_text);
-  layout->addLayout(left);
+  scroll->setWidget(leftPanel);
+  layout->addWidget(scroll);
 
   auto* right = new QGridLayout;
   m_label1 = new QLabel(QStringLiteral("Tune"), m_body);
@@ -258,7 +295,9 @@ CAlignDlg::CAlignDlg(CAlignLink& link, AlignData& data, QWidget* parent)
   ShowIdle();
   m_start->hide();
   RefreshChannel();
-  setFixedSize(sizeHint());
+  // The whole window where the screen holds it; a smaller screen narrows it
+  // to its available area (KeepDialogOnScreen) and the left part scrolls.
+  resize(sizeHint());
 }
 
 CAlignDlg::~CAlignDlg() {

@@ -196,7 +196,7 @@ void CMainDlg::FitToLargestPage(bool growOnly) {
   const QRect area = AvailableScreenArea(this);
   QSize wanted = page + around;
   if (growOnly) wanted = wanted.expandedTo(size());
-  resize(wanted.boundedTo(area.size()));
+  resize(wanted.boundedTo(AvailableClientSize(this)));
   m_sizedFamily = CurrentFamily();
   if (!growOnly) return;
   // Grown where it stands: what left the screen comes back onto it.

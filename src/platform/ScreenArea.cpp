@@ -24,6 +24,23 @@ int ShiftButtonsInto(int first, int last, int frameFirst, int frameLast, int low
   return ShiftInto(frameFirst, last, low, high);
 }
 
+// The window frame around a window's client area. A window not yet framed
+// by the window manager (it frames a window as it first shows) is given the
+// frame of the window it belongs to.
+QMargins FrameMargins(const QWidget* window) {
+  for (const QWidget* w = window; w != nullptr; w = w->parentWidget() != nullptr ? w->parentWidget()->window() : nullptr) {
+    const QRect outer = w->frameGeometry();
+    const QRect inner = w->geometry();
+    const QMargins margins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                           outer.bottom() - inner.bottom());
+    if (!margins.isNull()) return margins;
+  }
+  return QMargins();
+}
+
+// Where the window will lie with its frame.
+QRect FramedGeometry(const QWidget* window) { return window->geometry().marginsAdded(FrameMargins(window)); }
+
 // The dialog's own push buttons, in screen coordinates; empty without any.
 QRect ButtonsOf(const QWidget* dialog) {
   QRect buttons;
@@ -42,11 +59,20 @@ QRect AvailableScreenArea(const QWidget* window) {
 
 void SetAvailableScreenArea(const QRect& area) { g_area = area; }
 
+QSize AvailableClientSize(const QWidget* window) {
+  return AvailableScreenArea(window).size().shrunkBy(FrameMargins(window));
+}
+
 void KeepDialogOnScreen(QWidget* window) {
   if (window == nullptr || !window->isWindow() || qobject_cast<QDialog*>(window) == nullptr) return;
   const QRect area = AvailableScreenArea(window);
   if (area.isEmpty()) return;
-  const QRect frame = window->frameGeometry();
+  // Larger than the area: as small as its layout lets it be. Moving it alone
+  // would put its title bar above the area, where no window manager lets a
+  // window go, and leave the rest below it.
+  const QSize room = AvailableClientSize(window);
+  if (window->width() > room.width() || window->height() > room.height()) window->resize(window->size().boundedTo(room));
+  const QRect frame = FramedGeometry(window);
   // First the whole dialog as far as the area holds it, then its buttons.
   QPoint shift(ShiftInto(frame.left(), frame.right(), area.left(), area.right()),
                ShiftInto(frame.top(), frame.bottom(), area.top(), area.bottom()));

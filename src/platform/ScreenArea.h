@@ -10,8 +10,13 @@ QRect AvailableScreenArea(const QWidget* window);
 // Stands in for every screen's available area; a null rectangle restores them.
 void SetAvailableScreenArea(const QRect& area);
 
+// The largest size of the window whose frame (title bar and borders) the
+// available area holds.
+QSize AvailableClientSize(const QWidget* window);
+
 // For a dialog about to show (the application object calls it for every
-// window after its show event, once the dialog has placed itself): moves it
-// onto the available area; one wider or taller than the area keeps its push
-// buttons on it and as much of itself as the area holds. Other windows stay.
+// window after its show event, once the dialog has placed itself): one
+// larger than the area shrinks as far as its layout lets it, then it moves
+// onto the area; one still wider or taller keeps its push buttons on it and
+// as much of itself as the area holds. Other windows stay.
 void KeepDialogOnScreen(QWidget* window);

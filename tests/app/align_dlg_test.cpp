@@ -7,6 +7,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -16,6 +18,7 @@
 #include <deque>
 #include <functional>
 
+#include "LaptopScreens.h"
 #include "MainDlgFixture.h"
 #include "PtyRadio.h"
 #include "SimRadio.h"
@@ -26,6 +29,7 @@
 #include "app/CommandTable.h"
 #include "framework/Meters.h"
 #include "model/ConfigFile.h"
+#include "platform/ScreenArea.h"
 #include "platform/ControlIds.h"
 
 namespace {
@@ -72,6 +76,7 @@ protected:
     SetCloneClock(&clock);
   }
   void TearDown() override {
+    SetAvailableScreenArea(QRect());
     unsetenv("RP58_COM1");
     pty.reset();
     MainDlgTest::TearDown();
@@ -386,6 +391,40 @@ TEST_F(AlignDlgTest, CtcssValueAboveTheSliderIsSentAndKeptAsTheRadioHoldsIt) {
 // The item buttons of both groups are one choice; the window keeps its size
 // from idle through every item, the widest heading is whole, and the second
 // meter shows only for the items that read it.
+// On each laptop screen the window lies within the available area with its
+// meters and buttons whole in sight during a measurement; where the screen
+// has the room it shows whole, else the rest scrolls.
+TEST_F(AlignDlgTest, TheWindowFitsEveryLaptopScreenWithItsButtonsInSight) {
+  for (Family family : {kMobile, kPortable}) {
+    for (const LaptopScreen& screen : kLaptopScreens) {
+      SCOPED_TRACE(std::string(family == kPortable ? "portable, " : "mobile, ") + screen.name);
+      SetAvailableScreenArea(screen.area);
+      const std::string name = family == kPortable ? "a.P58" : "a.K58";
+      WriteDataFile(dir.File(name), family);
+      ASSERT_FALSE(Start({name}));
+      Serve(family);
+      bool checked = false;
+      Align({Click(3611), Click(kAlignItemStartId), Do([&](CAlignDlg& w) {
+               checked = true;
+               EXPECT_TRUE(screen.area.contains(w.frameGeometry()));
+               for (int id : {kAlignSliderId, kAlignMeter1Id, kAlignItemOkId, kAlignItemCancelId, kAlignExitId})
+                 EXPECT_TRUE(WholeInSight(FindControl<QWidget>(&w, id), screen.area)) << id;
+               if (!screen.roomy) return;
+               for (const QScrollArea* scroll : w.findChildren<QScrollArea*>()) {
+                 EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
+                 EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
+               }
+               EXPECT_TRUE(WholeInSight(FindControl<QWidget>(&w, kAlignStepTextId), screen.area));
+             }),
+             Click(kAlignItemCancelId), Click(kAlignExitId)});
+      EXPECT_TRUE(checked);
+      pty.reset();
+      dlg.reset();
+      ResetProgramState();
+    }
+  }
+}
+
 TEST_F(AlignDlgTest, OneItemChosenAcrossBothGroupsInAWindowOfOneSize) {
   WriteDataFile(dir.File("a.K58"), kMobile);
   ASSERT_FALSE(Start({"a.K58"}));

@@ -4,6 +4,7 @@
 #include <QTabBar>
 #include <QTest>
 
+#include "LaptopScreens.h"
 #include "MainDlgFixture.h"
 #include "app/PageTable.h"
 #include "pages/signalling/FiveTonePage.h"
@@ -135,5 +136,41 @@ TEST_F(WindowSizeTest, OnASmallScreenTheFiveToneDialogsShowTheirButtons) {
     }
     dlg.reset();
     ResetProgramState();
+  }
+}
+
+// On each laptop screen, for either family: the main window with its frame
+// lies within the available area on every tab (its pages scroll); the 5-Tone
+// dialogs open within the area where the screen has the room, and with OK
+// and Cancel whole in sight everywhere.
+TEST_F(WindowSizeTest, EveryWindowFitsEveryLaptopScreen) {
+  for (Family family : {kMobile, kPortable}) {
+    for (const LaptopScreen& screen : kLaptopScreens) {
+      SCOPED_TRACE(std::string(family == kPortable ? "portable, " : "mobile, ") + screen.name);
+      StartOn(family, screen.area.size());
+      EXPECT_TRUE(screen.area.contains(dlg->frameGeometry()));
+      QTabBar* tabs = dlg->TabBar();
+      for (int t = 0; t < tabs->count(); ++t) {
+        QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(t).center(), 20);
+        ASSERT_NE(Shown(), nullptr) << t;
+        // A page may grow the window as it opens.
+        EXPECT_TRUE(screen.area.contains(dlg->frameGeometry())) << tabs->tabText(t).toStdString();
+      }
+      for (int id : {five_tone_page::kCommonSystem, five_tone_page::kEncodeDecode}) {
+        auto* button = FindControl<QPushButton>(dlg.get(), id);
+        ASSERT_NE(button, nullptr) << id;
+        WhileModal([button] { button->click(); },
+                   [&](QDialog& dialog) {
+                     if (screen.roomy) {
+                       EXPECT_TRUE(screen.area.contains(dialog.frameGeometry())) << id;
+                     }
+                     for (int buttonId : {1, 2})
+                       EXPECT_TRUE(WholeInSight(FindControl<QPushButton>(&dialog, buttonId), screen.area))
+                           << id << " " << buttonId;
+                   });
+      }
+      dlg.reset();
+      ResetProgramState();
+    }
   }
 }

@@ -6,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -21,17 +22,25 @@ protected:
 };
 
 // A dialog of a fixed body with OK and Cancel below it on the right, or
-// beside it at the top, as the dialog templates lay them out.
-std::unique_ptr<QDialog> MakeDialog(QSize body, bool buttonsBeside) {
+// beside it at the top, as the dialog templates lay them out. A body that
+// scrolls lets the dialog shrink; it opens at the size that shows it whole.
+std::unique_ptr<QDialog> MakeDialog(QSize body, bool buttonsBeside, bool scrolls) {
   auto dialog = std::make_unique<QDialog>();
   QBoxLayout* layout = buttonsBeside ? static_cast<QBoxLayout*>(new QHBoxLayout(dialog.get()))
                                      : static_cast<QBoxLayout*>(new QVBoxLayout(dialog.get()));
   auto* content = new QWidget(dialog.get());
   content->setFixedSize(body);
-  layout->addWidget(content);
+  if (scrolls) {
+    auto* scroll = new QScrollArea(dialog.get());
+    scroll->setWidget(content);
+    layout->addWidget(scroll);
+  } else {
+    layout->addWidget(content);
+  }
   auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel,
                                    buttonsBeside ? Qt::Vertical : Qt::Horizontal, dialog.get());
   layout->addWidget(box, 0, buttonsBeside ? Qt::AlignTop : Qt::Alignment());
+  if (scrolls) dialog->resize(body + QSize(150, 150));
   return dialog;
 }
 
@@ -45,6 +54,7 @@ TEST_F(ScreenAreaTest, AShownDialogKeepsItsButtonsOnTheScreen) {
     QSize body;
     bool buttonsBeside;
     bool whole;  // the dialog fits the screen
+    bool scrolls = false;
   };
   const Case cases[] = {
       {QRect(0, 0, 640, 480), QSize(700, 300), false, false},       // wider than the screen
@@ -53,13 +63,17 @@ TEST_F(ScreenAreaTest, AShownDialogKeepsItsButtonsOnTheScreen) {
       {QRect(1000, 200, 640, 480), QSize(700, 520), false, false},  // a screen away from the origin
       {QRect(1000, 200, 640, 480), QSize(300, 200), false, true},   // fits: shown whole
       {QRect(0, 0, 1600, 1200), QSize(300, 200), true, true},
+      // Larger than the screen but for a body that scrolls: shrunk to fit.
+      {QRect(0, 0, 640, 480), QSize(700, 520), false, true, true},
+      {QRect(1000, 200, 640, 480), QSize(700, 520), true, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.body.width() << "x" << c.body.height() << " on " << c.screen.x() << ","
-                                    << c.screen.y() << " " << c.screen.width() << "x" << c.screen.height());
+                                    << c.screen.y() << " " << c.screen.width() << "x" << c.screen.height()
+                                    << (c.scrolls ? ", scrolls" : ""));
     SetAvailableScreenArea(c.screen);
     for (int shown = 0; shown < 2; ++shown) {  // and again after a hide
-      auto dialog = MakeDialog(c.body, c.buttonsBeside);
+      auto dialog = MakeDialog(c.body, c.buttonsBeside, c.scrolls);
       dialog->show();
       ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
       if (shown == 1) {

@@ -1,0 +1,26 @@
+#pragma once
+// The screens the program meets on a technician's laptop, as the available
+// area a window may take (panels off), in the program's own pixels.
+#include <QRect>
+#include <QRegion>
+#include <QWidget>
+
+struct LaptopScreen {
+  const char* name;
+  QRect area;
+  bool roomy;  // every window shows whole; on the others its buttons show
+};
+
+inline const LaptopScreen kLaptopScreens[] = {
+    {"1280x720, 40 px panel", QRect(0, 0, 1280, 680), true},
+    {"1366x768, 40 px panel", QRect(0, 0, 1366, 728), true},
+    // 144 dpi: the program scales by 1.5; the panel is 40 screen pixels.
+    {"1280x1024 at 144 dpi, panel", QRect(0, 0, 853, 656), true},
+    {"640x480", QRect(0, 0, 640, 480), false},
+};
+
+// The control lies in the area, and none of it is clipped by what holds it.
+inline bool WholeInSight(const QWidget* w, const QRect& area) {
+  return w->isVisible() && area.contains(QRect(w->mapToGlobal(QPoint(0, 0)), w->size())) &&
+         w->visibleRegion().boundingRect() == w->rect();
+}
