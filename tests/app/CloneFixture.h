@@ -108,6 +108,33 @@ inline std::string SaveQuestionOf(Family family) {
   return std::string("Save changes to start.") + (family == kPortable ? "P58" : "K58") + "?";
 }
 
+// Stops a transfer behind the dialog's back: the engine's cancel flag, and
+// the serial-number entry ended as refused. Not through Esc, Cancel or the
+// window's close, which are what the tests drive, so a fault in them cannot
+// keep the guard from ending a stuck transfer.
+struct CloneStop : CCloneDlg {
+  static void Stop(CCloneDlg& clone) {
+    (clone.*&CloneStop::m_cancel) = true;
+    if (clone.SerialEntryOpen()) (clone.*&CloneStop::FinishSerialEntry)(false);
+  }
+};
+
+// How long a driver lets a clone dialog run before it gives up: near five
+// times the longest transfer here (a send that waits out the radio's silences).
+inline constexpr int kStuckCloneMs = 30'000;
+
+// A driver's last resort against a stuck dialog: once `since` has run past
+// kStuckCloneMs it fails the test, stops the transfer and, once that has
+// ended, closes the dialog when `close`. True while it has taken over.
+inline bool GuardStuckClone(CCloneDlg& clone, QElapsedTimer& since, bool& failed, bool close) {
+  if (!since.isValid() || !since.hasExpired(kStuckCloneMs)) return false;
+  if (!failed) ADD_FAILURE() << "the clone dialog was still running after thirty seconds";
+  failed = true;
+  CloneStop::Stop(clone);
+  if (close && !clone.TransferRunning()) clone.done(QDialog::Rejected);
+  return true;
+}
+
 // What the clone dialog showed when its transfer ended.
 struct CloneOutcome {
   bool ran = false;
@@ -170,6 +197,7 @@ protected:
     CloneOutcome outcome;
     bool started = false;
     bool ran = false;
+    bool stuck = false;
     QElapsedTimer running;
     QTimer driver;
     driver.setInterval(1);
@@ -199,16 +227,9 @@ protected:
         FindControl<QPushButton>(clone, kCloneStartId)->click();
         return;
       }
-      // A user gives up on a radio that never answers: a transfer still
-      // running after thirty seconds, near five times the longest here (a
-      // send that waits out the radio's silences), is ended with Esc, so a
-      // broken frame fails the test instead of hanging it.
-      if (clone->TransferRunning() && running.hasExpired(30'000)) {
-        ADD_FAILURE() << "the transfer still ran after thirty seconds";
-        running.start();
-        QTest::keyClick(clone, Qt::Key_Escape);
-        return;
-      }
+      // A broken frame fails the test instead of hanging the suite; the
+      // dialog's end is then the driver's own.
+      if (clone->TransferRunning() && GuardStuckClone(*clone, running, stuck, false)) return;
       if (onRunning && clone->TransferRunning()) onRunning(*clone);
       if (clone->SerialEntryOpen()) {
         if (onSerialEntry) onSerialEntry(*clone);

@@ -33,12 +33,16 @@ protected:
   CloneOutcome Recover() { return Run(kCmdAdjustmentRecover); }
 
   // Opens the recovery from the menu and lets `step` act on the dialog at
-  // every tick until it closes.
+  // every tick until it closes (or the guard closes it).
   void Drive(const std::function<void(CAdjustRecoverDlg&)>& step) {
     QTimer driver;
     driver.setInterval(1);
+    QElapsedTimer open;
+    open.start();
+    bool stuck = false;
     QObject::connect(&driver, &QTimer::timeout, [&] {
-      if (auto* d = qobject_cast<CAdjustRecoverDlg*>(QApplication::activeModalWidget())) step(*d);
+      auto* d = qobject_cast<CAdjustRecoverDlg*>(QApplication::activeModalWidget());
+      if (d != nullptr && !GuardStuckClone(*d, open, stuck, true)) step(*d);
     });
     driver.start();
     dlg->Action(kCmdAdjustmentRecover)->trigger();
