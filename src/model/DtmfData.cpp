@@ -78,10 +78,12 @@ std::string DtmfStringField(const std::uint8_t* digits) {
 }
 
 std::uint16_t PagingWordWithCode(std::uint16_t word, const std::string& text) {
-  const std::size_t length = std::min<std::size_t>(text.size(), 3);
-  for (std::size_t p = 0; p < length; ++p) {
+  for (std::size_t p = 0; p < 3; ++p) {
+    // A code has no count: a place the box shows blank must store no digit,
+    // or a shorter code typed over a longer one would keep the old tail.
+    const int digit = p < text.size() && text[p] != ' ' ? TypedDigitValue(text[p]) : kPagingNoDigit;
     const int shift = 8 - 4 * static_cast<int>(p);
-    word = static_cast<std::uint16_t>((word & ~(0x0F << shift)) | (TypedDigitValue(text[p]) << shift));
+    word = static_cast<std::uint16_t>((word & ~(0x0F << shift)) | (digit << shift));
   }
   return word;
 }

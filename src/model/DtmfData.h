@@ -34,12 +34,13 @@ std::string DtmfStringField(const std::uint8_t* digits);
 // (14 and 15 = no digit).
 inline constexpr BitRange kPagingDecode = Bit(13);
 inline constexpr std::uint16_t kPagingWordDefault = 0x0FFF;
+inline constexpr int kPagingNoDigit = 0xF;
 inline bool PagingDecodeOn(std::uint16_t word) { return kPagingDecode.Get(word) != 0; }
 // Three characters: "%X" digits, blanks for no digit; three blanks when off.
 std::string PagingCodeText(std::uint16_t word);
-// Stores the digits of a typed code into bits 0-11: a blank stores 0, '*'
-// and '#' 14 and 15. Places past the text keep their digits (a code has no
-// count), and the decode bit and bits 12, 14, 15 are kept.
+// Stores the digits of a typed code into bits 0-11, '*' and '#' as 14 and
+// 15; a blank and every place past the text store no digit, so the word
+// holds the code the box shows. The decode bit and bits 12, 14, 15 are kept.
 std::uint16_t PagingWordWithCode(std::uint16_t word, const std::string& text);
 
 // The pause character code (low nibble of the pause options) as its

@@ -46,7 +46,7 @@ TEST(DtmfDigits, PagingCodeTexts) {
   EXPECT_EQ(PagingCodeText(0x2EF1), "  1");
 }
 
-TEST(DtmfDigits, TypedPagingCodesKeepTheirUntypedPlacesAndUpperBits) {
+TEST(DtmfDigits, TypedPagingCodesStoreWhatTheBoxShowsAndKeepTheUpperBits) {
   struct Row {
     std::uint16_t before;
     const char* typed;
@@ -54,9 +54,9 @@ TEST(DtmfDigits, TypedPagingCodesKeepTheirUntypedPlacesAndUpperBits) {
   };
   const Row rows[] = {
       {0xF0FF, "123", 0xF123},  // bits 12-15 are not the code's
-      {0x2123, "45", 0x2453},   // a code has no count: the third digit stays
-      {0x2123, "", 0x2123},
-      {0x2123, " *#9", 0x20EF},  // a blank stores 0; the fourth character is past the code
+      {0x2123, "45", 0x245F},   // a shorter code: the place past it holds no digit
+      {0x2123, "", 0x2FFF},
+      {0x2123, " *#9", 0x2FEF},  // a blank holds no digit; the fourth character is past the code
   };
   for (const Row& r : rows) EXPECT_EQ(PagingWordWithCode(r.before, r.typed), r.after) << r.typed;
 }

@@ -91,15 +91,15 @@ TEST_P(DtmfAniPageTest, PagingCodeFollowsItsDecodeSwitch) {
 
   Type(ids.code, "123");
   EXPECT_EQ(Dtmf().pagingCodes[2], 0x2123);
-  // Backspace shortens the box only: a code has no count, the third digit stays.
+  // Backspace takes the third digit out of the code, not only out of the box.
   QTest::keyClick(Edit(ids.code), Qt::Key_Backspace);
   EXPECT_EQ(Edit(ids.code)->text(), "12");
-  EXPECT_EQ(Dtmf().pagingCodes[2], 0x2123);
+  EXPECT_EQ(Dtmf().pagingCodes[2], 0x212F);
   Refresh();
-  EXPECT_EQ(Edit(ids.code)->text(), "123");
+  EXPECT_EQ(Edit(ids.code)->text(), "12 ");
 
   UserPicks(Control(ids.decoding), "off");
-  EXPECT_EQ(Dtmf().pagingCodes[2], 0x0123);
+  EXPECT_EQ(Dtmf().pagingCodes[2], 0x012F);
   EXPECT_EQ(Edit(ids.code)->text(), "   ");
   EXPECT_FALSE(Edit(ids.code)->isEnabled());
 }
@@ -168,6 +168,26 @@ TEST_P(DtmfAniPageTest, PortablePagingBesideAScanKeyIsRefusedOnSave) {
 
 // Rows typed by hand from the radio's documentation, through the page, a
 // saved file and a reload.
+// A shorter code typed over a longer one is saved as the box shows it.
+TEST_P(DtmfAniPageTest, AShorterPagingCodeIsSavedAsShown) {
+  TempDir dir;
+  LoadDefaultFile(dir);
+  const auto ids = Paging(2);
+  UserPicks(Control(ids.decoding), "on");
+  const auto savedCode = [&] {
+    const std::vector<std::uint8_t> file = Saved(dir.File("page.dat"));
+    return file.size() > 562 + 5 ? GetBE16(file.data() + 562 + 4) & 0x0FFF : -1;
+  };
+  Type(ids.code, "123");
+  EXPECT_EQ(savedCode(), 0x123);
+  Type(ids.code, "12");
+  QTest::keyClick(Edit(ids.code), Qt::Key_Tab);
+  EXPECT_EQ(savedCode(), 0x12F);
+  EXPECT_EQ(Edit(ids.code)->text().trimmed(), "12");
+  Refresh();
+  EXPECT_EQ(Edit(ids.code)->text(), "12 ");
+}
+
 TEST_P(DtmfAniPageTest, SettingsLandInTheirImageBytesThroughASavedFile) {
   TempDir dir;
   const std::string file = LoadDefaultFile(dir);
