@@ -385,6 +385,7 @@ void CMainDlg::SendToRadio(bool romEditor) {
   g_portableConfig.SetRomEditorMode(romEditor);
   clone.SetDirection(kCloneSend);
   clone.exec();
+  ShowStoredValues();
   // The send may have taken the radio's serial number and identity.
   SetSerialText(m_records->SerialText());
   UpdateModelLine();
@@ -478,6 +479,10 @@ void CMainDlg::RefreshPage() {
   ShowPage();
 }
 
+void CMainDlg::ShowStoredValues() {
+  if (const auto slot = m_pages->FirstWithWindow()) m_pages->Page(*slot).RefreshFromData();
+}
+
 bool CMainDlg::OnSaveFile() {
   MessageBeep();
   const CwdKeeper cwd;
@@ -507,7 +512,9 @@ bool CMainDlg::OnSaveFile() {
     const std::string question = name + " already exists.\nDo you want to replace it?";
     if (ShowMessageBox(question, static_cast<unsigned>(kMsgYesNo) | kMsgIconWarning) != kIdYes) return false;
   }
-  return g_dataFile.SaveDataFile(name);
+  const bool saved = g_dataFile.SaveDataFile(name);
+  ShowStoredValues();
+  return saved;
 }
 
 void CMainDlg::OnExit() {
@@ -586,6 +593,8 @@ void CMainDlg::OnAdjustmentRecover() {
   if (dialog.SentTheData()) {
     SetFileLine("");
     RefreshPage();
+  } else {
+    ShowStoredValues();
   }
   SetSerialText(m_records->SerialText());
   UpdateModelLine();

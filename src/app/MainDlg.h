@@ -91,6 +91,9 @@ public:
   bool LoadFile(const std::string& name);
   // The shown page again, from the records.
   void RefreshPage();
+  // The shown page shows what the records hold, in place: after a save or
+  // send, whose checks may have changed what it shows.
+  void ShowStoredValues();
   // The alignment start, then the alignment window of the radio's family.
   void OnAlignment();
   // File Convert: the save question, the source file, the File Convert

@@ -24,6 +24,7 @@ public:
   // Stores what is being typed, then rewrites every cell from the data, the
   // first column showing FirstShownItem(). Nothing while there is no window.
   void RefreshGrid();
+  void RefreshFromData() override { RefreshGrid(); }
 
   LParam OnUserMessage(unsigned msg, WParam wParam, LParam lParam) override;
 

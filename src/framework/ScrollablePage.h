@@ -78,6 +78,11 @@ public:
   // than the template's measures).
   QSize ScrollExtent() const;
 
+  // Shows what the records hold now, as when the page is shown: the main
+  // window calls it after a save or send whose checks changed the records.
+  // Nothing while there is no window.
+  virtual void RefreshFromData() {}
+
   // The page key pattern: Enter and Esc are swallowed (a page never closes
   // itself), F1-F7 go on to the main dialog, Shift+F9 runs OnRomEditCommand.
   // Pages that add keys override this and call it for the rest.

@@ -76,7 +76,7 @@ public:
 
   // Refills and reselects every bound list from the records. A page that
   // shows more than its lists extends this and calls it.
-  virtual void RefreshFromData();
+  void RefreshFromData() override;
 
 protected:
   CSettingsPage(Family family, int templateId, QSize templateSize, int fontPoints = 8);

@@ -44,7 +44,7 @@ inline constexpr int kKeyFocusWalkMs = 100;
 class CKeyAssignPage : public CScrollablePage {
 public:
   // Rewrites the captions and live buttons from the record.
-  void RefreshFromData();
+  void RefreshFromData() override;
   LParam OnUserMessage(unsigned msg, WParam wParam, LParam lParam) override;
 
   // The list is open for this key; -1 when it is closed.

@@ -23,7 +23,7 @@ class CFiveTonePage : public CScrollablePage {
 public:
   bool PreviewKey(QKeyEvent* event) override;
   // Rebuilds the grid from the record (done when the window is built).
-  void RefreshFromData();
+  void RefreshFromData() override;
 
 protected:
   CFiveTonePage(Family family, int templateId);
