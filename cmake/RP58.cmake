@@ -20,6 +20,10 @@ function(rp58_library name dir)
   endif()
 endfunction()
 
+# Seconds one test may run under ctest before it fails as hung: the slowest
+# test takes seconds, a clone test that meets a stuck transfer half a minute.
+set(RP58_TEST_TIMEOUT 300)
+
 # rp58_test_suite(NAME DIR [QT] [LIBS ...])
 # One test executable per test folder (every *_test.cpp in it), each test
 # registered with CTest. QT suites run on the offscreen platform.
@@ -42,5 +46,5 @@ function(rp58_test_suite name dir)
     RP58_SOURCE_DIR="${PROJECT_SOURCE_DIR}" RP58_PROGRAM_DIR="${RP58_PROGRAM_DIR}")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${RP58_TEST_TIMEOUT})
 endfunction()
