@@ -1,11 +1,13 @@
 // The main window's size as it opens: every page whole on a large screen,
 // the scroll bars kept on a small one.
+#include <QAction>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
 
 #include "LaptopScreens.h"
 #include "MainDlgFixture.h"
+#include "app/CommandTable.h"
 #include "app/PageTable.h"
 #include "pages/signalling/FiveTonePage.h"
 #include "platform/ScreenArea.h"
@@ -142,7 +144,8 @@ TEST_F(WindowSizeTest, OnASmallScreenTheFiveToneDialogsShowTheirButtons) {
 // On each laptop screen, for either family: the main window with its frame
 // lies within the available area on every tab (its pages scroll); the 5-Tone
 // dialogs open within the area where the screen has the room, and with OK
-// and Cancel whole in sight everywhere.
+// and Cancel whole in sight everywhere; the dialogs the menu opens at once
+// open within the area with every button in sight.
 TEST_F(WindowSizeTest, EveryWindowFitsEveryLaptopScreen) {
   for (Family family : {kMobile, kPortable}) {
     for (const LaptopScreen& screen : kLaptopScreens) {
@@ -167,6 +170,18 @@ TEST_F(WindowSizeTest, EveryWindowFitsEveryLaptopScreen) {
                      for (int buttonId : {1, 2})
                        EXPECT_TRUE(WholeInSight(FindControl<QPushButton>(&dialog, buttonId), screen.area))
                            << id << " " << buttonId;
+                   });
+      }
+      // The dialogs the menu opens at once.
+      for (int command : {kCmdReadFromRadio, kCmdAdjustmentRecover, kCmdConfigure, kCmdAbout}) {
+        WhileModal([&] { dlg->Action(command)->trigger(); },
+                   [&](QDialog& dialog) {
+                     EXPECT_TRUE(screen.area.contains(dialog.frameGeometry())) << command;
+                     for (const QPushButton* button : dialog.findChildren<QPushButton*>()) {
+                       if (button->isVisible()) {
+                         EXPECT_TRUE(WholeInSight(button, screen.area)) << command;
+                       }
+                     }
                    });
       }
       dlg.reset();
