@@ -12,7 +12,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -21,6 +20,7 @@
 #include "app/AlignTexts.h"
 #include "app/LinkThread.h"
 #include "framework/Meters.h"
+#include "framework/WholeScrollArea.h"
 #include "model/Digits.h"
 #include "platform/Beep.h"
 #include "platform/ControlIds.h"
@@ -108,19 +108,6 @@ int ItemCount(Family family, bool receiver) {
   for (const ItemButton& b : kItemButtons) n += b.Text(family) != nullptr && b.receiver == receiver ? 1 : 0;
   return n;
 }
-
-// Scrolls the part of the window that may scroll; asks for the room to show
-// it whole, so the window opens unscrolled where the screen has that room.
-class CWholeScrollArea : public QScrollArea {
-public:
-  explicit CWholeScrollArea(QWidget* parent) : QScrollArea(parent) {
-    setFrameShape(QFrame::NoFrame);
-    setWidgetResizable(true);
-  }
-  QSize sizeHint() const override {
-    return widget() != nullptr ? widget()->sizeHint().grownBy(contentsMargins()) : QScrollArea::sizeHint();
-  }
-};
 
 QLabel* Labelled(QGridLayout* grid, QWidget* parent, int row, const char* caption, int id) {
   grid->addWidget(new QLabel(QString::fromLatin1(caption), parent), row, 0);

@@ -143,9 +143,8 @@ TEST_F(WindowSizeTest, OnASmallScreenTheFiveToneDialogsShowTheirButtons) {
 
 // On each laptop screen, for either family: the main window with its frame
 // lies within the available area on every tab (its pages scroll); the 5-Tone
-// dialogs open within the area where the screen has the room, and with OK
-// and Cancel whole in sight everywhere; the dialogs the menu opens at once
-// open within the area with every button in sight.
+// dialogs, and the dialogs the menu opens at once, open within the area with
+// every button whole in sight.
 TEST_F(WindowSizeTest, EveryWindowFitsEveryLaptopScreen) {
   for (Family family : {kMobile, kPortable}) {
     for (const LaptopScreen& screen : kLaptopScreens) {
@@ -164,9 +163,7 @@ TEST_F(WindowSizeTest, EveryWindowFitsEveryLaptopScreen) {
         ASSERT_NE(button, nullptr) << id;
         WhileModal([button] { button->click(); },
                    [&](QDialog& dialog) {
-                     if (screen.roomy) {
-                       EXPECT_TRUE(screen.area.contains(dialog.frameGeometry())) << id;
-                     }
+                     EXPECT_TRUE(screen.area.contains(dialog.frameGeometry())) << id;
                      for (int buttonId : {1, 2})
                        EXPECT_TRUE(WholeInSight(FindControl<QPushButton>(&dialog, buttonId), screen.area))
                            << id << " " << buttonId;

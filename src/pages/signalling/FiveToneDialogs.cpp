@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <span>
 
+#include "framework/WholeScrollArea.h"
 #include "model/FamilyModel.h"
 #include "pages/PageBase.h"
 #include "platform/ControlIds.h"
@@ -246,21 +247,29 @@ CFiveToneCodeDlg::CFiveToneCodeDlg(Family family, QWidget* parent)
   }
   const std::size_t f = family == kPortable ? 1 : 0;
   auto* body = new QVBoxLayout(this);
-  body->addWidget(new QLabel(QStringLiteral("Encode List"), this));
-  encode_ = new CFlexGrid(this);
+  // The lists scroll on a narrow screen; OK and Cancel stay in sight.
+  auto* scroll = new CWholeScrollArea(this);
+  auto* lists = new QWidget(scroll);
+  auto* column = new QVBoxLayout(lists);
+  column->setContentsMargins(QMargins());
+  column->addWidget(new QLabel(QStringLiteral("Encode List"), lists));
+  encode_ = new CFlexGrid(lists);
   SetControlId(encode_, kEncodeGrid);
-  body->addWidget(encode_);
-  body->addWidget(new QLabel(QStringLiteral("Decode List"), this));
+  column->addWidget(encode_);
+  column->addWidget(new QLabel(QStringLiteral("Decode List"), lists));
   auto* lower = new QHBoxLayout;
-  decode_ = new CFlexGrid(this);
-  special_ = new CFlexGrid(this);
+  decode_ = new CFlexGrid(lists);
+  special_ = new CFlexGrid(lists);
   SetControlId(decode_, kDecodeGrid[f]);
   SetControlId(special_, kSpecialGrid[f]);
   lower->addWidget(decode_, 0, Qt::AlignTop);
   lower->addWidget(special_, 0, Qt::AlignTop);
   lower->addStretch();
-  body->addLayout(lower);
-  editor_ = new CFiveToneEdit(this);
+  column->addLayout(lower);
+  scroll->setWidget(lists);
+  body->addWidget(scroll);
+  // Over the cell it edits, scrolled with the lists.
+  editor_ = new CFiveToneEdit(lists);
   SetControlId(editor_, kEditor);
   UpperCaseAsTyped(editor_);
   cellEditor_ = new CGridCellEditor(editor_, [this](CFlexGrid& grid, int row, int col, const QString& text) {
