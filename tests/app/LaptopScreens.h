@@ -3,6 +3,8 @@
 // area a window may take (panels off), in the program's own pixels.
 #include <QRect>
 #include <QRegion>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QWidget>
 
 struct LaptopScreen {
@@ -23,4 +25,18 @@ inline const LaptopScreen kLaptopScreens[] = {
 inline bool WholeInSight(const QWidget* w, const QRect& area) {
   return w->isVisible() && area.contains(QRect(w->mapToGlobal(QPoint(0, 0)), w->size())) &&
          w->visibleRegion().boundingRect() == w->rect();
+}
+
+// What scrolls in the window shows whole (no scroll bar), its controls side
+// by side, none laid over another.
+inline bool ScrolledPartsWhole(const QWidget* window) {
+  for (const QScrollArea* scroll : window->findChildren<QScrollArea*>()) {
+    if (scroll->horizontalScrollBar()->maximum() != 0 || scroll->verticalScrollBar()->maximum() != 0) return false;
+    if (scroll->widget() == nullptr) continue;
+    const QList<QWidget*> shown = scroll->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (const QWidget* a : shown)
+      for (const QWidget* b : shown)
+        if (a != b && a->isVisible() && b->isVisible() && a->geometry().intersects(b->geometry())) return false;
+  }
+  return true;
 }

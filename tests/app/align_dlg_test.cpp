@@ -7,8 +7,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -410,10 +408,7 @@ TEST_F(AlignDlgTest, TheWindowFitsEveryLaptopScreenWithItsButtonsInSight) {
                for (int id : {kAlignSliderId, kAlignMeter1Id, kAlignItemOkId, kAlignItemCancelId, kAlignExitId})
                  EXPECT_TRUE(WholeInSight(FindControl<QWidget>(&w, id), screen.area)) << id;
                if (!screen.roomy) return;
-               for (const QScrollArea* scroll : w.findChildren<QScrollArea*>()) {
-                 EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
-                 EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
-               }
+               EXPECT_TRUE(ScrolledPartsWhole(&w));
                EXPECT_TRUE(WholeInSight(FindControl<QWidget>(&w, kAlignStepTextId), screen.area));
              }),
              Click(kAlignItemCancelId), Click(kAlignExitId)});

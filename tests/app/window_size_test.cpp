@@ -144,7 +144,7 @@ TEST_F(WindowSizeTest, OnASmallScreenTheFiveToneDialogsShowTheirButtons) {
 // On each laptop screen, for either family: the main window with its frame
 // lies within the available area on every tab (its pages scroll); the 5-Tone
 // dialogs, and the dialogs the menu opens at once, open within the area with
-// every button whole in sight.
+// every button whole in sight, and where the screen has the room unscrolled.
 TEST_F(WindowSizeTest, EveryWindowFitsEveryLaptopScreen) {
   for (Family family : {kMobile, kPortable}) {
     for (const LaptopScreen& screen : kLaptopScreens) {
@@ -164,6 +164,7 @@ TEST_F(WindowSizeTest, EveryWindowFitsEveryLaptopScreen) {
         WhileModal([button] { button->click(); },
                    [&](QDialog& dialog) {
                      EXPECT_TRUE(screen.area.contains(dialog.frameGeometry())) << id;
+                     EXPECT_TRUE(!screen.roomy || ScrolledPartsWhole(&dialog)) << id;
                      for (int buttonId : {1, 2})
                        EXPECT_TRUE(WholeInSight(FindControl<QPushButton>(&dialog, buttonId), screen.area))
                            << id << " " << buttonId;

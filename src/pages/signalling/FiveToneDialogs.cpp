@@ -266,8 +266,6 @@ CFiveToneCodeDlg::CFiveToneCodeDlg(Family family, QWidget* parent)
   lower->addWidget(special_, 0, Qt::AlignTop);
   lower->addStretch();
   column->addLayout(lower);
-  scroll->setWidget(lists);
-  body->addWidget(scroll);
   // Over the cell it edits, scrolled with the lists.
   editor_ = new CFiveToneEdit(lists);
   SetControlId(editor_, kEditor);
@@ -285,7 +283,12 @@ CFiveToneCodeDlg::CFiveToneCodeDlg(Family family, QWidget* parent)
       return event->type() == QEvent::MouseButtonDblClick && OnGridDoubleClick(grid);
     };
   }
+  // Measured once the grids have their sizes.
+  scroll->setWidget(lists);
+  body->addWidget(scroll);
   AddButtons(body);
+  // Whole where the screen has the room, not at Qt's two thirds of the screen.
+  resize(sizeHint());
 }
 
 CFiveToneCodeDlg::~CFiveToneCodeDlg() {
