@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 QRect g_area;
@@ -29,11 +30,8 @@ int ShiftButtonsInto(int first, int last, int frameFirst, int frameLast, int low
 // frame of the window it belongs to.
 QMargins FrameMargins(const QWidget* window) {
   for (const QWidget* w = window; w != nullptr; w = w->parentWidget() != nullptr ? w->parentWidget()->window() : nullptr) {
-    const QRect outer = w->frameGeometry();
-    const QRect inner = w->geometry();
-    const QMargins margins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                           outer.bottom() - inner.bottom());
-    if (!margins.isNull()) return margins;
+    if (const QWindow* handle = w->windowHandle(); handle != nullptr && !handle->frameMargins().isNull())
+      return handle->frameMargins();
   }
   return QMargins();
 }

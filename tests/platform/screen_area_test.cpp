@@ -91,3 +91,21 @@ TEST_F(ScreenAreaTest, AShownDialogKeepsItsButtonsOnTheScreen) {
     }
   }
 }
+
+// The room a window has is the area less its frame; a dialog the window
+// manager has not framed yet (it frames a window as it first shows) is given
+// the frame of the window it belongs to.
+TEST_F(ScreenAreaTest, AWindowNotFramedYetIsGivenItsOwnersFrame) {
+  SetAvailableScreenArea(QRect(0, 0, 640, 480));
+  QDialog owner;
+  owner.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+  const QRect outer = owner.frameGeometry(), inner = owner.geometry();
+  const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                       outer.bottom() - inner.bottom());
+  ASSERT_FALSE(frame.isNull()) << "the platform frames its windows";
+  EXPECT_EQ(AvailableClientSize(&owner), QSize(640, 480).shrunkBy(frame));
+  QDialog dialog(&owner);
+  ASSERT_EQ(dialog.windowHandle(), nullptr) << "not framed yet";
+  EXPECT_EQ(AvailableClientSize(&dialog), QSize(640, 480).shrunkBy(frame));
+}
