@@ -125,7 +125,9 @@ void CCloneDlg::SetDirection(unsigned direction) {
   const bool read = direction == kCloneRead;
   m_title->setText(read ? QStringLiteral("R e a d   f r o m   R a d i o") : QStringLiteral("S e n d    t o    R a d i o"));
   m_oneBlockBox->setVisible(!read && g_config.IsRomEditorMode());
-  m_rangeHint->setText(QString::asprintf("H(0-%.2xH)", g_config.GetBlockCount() - 1));
+  // The blocks a one-block send can write: a streamed radio takes only those its stream carries.
+  const int blocks = g_config.UsesStreamProtocol() ? StreamedSendBlocks(g_manufacturerMode) : g_config.GetBlockCount();
+  m_rangeHint->setText(QString::asprintf("H(0-%.2xH)", blocks - 1));
 }
 
 void CCloneDlg::OnOnlyOneBlock(bool on) {

@@ -36,6 +36,8 @@ std::uint16_t StreamedCheckWord(const std::uint8_t* words, int lastWord) {
   return static_cast<std::uint16_t>(words[3] << 8 | sum);
 }
 
+int StreamedSendBlocks(bool manufacturerMode) { return manufacturerMode ? 0x25 : 0x21; }
+
 CCloneLink::CCloneLink(ISerialPort& port, ILinkClock& clock, const std::atomic<bool>& cancel, ICloneStatus& status)
     : port_(port), clock_(clock), cancel_(cancel), status_(status) {}
 

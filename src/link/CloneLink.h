@@ -55,6 +55,9 @@ int StreamedCheckLastWord(std::uint32_t flashRomStart);
 // sum of the bytes of words 2..lastWord in its low byte, and in its high byte
 // the product code, which the radio keeps there and is identified by.
 std::uint16_t StreamedCheckWord(const std::uint8_t* words, int lastWord);
+// The blocks a streamed send pushes, from block 0 on, which its header byte
+// also gives: 33, or 37 in manufacturer mode.
+int StreamedSendBlocks(bool manufacturerMode);
 
 class CCloneLink {
 public:

@@ -21,8 +21,6 @@ constexpr std::uint8_t kStreamConfigMode = 0x30;
 constexpr std::uint8_t kStreamWakeUp = 0x20;
 constexpr std::uint8_t kStreamReceive = 0x60;
 constexpr std::uint8_t kStreamBlockMark = 0x82;
-constexpr std::uint8_t kStreamHeader = 0x21;              // 33 blocks
-constexpr std::uint8_t kStreamManufacturerHeader = 0x25;  // 37 blocks
 constexpr std::uint8_t kStreamRestart[3] = {0x38, 0x01, 0x39};
 constexpr std::uint8_t kConfigWireBlock = 0x37;
 constexpr std::size_t kConfigTableAt = 5;
@@ -64,7 +62,7 @@ int CRadioSender::StreamedSend() {
     ShowMessageBox("Hardware configuration mismatched!");
     return kTransferFailed;
   }
-  const std::uint8_t header = settings_.manufacturerMode ? kStreamManufacturerHeader : kStreamHeader;
+  const auto header = static_cast<std::uint8_t>(StreamedSendBlocks(settings_.manufacturerMode));
   int first = 0;
   int limit = header;
   if (settings_.oneBlockText) {

@@ -712,6 +712,25 @@ TEST_F(StreamedSendTest, PortableDataIsRefusedBeforeAnythingIsSent) {
   EXPECT_TRUE(std::equal(before.begin(), before.end(), g_pRadioImage));
 }
 
+// The memory editor's one block on a streamed radio: the hint gives the
+// blocks the stream carries, not the radio's whole memory, whose blocks past
+// them a one-block send refuses.
+TEST_F(StreamedSendTest, TheOneBlockHintGivesTheBlocksTheStreamCarries) {
+  StartWith(kMobile);
+  ASSERT_TRUE(g_config.UsesStreamProtocol());
+  g_config.SetRomEditorMode(true);
+  for (const bool manufacturer : {false, true}) {
+    g_manufacturerMode = manufacturer;
+    CCloneDlg clone(dlg.get());
+    clone.SetDirection(kCloneSend);
+    clone.show();
+    FindControl<QCheckBox>(&clone, kCloneOneBlockId)->click();
+    EXPECT_EQ(FindControl<QLabel>(&clone, kCloneRangeHintId)->text(), manufacturer ? "H(0-24H)" : "H(0-20H)");
+  }
+  g_manufacturerMode = false;
+  g_config.SetRomEditorMode(false);
+}
+
 // A production run (-s): radio 1 holds its own alignment copy, radio 2 is a
 // new board whose copy is blank. The serial-number prompt takes the digits
 // typed at once, as its field has the focus, and radio 2 gets what the data
