@@ -724,7 +724,8 @@ TEST_F(StreamedSendTest, TheOneBlockHintGivesTheBlocksTheStreamCarries) {
     CCloneDlg clone(dlg.get());
     clone.SetDirection(kCloneSend);
     clone.show();
-    FindControl<QCheckBox>(&clone, kCloneOneBlockId)->click();
+    QTest::mouseClick(FindControl<QCheckBox>(&clone, kCloneOneBlockId), Qt::LeftButton);
+    EXPECT_TRUE(FindControl<QLabel>(&clone, kCloneRangeHintId)->isVisible());
     EXPECT_EQ(FindControl<QLabel>(&clone, kCloneRangeHintId)->text(), manufacturer ? "H(0-24H)" : "H(0-20H)");
   }
   g_manufacturerMode = false;
