@@ -79,6 +79,8 @@ TEST_F(RadioSend, EscStopsTheSendAndSaysWhenTheRadioIsHalfWritten) {
       {"word phase", SimProtocol::kPolled, "Send block 3 / 256", kTransferFailed},
       {"block phase", SimProtocol::kPolled, "Send block 60 / 256", kTransferFailed},
       {"stream", SimProtocol::kStreamed, "Send block 10 / 33", kTransferFailed},
+      {"stream's first block", SimProtocol::kStreamed, "Send block 0 / 33", kTransferFailed},
+      {"stream's last block", SimProtocol::kStreamed, "Send block 32 / 33", kTransferFailed},
   };
   for (const Case& c : cases) {
     Reset(kMobile);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -41,6 +42,10 @@ std::vector<std::uint8_t> OwnWordsRadio(bool oldConfig) {
   return m;
 }
 
+// A send reads the radio's own words first, one reply each: 0..14, 16, 63
+// and 127; the configuration block's read and writes follow.
+constexpr int kWordReplies = 18;
+
 SendSettings StreamSettingsWithEepromEnd(int eepromEnd) {
   SendSettings s = StreamSettings();
   const int lastEeprom = eepromEnd == 63 ? 0 : 1;
@@ -77,6 +82,8 @@ TEST_F(RadioSend, StreamedSendKeepsTheRadiosOwnWords) {
     ASSERT_NE(CheckWordOf(original) & 0xFF, CheckWordOf(before_) & 0xFF);
     SendSettings settings = StreamSettingsWithEepromEnd(c.eepromEnd);
     settings.manufacturerMode = c.manufacturer;
+    // The data comes from a radio of another product code.
+    g_pRadioImage[area::kProductCode] = 40;
     ASSERT_EQ(Send(radio, settings), kTransferDone);
 
     const auto& mem = radio.Memory();
@@ -89,7 +96,7 @@ TEST_F(RadioSend, StreamedSendKeepsTheRadiosOwnWords) {
     for (std::size_t i = 4; i < kBlockSize * static_cast<std::size_t>(blocks); ++i)
       ASSERT_EQ(mem[i], kept(i) ? original[i] : before_[i]) << i;
     EXPECT_EQ(WordOf(mem, 1), CheckWordOf(mem));
-    EXPECT_EQ(mem[3], 39);
+    EXPECT_EQ(mem[area::kProductCode], c.manufacturer ? 40 : 39);
     if (!c.manufacturer) {
       EXPECT_EQ(WordOf(mem, 1), CheckWordOf(original));
     }
@@ -140,22 +147,41 @@ TEST_F(RadioSend, StreamedSendWritesNothingWhenTheRadiosWordsCannotBeRead) {
   }
 }
 
-TEST_F(RadioSend, StreamedSendRefusesPortableData) {
-  Reset(kPortable);
-  CSimRadio radio(SimProtocol::kStreamed, OwnWordsRadio(false), 1, 58);
-  PowerOnNow(radio);
-  SendSettings settings = StreamSettings();
-  settings.family = kPortable;
-  EXPECT_EQ(Send(radio, settings), kTransferFailed);
-  EXPECT_EQ(messages_.texts(), std::vector<std::string>{"Hardware configuration mismatched!"});
-  EXPECT_TRUE(link_->Sent().empty());
-  EXPECT_TRUE(radio.Writes().empty());
-  ExpectProgramUntouched();
+TEST_F(RadioSend, StreamedSendRefusalsSendNothing) {
+  // Data the send refuses never reaches the radio, not even its wake-up.
+  struct Case {
+    const char* name;
+    std::function<void(RadioSend&, SendSettings&)> arrange;
+    std::vector<std::string> boxes;
+  } cases[] = {
+      {"portable data", [](RadioSend& t, SendSettings& s) {
+         t.Reset(kPortable);
+         s.family = kPortable;
+       },
+       {"Hardware configuration mismatched!"}},
+      {"narrow-band question answered No", [](RadioSend& t, SendSettings&) { t.narrowOk_ = false; }, {}},
+      {"a record not programmed", [](RadioSend& t, SendSettings&) { t.packResult_ = 0; }, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reset(kMobile);
+    fields_.modelGroup = 0x60;
+    SendSettings settings = StreamSettings();
+    c.arrange(*this, settings);
+    CSimRadio radio(SimProtocol::kStreamed, OwnWordsRadio(false), 1, 58);
+    PowerOnNow(radio);
+    EXPECT_EQ(Send(radio, settings), kTransferFailed);
+    EXPECT_EQ(messages_.texts(), c.boxes);
+    EXPECT_TRUE(link_->Sent().empty());
+    EXPECT_TRUE(radio.Writes().empty());
+    ExpectProgramUntouched();
+  }
 }
 
 TEST_F(RadioSend, StreamedSendGivesUpOnARadioFallenSilent) {
-  // The radio echoes block 10 but never answers it: the send ends within
-  // seconds and says so; Esc while it waits is still heard.
+  // The radio echoes block 10 but never answers it: the send waits three
+  // seconds for the answer, then ends and says so; Esc while it waits is
+  // heard at once.
   for (const bool esc : {false, true}) {
     Reset(kMobile);
     fields_.modelGroup = 0x60;
@@ -169,12 +195,30 @@ TEST_F(RadioSend, StreamedSendGivesUpOnARadioFallenSilent) {
     };
     EXPECT_EQ(Send(radio, StreamSettings()), kTransferFailed) << esc;
     ASSERT_TRUE(sentAt);
-    EXPECT_LT(clock_.NowMicros() - *sentAt, 10'000'000u);
+    const std::uint64_t waited = clock_.NowMicros() - *sentAt;
+    if (esc) {
+      EXPECT_LT(waited, 500'000u);
+    } else {
+      EXPECT_GE(waited, 3'000'000u);
+      EXPECT_LT(waited, 3'500'000u);
+    }
     EXPECT_EQ(status_.line1, esc ? " Download Error!" : " No response from radio ");
     EXPECT_EQ(radio.Writes().size(), 10u);
     ExpectProgramUntouched();
     status_.onCounter = nullptr;
   }
+}
+
+TEST_F(RadioSend, AStreamedRadioSlowToAnswerStillTakesTheSend) {
+  // A radio busy writing its memory answers each block seconds later; the
+  // send waits for it.
+  fields_.modelGroup = 0x60;
+  CSimRadio radio(SimProtocol::kStreamed, OwnWordsRadio(false), 1, 58);
+  PowerOnNow(radio);
+  radio.AnswerStreamBlocksAfter(2'500'000);
+  ASSERT_EQ(Send(radio, StreamSettings()), kTransferDone);
+  EXPECT_EQ(radio.Writes().size(), 33u);
+  EXPECT_EQ(status_.counter, "Send block 33 / 33");
 }
 
 TEST_F(RadioSend, StreamedOneBlockSendWritesThatBlockOrRefusesIt) {
@@ -309,8 +353,6 @@ TEST_F(RadioSend, EscIsHeardWhileTheConfigurationBlockIsWrittenAgain) {
   fields_.modelGroup = 0x00;  // VHF
   CSimRadio radio(SimProtocol::kStreamed, StreamRadio(true), 1, 58);
   PowerOnNow(radio);
-  // Its words are read first (0..12, 16, 63, 127), then the block.
-  constexpr int kWordReplies = 16;
   radio.Plan({SimFault::kNak, kWordReplies + 1, 1000});
   EscClock clock;
   clock.cancel = &cancel_;
@@ -322,6 +364,34 @@ TEST_F(RadioSend, EscIsHeardWhileTheConfigurationBlockIsWrittenAgain) {
   EXPECT_LT(clock.NowMicros() - *clock.pressedAt, 1'000'000u);
   EXPECT_TRUE(radio.Writes().empty());
   ExpectProgramUntouched();
+}
+
+TEST_F(RadioSend, AConfigurationBlockTheRadioNeverTakesEndsTheSend) {
+  // The older radio refuses its configuration block at every attempt, or
+  // leaves it unanswered: the send says so and writes nothing else.
+  struct Case {
+    const char* name;
+    SimFault fault;
+    const char* line1;
+  } cases[] = {
+      {"refused", SimFault::kNak, "Communication Error"},
+      {"unanswered", SimFault::kSilence, " No response from radio "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reset(kMobile);
+    fields_.modelGroup = 0x00;  // VHF
+    CSimRadio radio(SimProtocol::kStreamed, StreamRadio(true), 1, 58);
+    PowerOnNow(radio);
+    const std::vector<std::uint8_t> original = radio.Memory();
+    // Every one of the send's ten attempts, after the block's read.
+    radio.Plan({c.fault, kWordReplies + 1, 10});
+    EXPECT_EQ(Send(radio, StreamSettings()), kTransferFailed);
+    EXPECT_EQ(status_.line1, c.line1);
+    EXPECT_TRUE(radio.Writes().empty());
+    EXPECT_EQ(radio.Memory(), original);
+    ExpectProgramUntouched();
+  }
 }
 
 }  // namespace

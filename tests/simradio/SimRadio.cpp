@@ -34,6 +34,10 @@ void CSimRadio::PowerOn(Micros now) {
 
 void CSimRadio::Advance(Micros now) {
   AdvanceNoise(now);
+  if (heldAnswerAt_ && *heldAnswerAt_ <= now) {
+    heldAnswerAt_.reset();
+    output_.push_back(heldAnswer_);
+  }
   if (powerCycle_.exchange(false) || (powerOnAt_ && *powerOnAt_ <= now)) PowerOn(now);
   AdvanceAlign(now);
 }
@@ -58,6 +62,7 @@ std::optional<CSimRadio::Micros> CSimRadio::NextEvent() const {
     if (at && (!next || *at < *next)) next = at;
   };
   take(powerOnAt_);
+  take(heldAnswerAt_);
   if (noiseEvery_ && state_ == State::kOff) take(nextNoise_);
   return next;
 }
@@ -132,7 +137,7 @@ void CSimRadio::Receive(std::uint8_t byte, Micros now) {
       HandleConfigByte(byte);
       return;
     case State::kReceiving:
-      ReceiveStreamByte(byte);
+      ReceiveStreamByte(byte, now);
       return;
     case State::kAligning:
       HandleAlignByte(byte, now);
@@ -163,7 +168,7 @@ void CSimRadio::HandleConfigByte(std::uint8_t byte) {
   HandleFrameByte(byte);
 }
 
-void CSimRadio::ReceiveStreamByte(std::uint8_t byte) {
+void CSimRadio::ReceiveStreamByte(std::uint8_t byte, Micros now) {
   if (frame_.empty() && (byte & 0xF0) != 0x20) return;  // waiting for a block header
   frame_.push_back(byte);
   if (frame_.size() < kStreamFrameSize) return;
@@ -182,7 +187,7 @@ void CSimRadio::ReceiveStreamByte(std::uint8_t byte) {
   }
   if (!good || fault == SimFault::kNak) {
     frame_.clear();
-    output_.push_back(kNakByte);
+    AnswerStreamBlock(kNakByte, now);
     return;
   }
   const std::size_t base = kBlockSize * static_cast<std::size_t>(number);
@@ -194,7 +199,16 @@ void CSimRadio::ReceiveStreamByte(std::uint8_t byte) {
   writes_.push_back({SimWrite::kStreamBlock, number});
   ++takenBlocks_;
   frame_.clear();
-  output_.push_back(kAckByte);
+  AnswerStreamBlock(kAckByte, now);
+}
+
+void CSimRadio::AnswerStreamBlock(std::uint8_t answer, Micros now) {
+  if (!streamAnswerDelay_) {
+    output_.push_back(answer);
+    return;
+  }
+  heldAnswer_ = answer;
+  heldAnswerAt_ = now + *streamAnswerDelay_;
 }
 
 void CSimRadio::SendStreamBlock() {

@@ -82,6 +82,9 @@ public:
   // cable still echoes, but neither 0x06 nor 0x15 comes, as from a radio
   // that hangs in the middle of a send.
   void FallSilentAfterBlocks(int blocks) { silentAfterBlocks_ = blocks; }
+  // It answers each streamed block this long after taking it, as a radio
+  // busy writing its memory does.
+  void AnswerStreamBlocksAfter(Micros delay) { streamAnswerDelay_ = delay; }
   // Every write of this word is answered with another value than written,
   // as for a word the radio changes by itself.
   void MisreportWord(int address) { misreported_.push_back(address); }
@@ -138,7 +141,8 @@ private:
   void AnswerFrame();
   void SendFrame(std::uint8_t cmd, const std::vector<std::uint8_t>& data);
   void SendStreamBlock();
-  void ReceiveStreamByte(std::uint8_t byte);
+  void ReceiveStreamByte(std::uint8_t byte, Micros now);
+  void AnswerStreamBlock(std::uint8_t answer, Micros now);
   void HandleConfigByte(std::uint8_t byte);
   std::uint8_t MemoryByte(std::size_t offset) const;
 
@@ -161,6 +165,9 @@ private:
   int streamedBlocks_ = 0;
   int takenBlocks_ = 0;
   std::optional<int> silentAfterBlocks_;
+  std::optional<Micros> streamAnswerDelay_;
+  std::uint8_t heldAnswer_ = 0;
+  std::optional<Micros> heldAnswerAt_;
   bool streamFinished_ = false;
   std::vector<SimWrite> writes_;
   std::vector<int> misreported_;
