@@ -223,6 +223,32 @@ TEST_F(RadioRead, StreamedBadBlocksAreRefusedAndRepeated) {
   EXPECT_TRUE(BlankBlock(g_pRadioImage, 63));
 }
 
+TEST_F(RadioRead, StreamedBlockAheadOfTheAwaitedOneIsRefused) {
+  // The radio skips a block and sends the one after it. Taken, it would leave
+  // the skipped block blank in the image, and past the last block but one the
+  // read would even end there. It is answered with NAK, the radio sends the
+  // block it skipped, and every block lands where it belongs.
+  struct Case {
+    const char* name;
+    int skipped;  // reply n carries block n
+  } cases[] = {
+      {"the first block", 0},
+      {"a block in the middle", 20},
+      {"the last block but one", 56},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    CSimRadio radio(SimProtocol::kStreamed, RadioMemory(kMobile), 1, 58);
+    radio.Plan({SimFault::kAheadNumber, c.skipped, 1});
+    const auto& mem = radio.Memory();
+    ASSERT_EQ(Read(radio, StreamSettings()), kTransferDone) << c.name;
+    EXPECT_EQ(std::count(link_->Sent().begin(), link_->Sent().end(), kNak), 1) << c.name;
+    for (int b = 0; b <= 56; ++b) EXPECT_TRUE(SameBlock(g_pRadioImage, mem.data(), b)) << c.name << ", block " << b;
+    EXPECT_TRUE(std::equal(g_adjustCopy.begin(), g_adjustCopy.begin() + kBlockSize, mem.begin() + 57 * kBlockSize))
+        << c.name;
+  }
+}
+
 TEST_F(RadioRead, StreamedReadStartsOverAfterThePowerCycle) {
   // The radio falls silent after block 10; the user is asked to switch it
   // off and on, and the stream that starts again from block 0 completes.
@@ -467,6 +493,10 @@ TEST_F(RadioRead, EveryFaultLeavesThePreviousDataAndSaysWhy) {
   } cases[] = {
       {"silent radio in the word phase", SimFaultPlan{SimFault::kSilence, 10, 1000}, {}, " Upload Error!"},
       {"silent radio in the block phase", SimFaultPlan{SimFault::kSilence, 150, 1000}, {}, " Upload Error!"},
+      // Reply 150 answers the first request for block 24: that block is never
+      // answered, at one request more than the retries allowed, while the
+      // radio would answer every block after it again.
+      {"one block never answered", SimFaultPlan{SimFault::kSilence, 150, 21}, {}, " Upload Error!"},
       {"wrong sums", SimFaultPlan{SimFault::kBadSum, 140, 1000}, {}, " Upload Error!"},
       {"wrong length bytes", SimFaultPlan{SimFault::kBadLength, 20, 1000}, {}, " Upload Error!"},
       {"replies cut short", SimFaultPlan{SimFault::kTruncate, 160, 1000}, {}, " Upload Error!"},

@@ -215,17 +215,20 @@ void CSimRadio::SendStreamBlock() {
   const std::optional<SimFault> fault = FaultForReply();
   if (fault == SimFault::kSilence) return;
   ++streamedBlocks_;
-  std::uint8_t number = static_cast<std::uint8_t>(streamBlock_);
+  // The block that goes out: the one after, from a radio that skipped this
+  // one; it still waits for this one's ACK or NAK.
+  const int sent = fault == SimFault::kAheadNumber ? streamBlock_ + 1 : streamBlock_;
+  std::uint8_t number = static_cast<std::uint8_t>(sent);
   if (fault == SimFault::kWrongNumber) number = static_cast<std::uint8_t>(blockCount_ + 5);
   const std::uint8_t mark = fault == SimFault::kBadLength ? kStreamMark + 1 : kStreamMark;
   std::uint8_t sum = static_cast<std::uint8_t>(kStreamHeader + mark + number);
   output_.push_back(kStreamHeader);
   output_.push_back(mark);
   output_.push_back(number);
-  const std::size_t base = kBlockSize * static_cast<std::size_t>(streamBlock_);
+  const std::size_t base = kBlockSize * static_cast<std::size_t>(sent);
   for (std::size_t i = 0; i < kBlockSize; ++i) {
     // EEPROM blocks go out with the bytes of each word swapped.
-    const std::size_t from = streamBlock_ <= lastEepromBlock_ ? (i ^ 1) : i;
+    const std::size_t from = sent <= lastEepromBlock_ ? (i ^ 1) : i;
     const std::uint8_t b = MemoryByte(base + from);
     output_.push_back(b);
     sum = static_cast<std::uint8_t>(sum + b);

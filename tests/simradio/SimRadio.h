@@ -16,13 +16,14 @@
 enum class SimProtocol { kPolled, kStreamed };
 
 enum class SimFault {
-  kBadSum,      // the reply's sum is one off
-  kBadLength,   // the reply's length byte (streamed: the 0x82 mark) is wrong
-  kTruncate,    // the reply stops after its data bytes
-  kSilence,     // no reply at all
-  kNak,         // a block write is answered 0x15
-  kOtherValue,  // a word write is answered with another value than written
-  kWrongNumber  // a streamed block carries a number past the radio's last block
+  kBadSum,       // the reply's sum is one off
+  kBadLength,    // the reply's length byte (streamed: the 0x82 mark) is wrong
+  kTruncate,     // the reply stops after its data bytes
+  kSilence,      // no reply at all
+  kNak,          // a block write is answered 0x15
+  kOtherValue,   // a word write is answered with another value than written
+  kWrongNumber,  // a streamed block carries a number past the radio's last block
+  kAheadNumber   // a streamed block is the one after it, number and data, as from a radio that skipped one
 };
 
 // One write the radio carried out, in order.
