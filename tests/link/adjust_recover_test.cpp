@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <optional>
 
 #include "LinkFixture.h"
@@ -28,6 +29,14 @@ std::uint16_t SumOf(const std::vector<std::uint8_t>& image) {
   return sum;
 }
 
+// What the radio does wrong, for the fixture's arrange.
+std::function<void(CSimRadio&)> Planned(SimFaultPlan plan) {
+  return [plan](CSimRadio& radio) { radio.Plan(plan); };
+}
+std::function<void(CSimRadio&)> Misreporting(int word) {
+  return [word](CSimRadio& radio) { radio.MisreportWord(word); };
+}
+
 class AdjustRecover : public ::testing::Test {
 protected:
   // Also run again by table rows: every answer back to its start.
@@ -39,6 +48,10 @@ protected:
     serialEntry.reset();
     chosenFile.reset();
     loadSucceeds = true;
+    packSucceeds = true;
+    arrange = nullptr;
+    cancel = false;
+    status = RecordingStatus();
     memory = RadioMemory(kMobile);
     SetHeader(4800);
     program.assign(kImageSize, 0);
@@ -60,15 +73,32 @@ protected:
     };
     hooks.pack = [this](const std::optional<std::string>& s) {
       packedWith.push_back(s.value_or("-"));
-      return true;
+      return packSucceeds;
     };
   }
   void SetHeader(int header) {
     memory[area::kMobileAdjust] = static_cast<std::uint8_t>(header >> 8);
     memory[area::kMobileAdjust + 1] = static_cast<std::uint8_t>(header & 0xFF);
   }
+  // The three repairs, chosen by what the radio holds: its alignment words
+  // rewritten (hardware bytes and header fit the band), words 0-127 from the
+  // default file (hardware bytes erased), every block from the saved file
+  // (header erased). The user has this radio's saved file at hand, so a
+  // repair chosen from a misread radio would write too.
+  enum Repair { kRewrite, kDefaultFile, kSavedFile };
+  void Prepare(Repair repair) {
+    if (repair == kDefaultFile) {
+      memory[area::kFamilyCode] = 0xFF;
+      memory[area::kHardwareByte] = 0xFF;
+    }
+    if (repair == kSavedFile) SetHeader(0xFFFF);
+    program[area::kFamilyCode] = memory[area::kFamilyCode];
+    program[area::kHardwareByte] = memory[area::kHardwareByte];
+    chosenFile = "saved.K58";
+  }
   int Run(const CloneLayout& layout = {}) {
     radio.emplace(SimProtocol::kPolled, memory);
+    if (arrange) arrange(*radio);
     sim.emplace(*radio, clock);
     CCloneLink link(*sim, clock, cancel, status);
     CAdjustRecover recover(link, layout, hooks);
@@ -87,6 +117,9 @@ protected:
   RecoverHooks hooks;
   std::vector<std::string> loaded;
   bool loadSucceeds = true;
+  bool packSucceeds = true;
+  // What the radio does wrong, set before it is linked.
+  std::function<void(CSimRadio&)> arrange;
   std::optional<std::string> chosenFile;
   std::string serial = "1C000042";
   std::optional<std::string> serialEntry;
@@ -231,6 +264,87 @@ TEST_F(AdjustRecover, LeavingTheFileOrSerialEntryWritesNothing) {
     EXPECT_EQ(messages.texts(), c.messages) << c.name;
     EXPECT_TRUE(Writes().empty()) << c.name;
     EXPECT_TRUE(packedWith.empty()) << c.name;
+  }
+}
+
+TEST_F(AdjustRecover, AFailureBeforeTheRepairWritesNothingAndSaysWhy) {
+  // The radio answers words 0-16 with its replies 0-16 and blocks 254-256
+  // with 17-19.
+  struct Case {
+    const char* name;
+    Repair repair;
+    std::function<void(CSimRadio&)> arrange;
+    bool loads, packs;
+    const char* loaded;  // the file loaded, nullptr none
+    bool packed;
+    const char* line1;  // status line 1; a refused load or pack has shown its own message
+  };
+  const Case cases[] = {
+      {"words 5-15 unanswered", kRewrite, Planned({SimFault::kSilence, 5, 11}), true, true, nullptr, false,
+       " Upload Error!"},
+      {"words 5-15 with wrong sums", kRewrite, Planned({SimFault::kBadSum, 5, 11}), true, true, nullptr, false,
+       " Upload Error!"},
+      {"adjustment block 254 unanswered 21 times", kRewrite, Planned({SimFault::kSilence, 17, 21}), true, true, nullptr,
+       false, " Upload Error!"},
+      {"default file refused", kDefaultFile, nullptr, false, true, "Data/DEFAULTU.K58", false, "Please wait"},
+      {"saved file refused", kSavedFile, nullptr, false, true, "saved.K58", false, "Please wait"},
+      {"pack refused", kSavedFile, nullptr, true, false, "saved.K58", true, "Please wait"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    Prepare(c.repair);
+    arrange = c.arrange;
+    loadSucceeds = c.loads;
+    packSucceeds = c.packs;
+    messages.clear();
+    EXPECT_EQ(Run(), kTransferFailed);
+    EXPECT_TRUE(Writes().empty());
+    EXPECT_EQ(loaded, c.loaded ? std::vector<std::string>{c.loaded} : std::vector<std::string>{});
+    EXPECT_EQ(packedWith.size(), c.packed ? 1u : 0u);
+    EXPECT_EQ(status.line1, c.line1);
+    EXPECT_TRUE(messages.texts().empty());
+  }
+}
+
+TEST_F(AdjustRecover, AFailedWriteOrEscEndsTheRepairWhereTheRadioStopped) {
+  // The writes start with the radio's reply 20: word 2 of the rewrite, word 0
+  // of the default file, block 2 of the saved file.
+  struct Case {
+    const char* name;
+    Repair repair;
+    std::function<void(CSimRadio&)> arrange;
+    const char* escAt;  // Esc pressed as the counter starts with this, nullptr never
+    int result;
+    const char* line1;
+    int lastTaken;  // the last word or wire block the radio took, -1 none
+  };
+  const Case cases[] = {
+      {"rewritten word 5 reads back changed", kRewrite, Misreporting(5), nullptr, kTransferFailed, " Download Error!",
+       5},
+      {"default file's word 5 reads back changed", kDefaultFile, Misreporting(5), nullptr, kTransferFailed,
+       " Download Error!", 5},
+      {"rewritten word 5 unanswered", kRewrite, Planned({SimFault::kSilence, 23, 11}), nullptr, kTransferFailed,
+       " Download Error!", 5},
+      {"every block refused", kSavedFile, Planned({SimFault::kNak, 20, 100000}), nullptr, kTransferFailed,
+       " Download Error!", -1},
+      {"blocks refused from block 100 on", kSavedFile, Planned({SimFault::kNak, 118, 100000}), nullptr, kTransferFailed,
+       " Download Error!", 97},
+      {"Esc at block 10", kSavedFile, nullptr, "Send block 10 /", kTransferAborted, "Please wait", 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    Prepare(c.repair);
+    arrange = c.arrange;
+    status.onCounter = [&](const std::string& text) {
+      if (c.escAt && text.rfind(c.escAt, 0) == 0) cancel = true;
+    };
+    messages.clear();
+    EXPECT_EQ(Run(), c.result);
+    EXPECT_EQ(Writes().empty() ? -1 : Writes().back().address, c.lastTaken);
+    EXPECT_EQ(status.line1, c.line1);
+    EXPECT_TRUE(messages.texts().empty());
   }
 }
 
