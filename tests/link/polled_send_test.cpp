@@ -80,6 +80,8 @@ TEST_F(RadioSend, FullPortableSendKeepsTheRadiosWordsAndSendsTheFiveToneArea) {
   // Words 6 and 7 hold alignment values whose high bytes differ: the radio keeps them.
   PutWord(memory, 6, 0x4443);
   PutWord(memory, 1, static_cast<std::uint16_t>(WordOf(memory, 1) - 1));
+  // A hardware byte other than the data's: the radio's own stays.
+  memory[area::kHardwareByte] ^= 0x5A;
   CSimRadio radio(SimProtocol::kPolled, memory);
   const std::vector<std::uint8_t> original = radio.Memory();
   ASSERT_EQ(Send(radio, PortableSettings()), kTransferDone);
@@ -101,6 +103,8 @@ TEST_F(RadioSend, FullPortableSendKeepsTheRadiosWordsAndSendsTheFiveToneArea) {
     EXPECT_TRUE(SameBlock(mem.data(), (used ? before_ : original).data(), b)) << b;
   }
   EXPECT_EQ(status_.counter, "Send block 177 / 177");
+  // The program's image becomes what was sent: the radio's identity in it.
+  EXPECT_EQ(g_pRadioImage[area::kHardwareByte], original[area::kHardwareByte]);
 }
 
 // A technician aligns a portable radio's Power Low and its narrow-channel
@@ -253,10 +257,11 @@ TEST_F(RadioSend, ServiceModeNumbersTheRadiosOfARun) {
       {"9999", "0009", "9999", "0000"},
       {"123456", "0000", "1234", "1235"},
   };
+  const std::vector<std::uint8_t> original = Radio(kMobile);
   for (const Step& s : steps) {
     Reset(kMobile);  // the run's number carries over
     if (s.entered) serialAnswers_.push_back(s.entered);
-    CSimRadio radio(SimProtocol::kPolled, Radio(kMobile));
+    CSimRadio radio(SimProtocol::kPolled, original);
     SendSettings settings = MobileSettings();
     settings.serviceMode = true;
     ASSERT_EQ(Send(radio, settings), kTransferDone);
@@ -264,6 +269,10 @@ TEST_F(RadioSend, ServiceModeNumbersTheRadiosOfARun) {
     EXPECT_EQ(serialShown_[0], s.shown);
     EXPECT_EQ(std::string(radio.Memory().begin() + area::kMobileAdjust + 380, radio.Memory().begin() + area::kMobileAdjust + 384),
               s.written);
+    // The block the serial number goes in holds alignment data too: the radio keeps it.
+    const auto adjust = radio.Memory().begin() + area::kMobileAdjust;
+    const auto own = original.begin() + area::kMobileAdjust;
+    EXPECT_TRUE(std::equal(adjust, adjust + 380, own));
     EXPECT_EQ(g_serviceSerial.substr(4), s.next);
     EXPECT_EQ(serialText_.substr(4), s.next);
   }
@@ -280,6 +289,35 @@ TEST_F(RadioSend, ServiceModeNumbersTheRadiosOfARun) {
   EXPECT_TRUE(radio.Writes().empty());
   EXPECT_EQ(g_serviceSerial, "0N010042");
   EXPECT_EQ(radio.Word(kMarker), 0xA55A);
+}
+
+TEST_F(RadioSend, ARadioThatRefusesItsSerialNumberFailsTheSendAndTheRunKeepsItsNumber) {
+  SendSettings settings = MobileSettings();
+  settings.serviceMode = true;
+  // The serial number's block is the first thing a service-mode send writes.
+  CSimRadio probe(SimProtocol::kPolled, Radio(kMobile));
+  std::optional<int> serialReply;
+  status_.onLine = [&](const std::string& text) {
+    if (text == "Serial No.(MAX 4 fig)" && !serialReply) serialReply = probe.Replies();
+  };
+  ASSERT_EQ(Send(probe, settings), kTransferDone);
+  status_.onLine = nullptr;
+  ASSERT_TRUE(serialReply);
+
+  // Refused for longer than the send retries; it would take blocks again after.
+  Reset(kMobile);
+  g_serviceSerial = "0N010042";
+  CSimRadio radio(SimProtocol::kPolled, Radio(kMobile));
+  radio.Plan({SimFault::kNak, *serialReply, 21});
+  EXPECT_EQ(Send(radio, settings), kTransferFailed);
+  EXPECT_EQ(status_.line1, " Download Error!");
+  EXPECT_EQ(serialShown_, std::vector<std::string>{"0042"});
+  EXPECT_TRUE(radio.Writes().empty());
+  EXPECT_TRUE(radio.Memory() == Radio(kMobile));
+  // The next radio of the run is offered the same number again.
+  EXPECT_EQ(g_serviceSerial, "0N010042");
+  EXPECT_TRUE(std::equal(before_.begin(), before_.end(), g_pRadioImage));
+  EXPECT_TRUE(restored_);
 }
 
 TEST_F(RadioSend, ProductCodeTestAndManufacturerMode) {
@@ -314,6 +352,7 @@ TEST_F(RadioSend, EveryFaultLeavesTheRadioMarkedInvalidAndTheDataAsItWas) {
     const char* name;
     std::optional<SimFaultPlan> plan;
     std::optional<std::pair<std::size_t, bool>> unplug;  // after bytes once the marker is down, device gone
+    std::optional<int> misreportedWord = {};
   } cases[] = {
       {"blocks refused", SimFaultPlan{SimFault::kNak, 200, 1000}, {}},
       {"radio falls silent", SimFaultPlan{SimFault::kSilence, 150, 1000}, {}},
@@ -321,11 +360,14 @@ TEST_F(RadioSend, EveryFaultLeavesTheRadioMarkedInvalidAndTheDataAsItWas) {
       {"replies garbled", SimFaultPlan{SimFault::kBadSum, 120, 1000}, {}},
       {"adapter pulled out", {}, std::pair<std::size_t, bool>{3000, true}},
       {"cable loose at the radio", {}, std::pair<std::size_t, bool>{3000, false}},
+      // Word 126 goes only among the patches that follow the data words.
+      {"a patch word answered wrongly", {}, {}, 126},
   };
   for (const Case& c : cases) {
     Reset(kMobile);
     CSimRadio radio(SimProtocol::kPolled, Radio(kMobile));
     if (c.plan) radio.Plan(*c.plan);
+    if (c.misreportedWord) radio.MisreportWord(*c.misreportedWord);
     bool armed = false;
     status_.onLine = [&](const std::string& text) {
       if (c.unplug && !armed && text == "Please wait") {
@@ -346,19 +388,47 @@ TEST_F(RadioSend, EveryFaultLeavesTheRadioMarkedInvalidAndTheDataAsItWas) {
   }
 }
 
-TEST_F(RadioSend, ClosingMarkerIsConfirmed) {
-  // The radio stops confirming words just when the marker is set valid.
-  CSimRadio probe(SimProtocol::kPolled, Radio(kMobile));
-  ASSERT_EQ(Send(probe, MobileSettings()), kTransferDone);
-  const int lastReply = probe.Replies() - 1;
+TEST_F(RadioSend, BothMarkerWritesAreConfirmed) {
+  // The radio stops confirming words just when the marker is set invalid or
+  // valid. Unanswered at the opening marker for longer than the send waits,
+  // and answering again afterwards, it must get none of the data: it would
+  // be written without ever having said its memory is not to be trusted.
+  struct Case {
+    const char* name;
+    const char* shownAfterMarker;  // status line shown right after the marker write; nullptr: the send's end
+    SimFault fault;
+    int count;
+    bool onlyTheMarkerWritten;
+  } cases[] = {
+      {"opening marker unanswered", "Please wait", SimFault::kSilence, 11, true},
+      {"closing marker answered wrongly", nullptr, SimFault::kOtherValue, 1000, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reset(kMobile);
+    CSimRadio probe(SimProtocol::kPolled, Radio(kMobile));
+    std::optional<int> markerReply;
+    status_.onLine = [&](const std::string& text) {
+      if (c.shownAfterMarker && text == c.shownAfterMarker && !markerReply) markerReply = probe.Replies() - 1;
+    };
+    ASSERT_EQ(Send(probe, MobileSettings()), kTransferDone);
+    status_.onLine = nullptr;
+    if (!c.shownAfterMarker) markerReply = probe.Replies() - 1;
+    ASSERT_TRUE(markerReply);
 
-  Reset(kMobile);
-  CSimRadio radio(SimProtocol::kPolled, Radio(kMobile));
-  radio.Plan({SimFault::kOtherValue, lastReply, 1000});
-  EXPECT_EQ(Send(radio, MobileSettings()), kTransferFailed);
-  EXPECT_EQ(status_.line1, " Download Error!");
-  EXPECT_NE(status_.line1, "Download is completed");
-  ExpectProgramUntouched();
+    Reset(kMobile);
+    CSimRadio radio(SimProtocol::kPolled, Radio(kMobile));
+    radio.Plan({c.fault, *markerReply, c.count});
+    EXPECT_EQ(Send(radio, MobileSettings()), kTransferFailed);
+    EXPECT_EQ(status_.line1, " Download Error!");
+    EXPECT_NE(status_.line1, "Download is completed");
+    ExpectProgramUntouched();
+    if (c.onlyTheMarkerWritten) {
+      EXPECT_FALSE(radio.Writes().empty());
+      for (const SimWrite& w : radio.Writes())
+        EXPECT_EQ(w, (SimWrite{SimWrite::kWord, kMarker, 0xFFFF})) << "write at " << w.address;
+    }
+  }
 }
 
 TEST_F(RadioSend, EscIsHeardWhileARadioThatFellSilentIsRetried) {

@@ -256,17 +256,28 @@ TEST_F(RadioSend, StreamedSendAfterAByteEditKeepsLaterPageEdits) {
   }
 }
 
-TEST_F(RadioSend, FailedSendLeavesTheAdjustmentCopyAsItWas) {
+// A send takes the radio's alignment header, tuning bytes, version and
+// serial number into the records; when it fails they go back, or a later
+// save or send would carry that radio's calibration.
+TEST_F(RadioSend, AFailedSendTakesNothingOfTheRadioIntoTheRecords) {
   {
     TempDir dir;
     g_config.ReadConfig();
     g_portableConfig.ReadConfig();
   }
   CSimRadio first(SimProtocol::kPolled, FactoryRadio(kMobile));
-  // The next radio on the bench has a serial number of its own, and refuses
-  // its flash blocks.
+  // The next radio on the bench has a serial number, alignment header,
+  // tuning and firmware version of its own, and refuses its flash blocks.
   std::vector<std::uint8_t> memory = first.Memory();
   for (std::size_t i = 380; i < 384; ++i) memory[area::kMobileAdjust + i] = static_cast<std::uint8_t>(0x11 * (i - 379));
+  for (std::size_t i = 2; i < 263; ++i)
+    memory[area::kMobileAdjust + i] = static_cast<std::uint8_t>(memory[area::kMobileAdjust + i] + 0x11);
+  for (std::size_t i = area::kMobileTuning; i < area::kMobileTuning + 16; ++i)
+    memory[i] = static_cast<std::uint8_t>(memory[i] + 0x11);
+  std::uint16_t sum = 0;
+  for (int w = 3; w <= 16; ++w) sum = static_cast<std::uint16_t>(sum + WordOf(memory, w));
+  PutWord(memory, 2, sum);
+  PutWord(memory, 0, static_cast<std::uint16_t>(WordOf(memory, 0) + 0x0101));
   CSimRadio next(SimProtocol::kPolled, memory);
   next.Plan({SimFault::kNak, 0, 100000});
   {
@@ -276,6 +287,9 @@ TEST_F(RadioSend, FailedSendLeavesTheAdjustmentCopyAsItWas) {
   }
   const std::array<std::uint8_t, kAdjustCopySize> copy = g_adjustCopy;
   const std::string serial = g_mobileModel.records.radioInfo.serialText;
+  const std::string version = g_mobileModel.records.radioInfo.versionText;
+  const MobileAdjustmentHeader header = g_mobileData.m_adjust;
+  const std::array<std::uint8_t, 16> tuning = g_mobileData.m_tuning;
 
   CSimLink port(next, clock_);
   CCloneLink link(port, clock_, cancel_, status_);
@@ -283,6 +297,9 @@ TEST_F(RadioSend, FailedSendLeavesTheAdjustmentCopyAsItWas) {
   EXPECT_EQ(status_.line1, " Download Error!");
   EXPECT_EQ(g_mobileModel.records.radioInfo.serialText, serial);
   EXPECT_EQ(g_adjustCopy, copy);
+  EXPECT_EQ(g_mobileModel.records.radioInfo.versionText, version);
+  EXPECT_TRUE(g_mobileData.m_adjust == header);
+  EXPECT_EQ(g_mobileData.m_tuning, tuning);
 }
 
 // A send takes the radio's own alignment header into the records to build
