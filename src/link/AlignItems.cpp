@@ -379,9 +379,15 @@ int CAlignSession::SendValue() {
 int CAlignSession::Adjust(int value) {
   if (!Measuring() || KindOf(item_) == Kind::kReceiver) return kAlignOk;
   const int previous = value_;
+  // A deviation move also changes the channel values Ok stores: a move the
+  // radio did not confirm takes both back, so Ok stores the value shown.
+  const CAlignChannelValues previousValues = values_;
   value_ = std::clamp(value, 0, sliderMax_);
   const int r = SendValue();
-  if (r != kAlignOk) value_ = previous;
+  if (r != kAlignOk) {
+    value_ = previous;
+    values_ = previousValues;
+  }
   return r;
 }
 

@@ -2,6 +2,7 @@
 // in alignment mode, on virtual time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <optional>
 #include <string>
@@ -170,6 +171,51 @@ TEST(AlignStart, OutcomesOfIdentificationPasswordAndCancel) {
     EXPECT_EQ(b.Run(), kAlignWrongReply);
     EXPECT_EQ(b.msgs.texts(), (std::vector<std::string>{"alignment mode error -3\r\n"}));
   }
+  {  // the radio never answers the upload's first word: no checksum is written from the blank words
+    StartBench b(kMobile, AlignMemory(kMobile));
+    b.hooks.askPreset = [&b](Family, std::uint8_t) {
+      b.radio.Plan({SimFault::kSilence, b.radio.Replies(), 6});
+      return true;
+    };
+    EXPECT_EQ(b.Run(), kAlignTimeout);
+    EXPECT_TRUE(b.radio.Writes().empty());
+    EXPECT_TRUE(b.radio.AlignFramesOf('0').empty());
+    EXPECT_EQ(b.msgs.texts(), (std::vector<std::string>{"special upload error 2\r\n"}));
+  }
+  {  // the radio does not confirm channel 0, the start's last command
+    StartBench whole(kMobile, AlignMemory(kMobile));
+    ASSERT_EQ(whole.Run(), kAlignOk);
+    StartBench b(kMobile, AlignMemory(kMobile));
+    b.radio.Plan({SimFault::kSilence, whole.radio.Replies() - 1, 1});
+    EXPECT_EQ(b.Run(), kAlignTimeout);
+    EXPECT_EQ(b.msgs.texts(), (std::vector<std::string>{"channel change error 2\r\n"}));
+  }
+}
+
+// Noise on the line changes a byte of a word or block answer: the upload asks
+// again and keeps what the radio holds, so RX Tune never writes a garbled
+// tune point block back.
+TEST(AlignStart, AGarbledAnswerIsAskedAgainNeverTaken) {
+  for (const Family family : {kMobile, kPortable}) {
+    SCOPED_TRACE(family);
+    StartBench b(family, AlignMemory(family));
+    const int tuneBlock = family == kMobile ? 254 : 167;
+    b.hooks.askPreset = [&b, family](Family, std::uint8_t) {
+      // The upload reads words 0..127, then blocks 2..5 (portable 2..4), the channel blocks and the tune block.
+      b.radio.Plan({SimFault::kGarbled, b.radio.Replies() + 5, 1});
+      b.radio.Plan({SimFault::kGarbled, b.radio.Replies() + 128, 1});
+      b.radio.Plan({SimFault::kGarbled, b.radio.Replies() + 128 + (family == kMobile ? 8 : 7), 1});
+      return true;
+    };
+    ASSERT_EQ(b.Run(), kAlignOk);
+    for (int i = 0; i < 2 * b.data.checksumWord; ++i)
+      EXPECT_EQ(b.data.Byte(i), b.radio.Memory()[static_cast<std::size_t>(i)]) << i;
+    for (int i = 2 * b.data.checksumWord + 2; i < kAlignWordBytes; ++i)
+      EXPECT_EQ(b.data.Byte(i), b.radio.Memory()[static_cast<std::size_t>(i)]) << i;
+    for (const int block : {2, 3, 4, 57, 58, 59, 60, tuneBlock})
+      EXPECT_TRUE(SameBlock(b.data.image.data(), b.radio.Memory().data(), block)) << block;
+    EXPECT_TRUE(b.msgs.texts().empty());
+  }
 }
 
 namespace {
@@ -193,6 +239,13 @@ struct SessionBench : StartBench {
     std::string text = Commands(frameMark);
     frameMark = radio.AlignFrames().size();
     return text;
+  }
+  // The frames themselves, bytes and all.
+  std::vector<std::vector<std::uint8_t>> FramesSince() {
+    const auto& all = radio.AlignFrames();
+    std::vector<std::vector<std::uint8_t>> frames(all.begin() + static_cast<long>(frameMark), all.end());
+    frameMark = all.size();
+    return frames;
   }
   int started;
   AlignRanges ranges;
@@ -593,6 +646,18 @@ TEST(AlignChannels, StepSkipsUnprogrammedChannelsAndWraps) {
   EXPECT_EQ(b.data.channel, 5);
 }
 
+// A channel the radio does not confirm is not shown: the window stays on the
+// channel it had and says why.
+TEST(AlignChannels, AChannelTheRadioDoesNotConfirmIsNotShown) {
+  SessionBench b(kMobile);
+  b.radio.Plan({SimFault::kSilence, b.radio.Replies(), 1});
+  EXPECT_EQ(b.session->StepChannel(+1), kAlignTimeout);
+  EXPECT_EQ(b.data.channel, 0);
+  EXPECT_EQ(b.msgs.texts(), (std::vector<std::string>{"!! com error !! 2\n"}));
+  ASSERT_EQ(b.session->StepChannel(+1), kAlignOk);
+  EXPECT_EQ(b.data.channel, b.radio.AlignChannel());
+}
+
 TEST(AlignChannels, NoProgrammedChannelKeepsTheCurrentOne) {
   auto memory = AlignMemory(kMobile, 60);
   for (int c = 0; c < 20; ++c) memory[kBlockSize * (57 + c / 5) + 25 * (c % 5) + 1] = 0xFF;
@@ -810,4 +875,277 @@ TEST(AlignItems, AWordThatCannotBeReadBackIsTold) {
   EXPECT_EQ(b.msgs.texts(),
             (std::vector<std::string>{"!! download error !!\nThe word could not be read back from the radio.\n"}));
   EXPECT_FALSE(b.session->Measuring());
+}
+
+// Whatever the technician tried on the slider, Cancel leaves the radio
+// loaded with what it held before: its commands are those of a Cancel
+// straight after Start.
+TEST(AlignItems, CancelSendsTheSameAfterAnyMovesAsWithoutThem) {
+  for (const Family family : {kMobile, kPortable}) {
+    for (const int item :
+         {kItemPowerHigh, kItemPowerLowHigh, kItemPowerLowMid, kItemMaxDeviation, kItemModBalance, kItemCtcss, kItemDcs,
+          kItemLtr, kItemSeqTone, kItemReference, kItemStdDeviation, kItemRxTune, kItemTxVcv, kItemRxVcv}) {
+      if (!AlignItemExists(family, item)) continue;
+      SCOPED_TRACE(std::to_string(family) + "/" + std::to_string(item));
+      SessionBench still(family);
+      ASSERT_EQ(still.session->Start(item), kAlignOk);
+      still.FramesSince();
+      ASSERT_EQ(still.session->Cancel(), kAlignOk);
+      const auto expected = still.FramesSince();
+
+      SessionBench b(family);
+      ASSERT_EQ(b.session->Start(item), kAlignOk);
+      const int saved = b.session->Value();
+      for (const int moved : {saved ^ 0x20, saved ^ 0x05}) ASSERT_EQ(b.session->Adjust(moved), kAlignOk);
+      b.FramesSince();
+      ASSERT_EQ(b.session->Cancel(), kAlignOk);
+      EXPECT_EQ(b.FramesSince(), expected);
+      EXPECT_FALSE(b.radio.Keyed());
+    }
+  }
+}
+
+// The slider stops at 0 and at the item's limit from the configuration,
+// and Ok stores the value it stopped at.
+TEST(AlignItems, AValuePastEitherEndOfTheSliderStopsThere) {
+  struct Case {
+    Family family;
+    int item;
+  } cases[] = {{kMobile, kItemPowerHigh},
+               {kMobile, kItemMaxDeviation},
+               {kMobile, kItemTxVcv},
+               {kPortable, kItemReference},
+               {kPortable, kItemStdDeviation}};
+  for (const Case& c : cases) {
+    for (const auto& [asked, held] : {std::pair{300, 51}, std::pair{-5, 0}}) {
+      SCOPED_TRACE(std::to_string(c.family) + "/" + std::to_string(c.item) + " to " + std::to_string(asked));
+      SessionBench b(c.family);
+      b.ranges.slider.fill(51);
+      b.session.emplace(b.align, b.data, b.ranges);
+      ASSERT_EQ(b.session->Start(c.item), kAlignOk);
+      ASSERT_EQ(b.session->Adjust(asked), kAlignOk);
+      EXPECT_EQ(b.session->Value(), held);
+      const AlignData before = b.data;
+      ASSERT_EQ(b.session->Ok(), kAlignOk);
+      const auto stored = StoredBytes(before, b.data);
+      ASSERT_EQ(stored.size(), 1u);
+      EXPECT_EQ(stored[0].second, held);
+    }
+  }
+}
+
+// A move the radio never confirmed leaves the slider where it was, and Ok
+// stores the value shown, not the one that went unanswered.
+TEST(AlignItems, AMoveTheRadioDidNotConfirmIsNeitherShownNorStored) {
+  struct Case {
+    Family family;
+    int item;
+    int sends;  // of the value's command to a silent radio
+  } cases[] = {{kMobile, kItemPowerHigh, 3},        {kMobile, kItemMaxDeviation, 1},
+               {kMobile, kItemCtcss, 1},            {kMobile, kItemReference, 1},
+               {kMobile, kItemTxVcv, 3},            {kPortable, kItemPowerLowHigh, 3},
+               {kPortable, kItemModBalance, 1},     {kPortable, kItemStdDeviation, 1},
+               {kPortable, kItemSeqTone, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.family) + "/" + std::to_string(c.item));
+    SessionBench b(c.family);
+    ASSERT_EQ(b.session->Start(c.item), kAlignOk);
+    const int taken = b.session->Value() ^ 0x04;
+    ASSERT_EQ(b.session->Adjust(taken), kAlignOk);
+    b.radio.Plan({SimFault::kSilence, b.radio.Replies(), c.sends});
+    EXPECT_EQ(b.session->Adjust(taken ^ 0x30), kAlignTimeout);
+    EXPECT_EQ(b.session->Value(), taken);
+    EXPECT_EQ(b.msgs.texts(), (std::vector<std::string>{"!! com error !! 2\n"}));
+    const AlignData before = b.data;
+    ASSERT_EQ(b.session->Ok(), kAlignOk);
+    const auto stored = StoredBytes(before, b.data);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].second, taken);
+  }
+}
+
+// Start while an item is measuring is not heard: the item measured goes on,
+// and its Cancel still puts back what the radio held.
+TEST(AlignItems, StartWhileMeasuringLeavesTheItemAsItIs) {
+  SessionBench b(kMobile);
+  ASSERT_EQ(b.session->Start(kItemPowerHigh), kAlignOk);
+  const int saved = b.session->SavedValue();
+  ASSERT_EQ(b.session->Adjust(saved ^ 0x10), kAlignOk);
+  b.Since();
+  EXPECT_EQ(b.session->Start(kItemPowerLowHigh), kAlignOk);
+  EXPECT_EQ(b.Since(), "");
+  EXPECT_EQ(b.session->Item(), kItemPowerHigh);
+  EXPECT_EQ(b.session->SavedValue(), saved);
+  ASSERT_EQ(b.session->Cancel(), kAlignOk);
+  EXPECT_EQ(b.radio.AlignFramesOf('2').back()[1], saved);
+  EXPECT_FALSE(b.radio.Keyed());
+}
+
+// Each item's byte of the radio's words, by the bandwidth of the channel
+// aligned on: Ok writes there and nowhere else but the checksum word. A
+// receiver item stores the level its meter shows.
+TEST(AlignItems, OkStoresEachItemInItsByteForTheChannelsBandwidth) {
+  struct Case {
+    Family family;
+    int item;
+    int wide, narrow;
+  } cases[] = {
+      {kMobile, kItemPowerHigh, 16, 16},
+      {kMobile, kItemPowerLowHigh, 15, 15},
+      {kMobile, kItemPowerLowMid, 14, 14},
+      {kMobile, kItemMaxDeviation, 19, 18},
+      {kMobile, kItemModBalance, 21, 20},
+      {kMobile, kItemCtcss, 23, 23},
+      {kMobile, kItemDcs, 22, 22},
+      {kMobile, kItemLtr, 25, 24},
+      {kMobile, kItemSeqTone, 30, 30},
+      {kMobile, kItemReference, 31, 31},
+      {kMobile, kItemTightNoise, 8, 12},
+      {kMobile, kItemThresholdNoise, 9, 13},
+      {kMobile, kItemTightRssi, 7, 11},
+      {kMobile, kItemFullScaleRssi, 6, 10},
+      {kMobile, kItemTxVcv, 26, 26},
+      {kMobile, kItemRxVcv, 27, 27},
+      {kPortable, kItemPowerHigh, 14, 14},
+      {kPortable, kItemPowerLowHigh, 15, 15},
+      {kPortable, kItemMaxDeviation, 17, 16},
+      {kPortable, kItemModBalance, 19, 18},
+      {kPortable, kItemCtcss, 21, 20},
+      {kPortable, kItemDcs, 23, 22},
+      {kPortable, kItemLtr, 25, 24},
+      {kPortable, kItemSeqTone, 30, 30},
+      {kPortable, kItemReference, 28, 28},
+      {kPortable, kItemStdDeviation, 223, 222},
+      {kPortable, kItemTightNoise, 8, 12},
+      {kPortable, kItemThresholdNoise, 9, 13},
+      {kPortable, kItemTightRssi, 7, 11},
+      {kPortable, kItemFullScaleRssi, 6, 10},
+  };
+  for (const Case& c : cases) {
+    for (const bool wide : {true, false}) {
+      SCOPED_TRACE(std::to_string(c.family) + "/" + std::to_string(c.item) + (wide ? " wide" : " narrow"));
+      auto memory = AlignMemory(c.family);
+      // Channel 0's bandwidth.
+      if (c.family == kMobile) {
+        std::uint8_t& mode = memory[kBlockSize * kAlignFirstChannelBlock];
+        mode = static_cast<std::uint8_t>(wide ? mode | 0x40 : mode & ~0x40);
+      } else {
+        std::uint8_t& mode = memory[0x1C80 + 14];
+        mode = static_cast<std::uint8_t>(wide ? mode & ~1 : mode | 1);
+      }
+      SessionBench b(c.family, memory);
+      ASSERT_EQ(b.started, kAlignOk);
+      ASSERT_EQ(b.session->Channel().wide, wide);
+      ASSERT_EQ(b.session->Start(c.item), kAlignOk);
+      const bool level = c.item == kItemTightNoise || c.item == kItemThresholdNoise || c.item == kItemTightRssi ||
+                         c.item == kItemFullScaleRssi;
+      int value = 0;
+      if (level) {
+        for (int i = 0; i < kAlignPollsPerDisplay; ++i) ASSERT_EQ(b.session->Poll(), kAlignOk);
+        value = b.session->Meter();
+      } else {
+        value = b.session->Value() ^ 0x01;
+        ASSERT_EQ(b.session->Adjust(value), kAlignOk);
+      }
+      const std::vector<std::uint8_t> before = b.radio.Memory();
+      ASSERT_EQ(b.session->Ok(), kAlignOk);
+      std::vector<std::pair<int, int>> changed;
+      for (int i = 0; i < kAlignWordBytes; ++i)
+        if (b.radio.Memory()[static_cast<std::size_t>(i)] != before[static_cast<std::size_t>(i)] &&
+            i / 2 != b.data.checksumWord)
+          changed.push_back({i, b.radio.Memory()[static_cast<std::size_t>(i)]});
+      const int at = wide ? c.wide : c.narrow;
+      if (before[static_cast<std::size_t>(at)] == value) {
+        EXPECT_TRUE(changed.empty());
+      } else {
+        EXPECT_EQ(changed, (std::vector<std::pair<int, int>>{{at, value}}));
+      }
+    }
+  }
+}
+
+// After RX Tune's restart the radio is put back on the channel the window
+// shows, not on the first one.
+TEST(AlignItems, RxTuneLeavesTheRadioOnTheChannelShown) {
+  for (const Family family : {kMobile, kPortable}) {
+    SCOPED_TRACE(family);
+    SessionBench b(family);
+    ASSERT_EQ(b.session->StepChannel(+1), kAlignOk);
+    ASSERT_NE(b.data.channel, 0);
+    ASSERT_EQ(b.session->Start(kItemRxTune), kAlignOk);
+    ASSERT_EQ(b.session->Ok(), kAlignOk);
+    EXPECT_EQ(b.radio.Restarts(), 1);
+    EXPECT_EQ(b.radio.AlignChannel(), b.data.channel);
+  }
+}
+
+// A channel block the radio refuses fails RX Tune's Ok with the download
+// error, and the radio is not restarted on half-tuned channels.
+TEST(AlignItems, RxTuneFailsWhenTheRadioRefusesAChannelBlock) {
+  for (const Family family : {kMobile, kPortable}) {
+    SCOPED_TRACE(family);
+    SessionBench b(family);
+    ASSERT_EQ(b.session->Start(kItemRxTune), kAlignOk);
+    b.radio.Plan({SimFault::kNak, b.radio.Replies() + 1, 6});  // the tune points go, the first channel block not
+    EXPECT_EQ(b.session->Ok(), kAlignWrongReply);
+    EXPECT_EQ(b.radio.Restarts(), 0);
+    EXPECT_EQ(b.msgs.texts(), (std::vector<std::string>{"!! download error !!\n"}));
+    EXPECT_TRUE(b.session->Measuring());
+    EXPECT_EQ(b.session->Cancel(), kAlignOk);
+    EXPECT_FALSE(b.radio.Keyed());
+  }
+}
+
+// Channels above the reference frequency of the tune points follow the
+// upper slope, the others the lower one; a flat slope leaves its side on
+// the tune value set, and no channel's tune goes past the slider's limit.
+TEST(AlignItems, RxTuneTunesEachSideOfTheReferenceByItsOwnSlope) {
+  struct Case {
+    Family family;
+    std::uint8_t upper, lower;
+  } cases[] = {{kMobile, 0, 40}, {kMobile, 40, 0}, {kPortable, 0, 40}, {kPortable, 40, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.family) + " upper " + std::to_string(c.upper) + " lower " + std::to_string(c.lower));
+    SessionBench b(c.family);
+    b.ranges.slider[kItemRxTune] = 120;
+    b.session.emplace(b.align, b.data, b.ranges);
+    std::vector<std::pair<int, double>> channels;
+    for (int ch = 0; ch < kAlignChannelCount; ++ch)
+      if (const AlignChannelInfo info = AlignChannelAt(b.data, ch); info.programmed)
+        channels.push_back({ch, info.rxMHz});
+    ASSERT_GE(channels.size(), 4u);
+    std::vector<double> mhz;
+    for (const auto& ch : channels) mhz.push_back(ch.second);
+    std::sort(mhz.begin(), mhz.end());
+    const int fRef = static_cast<int>(mhz[mhz.size() / 2]);
+    std::uint8_t* points = b.data.Block(b.data.TuneBlock());
+    points[0] = static_cast<std::uint8_t>(fRef * 10 >> 8);
+    points[1] = static_cast<std::uint8_t>(fRef * 10);
+    points[3] = c.upper;
+    points[4] = c.lower;
+
+    ASSERT_EQ(b.session->Start(kItemRxTune), kAlignOk);
+    ASSERT_EQ(b.session->Adjust(100), kAlignOk);
+    ASSERT_EQ(b.session->Ok(), kAlignOk);
+    int flat = 0, sloped = 0;
+    for (const auto& [ch, f] : channels) {
+      const std::size_t at =
+          c.family == kMobile
+              ? kBlockSize * static_cast<std::size_t>(kAlignFirstChannelBlock + ch / 5) + 25 * (ch % 5) + 17
+              : 0x1C80 + 22 * static_cast<std::size_t>(ch) + 13;
+      // A slot running on past the radio's last channel block is not tuned.
+      if (!b.data.loaded[at / kBlockSize]) continue;
+      const int tune = b.radio.Memory()[at];
+      EXPECT_LE(tune, 120) << ch;
+      const bool flatSide = (f > fRef) == (c.upper == 0);
+      if (flatSide) {
+        EXPECT_EQ(tune, 100) << ch;
+        ++flat;
+      } else if (tune != 100) {
+        ++sloped;
+      }
+    }
+    EXPECT_GT(flat, 0);
+    EXPECT_GT(sloped, 0);
+  }
 }

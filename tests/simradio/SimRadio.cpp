@@ -315,9 +315,10 @@ void CSimRadio::SendFrame(std::uint8_t cmd, const std::vector<std::uint8_t>& dat
   std::uint8_t sum = static_cast<std::uint8_t>(cmd + len);
   output_.push_back(cmd);
   output_.push_back(len);
-  for (const std::uint8_t b : data) {
-    output_.push_back(b);
-    sum = static_cast<std::uint8_t>(sum + b);
+  for (std::size_t i = 0; i < data.size(); ++i) {
+    const bool garbled = fault == SimFault::kGarbled && i == 0;
+    output_.push_back(garbled ? static_cast<std::uint8_t>(data[i] ^ 0x01) : data[i]);
+    sum = static_cast<std::uint8_t>(sum + data[i]);
   }
   if (fault == SimFault::kTruncate) return;
   output_.push_back(fault == SimFault::kBadSum ? static_cast<std::uint8_t>(sum + 1) : sum);

@@ -23,7 +23,8 @@ enum class SimFault {
   kNak,          // a block write is answered 0x15
   kOtherValue,   // a word write is answered with another value than written
   kWrongNumber,  // a streamed block carries a number past the radio's last block
-  kAheadNumber   // a streamed block is the one after it, number and data, as from a radio that skipped one
+  kAheadNumber,  // a streamed block is the one after it, number and data, as from a radio that skipped one
+  kGarbled       // a frame reply's first data byte arrives changed, its sum that of the bytes sent
 };
 
 // One write the radio carried out, in order.
