@@ -733,6 +733,16 @@ std::vector<std::pair<int, std::uint8_t>> StoredBytes(const AlignData& before, c
   return changed;
 }
 
+// Ok, and the one byte it stored besides the checksum word; none when Ok
+// failed or stored another number of bytes.
+std::optional<int> OkStoredByte(SessionBench& b) {
+  const AlignData before = b.data;
+  if (b.session->Ok() != kAlignOk) return std::nullopt;
+  const auto stored = StoredBytes(before, b.data);
+  if (stored.size() != 1) return std::nullopt;
+  return stored[0].second;
+}
+
 }  // namespace
 
 TEST(AlignItems, PortableStdDeviationReachesTheRadioInItsFormAndIsStoredAsSet) {
@@ -752,11 +762,7 @@ TEST(AlignItems, PortableStdDeviationReachesTheRadioInItsFormAndIsStoredAsSet) {
     ASSERT_EQ(b.session->Start(kItemStdDeviation), kAlignOk);
     ASSERT_EQ(b.session->Adjust(c.value), kAlignOk);
     EXPECT_EQ(b.radio.AlignFramesOf('3').back().at(4), c.sent) << c.value;
-    const AlignData before = b.data;
-    ASSERT_EQ(b.session->Ok(), kAlignOk);
-    const auto stored = StoredBytes(before, b.data);
-    ASSERT_EQ(stored.size(), 1u) << c.value;
-    EXPECT_EQ(stored[0].second, c.value);
+    EXPECT_EQ(OkStoredByte(b), c.value);
     // Another deviation item carries the stored STD value the same way.
     ASSERT_EQ(b.session->Start(kItemMaxDeviation), kAlignOk);
     EXPECT_EQ(b.radio.AlignFramesOf('3').back().at(4), c.sent) << c.value;
@@ -925,11 +931,7 @@ TEST(AlignItems, AValuePastEitherEndOfTheSliderStopsThere) {
       ASSERT_EQ(b.session->Start(c.item), kAlignOk);
       ASSERT_EQ(b.session->Adjust(asked), kAlignOk);
       EXPECT_EQ(b.session->Value(), held);
-      const AlignData before = b.data;
-      ASSERT_EQ(b.session->Ok(), kAlignOk);
-      const auto stored = StoredBytes(before, b.data);
-      ASSERT_EQ(stored.size(), 1u);
-      EXPECT_EQ(stored[0].second, held);
+      EXPECT_EQ(OkStoredByte(b), held);
     }
   }
 }
@@ -956,11 +958,7 @@ TEST(AlignItems, AMoveTheRadioDidNotConfirmIsNeitherShownNorStored) {
     EXPECT_EQ(b.session->Adjust(taken ^ 0x30), kAlignTimeout);
     EXPECT_EQ(b.session->Value(), taken);
     EXPECT_EQ(b.msgs.texts(), (std::vector<std::string>{"!! com error !! 2\n"}));
-    const AlignData before = b.data;
-    ASSERT_EQ(b.session->Ok(), kAlignOk);
-    const auto stored = StoredBytes(before, b.data);
-    ASSERT_EQ(stored.size(), 1u);
-    EXPECT_EQ(stored[0].second, taken);
+    EXPECT_EQ(OkStoredByte(b), taken);
   }
 }
 
