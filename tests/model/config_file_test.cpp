@@ -162,6 +162,19 @@ TEST(ConfigFile, WriteRoundTripsTheCarriedFields) {
   c.ReadConfig();
   ASSERT_TRUE(c.WriteConfig());
   EXPECT_EQ(ReadWholeFile("RP58.CFG"), user);  // nibble swap undone on the way out
+
+  // Longer files keep what they hold beyond the fields the program knows.
+  Bytes longer = user;
+  longer.insert(longer.end(), {0xA1, 0xA2, 0xA3});
+  Bytes factory = Factory(1, 0, 127, 0x38000);
+  factory.insert(factory.end(), {0xB1, 0xB2});
+  WriteWholeFile("RP58.CFG", longer);
+  WriteWholeFile("MB925.CFG", factory);
+  CConfigFile again;
+  again.ReadConfig();
+  ASSERT_TRUE(again.WriteConfig());
+  EXPECT_EQ(ReadWholeFile("RP58.CFG"), longer);
+  EXPECT_EQ(ReadWholeFile("MB925.CFG"), factory);
 }
 
 TEST(ConfigFile, ChoosingCom5WritesIndex4) {

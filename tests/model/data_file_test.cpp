@@ -186,6 +186,40 @@ TEST_F(DataFileTest, AnEditComesBackAfterSaveAndLoad) {
   EXPECT_STREQ(g_mobileData.m_zoneNames[3].data(), "HARBOUR");
 }
 
+// The last group of the list and the last rows of the 5-Tone tables (code,
+// tag, beep tone) are saved and loaded like the first ones, in either family.
+TEST_F(DataFileTest, EditsAtTheEndOfTheListsComeBackAfterSaveAndLoad) {
+  const auto editSaveLoad = [this](auto& model, std::uint8_t code, const char* file) {
+    SCOPED_TRACE(file);
+    ResetToDefaultModel(code);
+    NarrowWideChannelsFrom(0);
+    BuildDefaultImage(g_pRadioImage);
+    auto& r = model.records;
+    r.data.m_groups[kGroupCount - 1].SetTag("LASTGRP");
+    r.fiveToneEncode.SetCellText(kFiveToneRows - 1, 1, "12345");
+    r.fiveToneEncode.SetCellText(kFiveToneRows - 1, 2, "LASTENC");
+    r.fiveToneDecode.SetCellText(kFiveToneRows - 1, 1, "54321");
+    r.fiveToneDecode.ToggleCell(kFiveToneRows - 1, 3);
+    const int beepTone = r.fiveToneDecode.rows[kFiveToneRows - 1].DecodeBeepTone();
+    ASSERT_TRUE(g_dataFile.SaveDataFile(file));
+    ResetToDefaultModel(code == kFamilyMobileUhf ? kFamilyPortableVhf : kFamilyMobileUhf);
+    ASSERT_EQ(g_dataFile.LoadDataFile(file, dir_.path()), 1);
+    EXPECT_STREQ(r.data.m_groups[kGroupCount - 1].tag.data(), "LASTGRP");
+    const auto cell = [](const CFiveToneCodeTable& table, int column) {
+      std::string text;
+      EXPECT_TRUE(table.GetCellText(kFiveToneRows - 1, column, text));
+      return text;
+    };
+    EXPECT_EQ(cell(r.fiveToneEncode, 1), "12345");
+    EXPECT_EQ(cell(r.fiveToneEncode, 2), "LASTENC ");
+    EXPECT_EQ(cell(r.fiveToneDecode, 1), "54321");
+    EXPECT_EQ(r.fiveToneDecode.rows[kFiveToneRows - 1].DecodeBeepTone(), beepTone);
+  };
+  editSaveLoad(g_mobileModel, kFamilyMobileUhf, "edit.K58");
+  editSaveLoad(g_portableModel, kFamilyPortableVhf, "edit.P58");
+  EXPECT_TRUE(msgs_.texts().empty()) << msgs_.texts().front();
+}
+
 TEST_F(DataFileTest, AnEditedSerialNumberIsSaved) {
   for (std::uint8_t model : {kFamilyMobileUhf, kFamilyPortableVhf}) {
     SCOPED_TRACE(int(model));
@@ -253,6 +287,9 @@ TEST_F(DataFileTest, TruncatedFiles) {
   const std::string unwritten = ".\nWhat is missing is left unwritten.";
   const Row rows[] = {
       {"first chunk short", Bytes(mobile.begin(), mobile.begin() + 1151), 0, {"Problem reading from file"}},
+      {"first chunk only", Bytes(mobile.begin(), mobile.begin() + 0x480), 1,
+       {head + "0x0480 on: the zones, the groups, the RF channels, the 5-Tone data, the memory blocks kept for the "
+               "radio and the adjustment data" + unwritten}},
       {"unknown family", PatternImage(0x62, 0x0B), 0, {"Hardware configuration mismatched!"}},
       {"mobile ends at 0x5C80", Bytes(mobile.begin(), mobile.begin() + 0x5C80), 1,
        {head + "0x5C80 on: the 5-Tone data, the memory blocks kept for the radio and the adjustment data" + unwritten}},
@@ -282,7 +319,15 @@ TEST_F(DataFileTest, TruncatedFiles) {
     g_adjustCopy.fill(0x44);
     g_isPortable = 1;
     g_dataModified = 1;
+    g_config.SetRawImageEdited(true);  // the memory editor changed the image
     WriteWholeFile("cut.dat", r.content);
+    // A conversion reads the file apart from the working data, with the same
+    // words to the user.
+    DataFileContents read;
+    EXPECT_EQ(ReadDataFile("cut.dat", dir_.path(), read), r.result);
+    EXPECT_EQ(msgs_.texts(), r.messages);
+    EXPECT_EQ(Image(), before);
+    msgs_.clear();
     EXPECT_EQ(g_dataFile.LoadDataFile("cut.dat", dir_.path()), r.result);
     EXPECT_EQ(msgs_.texts(), r.messages);
     const Bytes after = Image();
@@ -292,9 +337,15 @@ TEST_F(DataFileTest, TruncatedFiles) {
       EXPECT_EQ(g_adjustCopy[0], 0x44);
       EXPECT_EQ(g_isPortable, 1);
       EXPECT_EQ(g_dataModified, 1);
+      EXPECT_TRUE(g_config.IsRawImageEdited());
       continue;
     }
     EXPECT_EQ(g_dataModified, 0);
+    // The loaded image holds none of the memory editor's edits: a send packs the records again.
+    EXPECT_FALSE(g_config.IsRawImageEdited());
+    EXPECT_EQ(read.image, after);
+    EXPECT_TRUE(std::equal(read.adjust.begin(), read.adjust.end(), g_adjustCopy.begin()));
+    EXPECT_EQ(read.shortfall, r.messages.empty() ? "" : r.messages[0]);
     // Every byte the file holds is kept; past it the image is unwritten, but
     // for a portable file's 5-Tone areas, which the default file completes.
     const bool isPortable = r.content[area::kFamilyCode] == 0xB9;
@@ -311,6 +362,13 @@ TEST_F(DataFileTest, TruncatedFiles) {
       const bool inFile = adjust + i < held && (i < kBlockSize || !isPortable);
       ASSERT_EQ(g_adjustCopy[i], inFile ? r.content[adjust + i] : kUnwrittenByte) << i;
     }
+    // A caller that shows the note itself, once its window is up to date, gets
+    // the same text and no message.
+    msgs_.clear();
+    std::string shortfall = "left from before";
+    EXPECT_EQ(g_dataFile.LoadDataFile("cut.dat", dir_.path(), "", &shortfall), 1);
+    EXPECT_TRUE(msgs_.texts().empty());
+    EXPECT_EQ(shortfall, r.messages.empty() ? "" : r.messages[0]);
   }
 }
 
@@ -522,6 +580,23 @@ TEST_F(DataFileTest, AWriteProtectedFileIsNotSavedOver) {
       EXPECT_EQ(ReadWholeFile("radio.K58"), old);
     }
   }
+}
+
+// A new file gets the rights the user's other new files get, not the private
+// ones of the temporary it was written as: others sharing the folder can open it.
+TEST_F(DataFileTest, ANewFileGetsTheUsualRights) {
+  const mode_t userMask = ::umask(0);
+  for (const mode_t mask : {mode_t{022}, mode_t{027}, mode_t{002}}) {
+    SCOPED_TRACE(mask);
+    ::umask(mask);
+    std::filesystem::remove("new.K58");
+    EXPECT_TRUE(g_dataFile.SaveDataFile("new.K58"));
+    struct stat st {};
+    EXPECT_EQ(::stat("new.K58", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0666 & ~mask);
+  }
+  ::umask(userMask);
+  EXPECT_TRUE(msgs_.texts().empty());
 }
 
 TEST_F(DataFileTest, SavingOverALongerFileKeepsItsExtraBytes) {

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "FileTraps.h"
@@ -260,16 +261,37 @@ TEST_F(FileConvert, AFailedConversionWritesNothingAndLeavesTheWorkingData) {
   ASSERT_EQ(::mkdir((fifoFolder + "/Data").c_str(), 0755), 0);
   FifoTrap fifoSource(dir_.File("fifo.K58"));
   FifoTrap fifoTemplate(fifoFolder + "/Data/DEFAULTU.P58");
+  // A default file one byte short of a portable file is no template.
+  const std::string cutFolder = dir_.File("cut");
+  ASSERT_EQ(::mkdir(cutFolder.c_str(), 0755), 0);
+  ASSERT_EQ(::mkdir((cutFolder + "/Data").c_str(), 0755), 0);
+  Bytes cutTemplate = ReadWholeFile(std::string(RP58_PROGRAM_DIR) + "/Data/DEFAULTU.P58");
+  ASSERT_GE(cutTemplate.size(), ConvertTemplateSize(kPortable));
+  cutTemplate.resize(ConvertTemplateSize(kPortable) - 1);
+  WriteWholeFile(cutFolder + "/Data/DEFAULTU.P58", cutTemplate);
+  // A portable radio's file named as a mobile one.
+  WriteWholeFile(dir_.File("mixed.K58"), ReadWholeFile(std::string(RP58_PROGRAM_DIR) + "/Data/DEFAULTU.P58"));
+  // A source whose output name is taken by a folder.
+  WriteWholeFile(dir_.File("held.K58"), ReadWholeFile(source));
+  ASSERT_EQ(::mkdir(dir_.File("held.P58").c_str(), 0755), 0);
   for (const Case& c : {Case{source, emptyFolder, "Problem opening file\n    " + emptyFolder + "/Data/DEFAULTU.P58\n\n   Press any key"},
                         Case{source, fifoFolder, "Problem opening file\n    " + fifoFolder + "/Data/DEFAULTU.P58\n\n   Press any key"},
                         Case{dir_.File("fifo.K58"), RP58_PROGRAM_DIR, "Problem opening file\n    " + dir_.File("fifo.K58") + "\n\n   Press any key"},
                         Case{dir_.File("gone.K58"), RP58_PROGRAM_DIR, "Problem opening file\n    " + dir_.File("gone.K58") + "\n\n   Press any key"},
                         Case{dir_.File("short.K58"), RP58_PROGRAM_DIR, "Problem reading from file"},
-                        Case{dir_.File("notes.txt"), RP58_PROGRAM_DIR, "Problem opening file\n    " + dir_.File("notes.txt") + "\n\n   Press any key"}}) {
+                        Case{dir_.File("notes.txt"), RP58_PROGRAM_DIR, "Problem opening file\n    " + dir_.File("notes.txt") + "\n\n   Press any key"},
+                        Case{source, cutFolder,
+                             "Problem opening file\n    " + cutFolder + "/Data/DEFAULTU.P58\n\n   Press any key"},
+                        Case{dir_.File("mixed.K58"), RP58_PROGRAM_DIR, "Hardware configuration mismatched!"},
+                        Case{dir_.File("held.K58"), RP58_PROGRAM_DIR,
+                             "Problem Saving file\n    " + dir_.File("held.P58") +
+                                 "\n\n   Press any key\nIs a directory"}}) {
+    SCOPED_TRACE(c.source + " with " + c.programDir);
     messages.clear();
     EXPECT_EQ(ConvertDataFile(c.source, c.programDir), "");
     EXPECT_EQ(messages.texts(), std::vector<std::string>{c.message});
-    EXPECT_FALSE(FileExists(dir_.File("radio.P58")));
+    for (const char* output : {"radio.P58", "mixed.P58", "short.P58"}) EXPECT_FALSE(FileExists(dir_.File(output)));
+    EXPECT_TRUE(std::filesystem::is_directory(dir_.File("held.P58")));
     EXPECT_EQ(Bytes(g_pRadioImage, g_pRadioImage + kImageSize), image);
     EXPECT_EQ(g_adjustCopy, adjust);
     EXPECT_EQ(g_isPortable, 1);
