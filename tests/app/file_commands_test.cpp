@@ -80,16 +80,22 @@ TEST_F(FileCommandsTest, OpenStopsWhenTheSaveDidNotHappen) {
 // file has actually replaced them, so closing still asks.
 TEST_F(FileCommandsTest, NoKeepsTheChangesMarkedUntilAFileReplacesThem) {
   WriteWholeFile(dir.File("short.K58"), std::vector<unsigned char>(100, 0xFF));
+  WriteDataFile(dir.File("copy.bak"), kPortable);  // a data file kept under another name
+  const std::string kNotOpened = "\n\n   Press any key";
   struct Row {
     const char* name;
     std::optional<std::string> open;  // nullopt: the open dialog is cancelled
     bool replaced;
+    std::string problem;  // what is said after the question; empty: nothing
   };
   const Row rows[] = {
-      {"open dialog cancelled", std::nullopt, false},
-      {"other extension", std::string("notes.txt"), false},
-      {"file that does not load", std::string("short.K58"), false},
-      {"file loaded", std::string("m.K58"), true},
+      {"open dialog cancelled", std::nullopt, false, ""},
+      {"other extension", std::string("notes.txt"), false,
+       "Problem opening file\n    " + dir.File("notes.txt") + kNotOpened},
+      {"data file with another extension", std::string("copy.bak"), false,
+       "Problem opening file\n    " + dir.File("copy.bak") + kNotOpened},
+      {"file that does not load", std::string("short.K58"), false, "Problem reading from file"},
+      {"file loaded", std::string("m.K58"), true, ""},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -101,9 +107,12 @@ TEST_F(FileCommandsTest, NoKeepsTheChangesMarkedUntilAFileReplacesThem) {
     else
       files.Cancel();
     dlg->Action(kCmdOpenFile)->trigger();
-    ASSERT_FALSE(msgs.texts().empty());
-    EXPECT_EQ(msgs.texts()[0], kQuestion);
+    std::vector<std::string> shown{kQuestion};
+    if (!r.problem.empty()) shown.push_back(r.problem);
+    EXPECT_EQ(msgs.texts(), shown);
     EXPECT_EQ(g_dataModified, r.replaced ? 0 : 1);
+    EXPECT_EQ(g_isPortable, 0);
+    EXPECT_EQ(dlg->FileLine(), "File:m.K58");
 
     msgs.clear();
     msgs.Answer(kIdCancel);
@@ -176,9 +185,12 @@ TEST_F(FileCommandsTest, SaveAppliesTheFamilysExtension) {
     const char* typed;
     const char* written;  // nullptr: refused
   };
+  std::filesystem::create_directory(dir.File("v1.2"));
   const Row rows[] = {
       {kMobile, "new", "new.K58"},
       {kMobile, "other.k58", "other.k58"},
+      {kMobile, "v1.2/new", "v1.2/new.K58"},  // a dot in the folder's name is no extension
+      {kMobile, "m.K58", "m.K58"},            // the dialog asked before replacing it: no second question
       {kMobile, "wrong.P58", nullptr},
       {kPortable, "hand", "hand.P58"},
       {kPortable, "radio.K58", nullptr},
@@ -195,7 +207,7 @@ TEST_F(FileCommandsTest, SaveAppliesTheFamilysExtension) {
     EXPECT_EQ(save.filters[0].pattern, r.family == kPortable ? "*.P58" : "*.K58");
     if (r.written != nullptr) {
       EXPECT_EQ(ReadWholeFile(dir.File(r.written)).size(), kImageSize) << r.typed;
-      EXPECT_EQ(dlg->FileLine().toStdString(), std::string("File:") + r.written);
+      EXPECT_EQ(dlg->FileLine().toStdString(), "File:" + std::filesystem::path(r.written).filename().string());
       EXPECT_TRUE(msgs.texts().empty()) << r.typed;
     } else {
       EXPECT_FALSE(FileExists(dir.File(r.typed))) << r.typed;

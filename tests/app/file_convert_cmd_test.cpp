@@ -93,18 +93,21 @@ TEST_F(FileConvertCommand, NothingHappensUnlessTheUserGoesOn) {
   struct Case {
     const char* name;
     std::function<void()> script;
+    bool asksForSource;
     bool dialog;
   };
   const Case cases[] = {
-      {"save question cancelled", [this] { msgs.Answer(kIdCancel); }, false},
-      {"file dialog cancelled", [this] { msgs.Answer(kIdNo); files.Cancel(); }, false},
-      {"other extension", [this] { msgs.Answer(kIdNo); files.Choose(dir.File("notes.txt")); }, false},
-      {"convert dialog cancelled", [this] { msgs.Answer(kIdNo); files.Choose(dir.File("m.K58")); }, true},
+      {"save question cancelled", [this] { msgs.Answer(kIdCancel); }, false, false},
+      {"file dialog cancelled", [this] { msgs.Answer(kIdNo); files.Cancel(); }, true, false},
+      {"other extension", [this] { msgs.Answer(kIdNo); files.Choose(dir.File("notes.txt")); }, true, false},
+      {"convert dialog cancelled", [this] { msgs.Answer(kIdNo); files.Choose(dir.File("m.K58")); }, true, true},
   };
   for (const Case& c : cases) {
     msgs.clear();
     c.script();
+    const std::size_t fileDialogs = files.requests().size();
     Convert();
+    EXPECT_EQ(files.requests().size() - fileDialogs, c.asksForSource ? 1u : 0u) << c.name;
     EXPECT_EQ(opened, c.dialog) << c.name;
     EXPECT_FALSE(FileExists(dir.File("m.P58"))) << c.name;
     EXPECT_EQ(g_isPortable, 0) << c.name;

@@ -1,10 +1,12 @@
 // The Global 1 page inside the real main window: a MODEL choice of the other
 // family switches the program to that family and, at timer 2, shows that
 // family's Global 1 page with the chosen model.
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
 #include <QCoreApplication>
 #include <sys/stat.h>
 
@@ -114,7 +116,7 @@ TEST_F(Global1InMainDlg, TheSaveQuestionKnowsAnLedTimeStillBeingTyped) {
   ASSERT_NE(led, nullptr);
   QApplication::setActiveWindow(dlg.get());
   led->setFocus();
-  led->selectAll();
+  QTest::keyClick(led, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClicks(led, "300");
   // Closing the window, opening a file or changing the model asks first: the
   // typed time is part of the changes it asks about.
@@ -123,6 +125,46 @@ TEST_F(Global1InMainDlg, TheSaveQuestionKnowsAnLedTimeStillBeingTyped) {
   EXPECT_EQ(msgs.texts().size(), 1u);
   EXPECT_EQ(ModelOf(kMobile).global.ledOffTime, 30);
   EXPECT_EQ(g_dataModified, 1);
+}
+
+// A time typed and not yet left counts as a change when the user opens a file
+// from the toolbar or closes the window: Cancel leaves the user typing in the
+// edit, Yes writes the typed time into the saved file.
+TEST_F(Global1InMainDlg, AnLedTimeStillBeingTypedIsAskedAboutAndSaved) {
+  LayOutDefaultFiles();
+  ASSERT_FALSE(Start());
+  dlg->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
+  auto& page = dlg->Pages().Page(PageSlot::kMobileGlobal1);
+  auto* led = FindControl<QLineEdit>(page.Body(), global1::kLedOffTime);
+  ASSERT_NE(led, nullptr);
+  ASSERT_EQ(g_dataModified, 0);
+  QTest::mouseClick(led, Qt::LeftButton);
+  ASSERT_TRUE(led->hasFocus());
+  QTest::keyClick(led, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(led, "300");
+  QWidget* open = nullptr;
+  for (QObject* w : dlg->Action(kToolbarOpen)->associatedObjects())
+    if (auto* b = qobject_cast<QToolButton*>(w)) open = b;
+  ASSERT_NE(open, nullptr);
+  const std::string kQuestion = "Save changes to DEFAULTU.K58?";
+
+  msgs.Answer(kIdCancel);
+  QTest::mouseClick(open, Qt::LeftButton);
+  EXPECT_EQ(msgs.texts(), std::vector<std::string>{kQuestion});
+  EXPECT_TRUE(files.requests().empty());
+  EXPECT_TRUE(led->hasFocus());
+  EXPECT_EQ(g_dataModified, 1);
+
+  msgs.clear();
+  msgs.Answer(kIdYes);
+  files.Choose(dir.File("typed.K58"));
+  dlg->close();
+  EXPECT_EQ(msgs.texts(), std::vector<std::string>{kQuestion});
+  EXPECT_FALSE(dlg->isVisible());
+  const std::vector<unsigned char> saved = ReadWholeFile(dir.File("typed.K58"));
+  ASSERT_EQ(saved.size(), kImageSize);
+  EXPECT_EQ(saved[756], 30);  // LED off time, in 10 ms
 }
 
 }  // namespace

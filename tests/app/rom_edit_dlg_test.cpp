@@ -283,7 +283,24 @@ TEST_F(RomEditTest, FileLoadAsksTheSaveQuestionFirst) {
   msgs.Answer(kIdCancel);
   FindControl<QPushButton>(editor, kRomEditLoadId)->click();
   EXPECT_EQ(msgs.texts(), std::vector<std::string>{SaveQuestionOf(kMobile)});
-  EXPECT_EQ(g_pRadioImage[area::kPowerOnText], 0x5A);  // cancelled: nothing loaded
+  EXPECT_TRUE(files.requests().empty());               // cancelled: no file is asked for
+  EXPECT_EQ(g_pRadioImage[area::kPowerOnText], 0x5A);  // nor loaded
+
+  // No, then the file dialog cancelled: the edit is still there and still
+  // marked, so closing the window asks about it.
+  msgs.clear();
+  msgs.Answer(kIdNo);
+  files.Cancel();
+  QTest::mouseClick(FindControl<QPushButton>(editor, kRomEditLoadId), Qt::LeftButton);
+  EXPECT_EQ(msgs.texts(), std::vector<std::string>{SaveQuestionOf(kMobile)});
+  EXPECT_EQ(files.requests().size(), 1u);
+  EXPECT_EQ(g_pRadioImage[area::kPowerOnText], 0x5A);
+  EXPECT_EQ(g_dataModified, 1);
+  msgs.clear();
+  msgs.Answer(kIdCancel);
+  dlg->close();
+  EXPECT_EQ(msgs.texts(), std::vector<std::string>{SaveQuestionOf(kMobile)});
+  EXPECT_TRUE(dlg->isVisible());
 
   msgs.clear();
   msgs.Answer(kIdNo);
