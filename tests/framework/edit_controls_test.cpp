@@ -262,6 +262,17 @@ TEST(FilterEdit, ClickToEditWithTheFilterOfItsMode) {
   QTest::mouseDClick(edit, Qt::LeftButton);
   EXPECT_EQ(edit->m_viewMode, 0);
   EXPECT_TRUE(window.messages.empty());
+
+  // A shown text longer than the typing limit comes back whole on Esc.
+  auto* longer = new CFilterEdit(&window);
+  longer->m_filterMode = 1;
+  longer->m_maxLength = 4;
+  longer->setText("123456");
+  QTest::keyClick(longer, '5');
+  EXPECT_EQ(longer->text(), "5");
+  QTest::keyClick(longer, Qt::Key_Escape);
+  EXPECT_EQ(longer->text(), "123456");
+  EXPECT_EQ(longer->m_viewMode, 1);
 }
 
 TEST(CharacterFilters, ModesAcceptTheirCharacters) {

@@ -1,6 +1,7 @@
 // The cell-grid binder on a small page: three zones of a fake record, a
 // Default column, three pick-list rows (byte bits, a 16-bit word, a list
-// built when it opens) and a row of edits, driven by clicks and keys.
+// built when it opens), a row of edits and a row of identifier edits that
+// store as they are typed, driven by clicks and keys.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,9 +16,12 @@
 #include <vector>
 
 #include "QtTestSupport.h"
+#include "ShownTexts.h"
+#include "framework/EditControls.h"
 #include "framework/FocusNavigation.h"
 #include "framework/GridBinder.h"
 #include "framework/ScrollablePage.h"
+#include "framework/TextFit.h"
 #include "model/RadioImage.h"
 
 namespace {
@@ -26,9 +30,12 @@ struct Zone {
   std::uint8_t opts = 0x80;  // bit 7 in use, bit 6 channel flag, bits 0-2 power
   std::uint16_t word = 0;    // bits 0-9 channel (0x3FF none), bit 15 scan
   std::string alias;
+  std::uint16_t id = 0;  // 0: none
+  bool hasId = true;     // the page shows the zone's ID cell
 };
 struct Defaults {
   std::uint8_t opts = 0;  // bits 0-2 power, bit 3 scan
+  std::uint16_t id = 0;
 };
 
 // "Low" twice, on purpose: the second one must open on its own row.
@@ -55,6 +62,8 @@ public:
   std::array<std::array<CLinkStatic*, 4>, 3> cells{};  // [line][Default, zone columns 0-2]
   std::array<CHotListBox*, 3> lists{};
   std::array<QLineEdit*, 3> aliases{};
+  std::array<CNameEdit*, 3> ids{};
+  CNameEdit* defaultId = nullptr;
   std::vector<Commit> commits;
 
   CLinkStatic* Cell(int line, int column) const { return cells[line][column + 1]; }
@@ -68,6 +77,11 @@ protected:
       lists[line]->hide();
     }
     for (int c = 0; c < 3; ++c) aliases[c] = Place<QLineEdit>(1200 + c, 50 + 40 * c, 52, 36, 12);
+    for (int c = 0; c < 4; ++c) {
+      auto* id = Place<CNameEdit>(1210 + c, 10 + 40 * c, 68, 36, 12);
+      id->SetEditLimits(nullptr, 4);
+      (c == 0 ? defaultId : ids[c - 1]) = id;
+    }
 
     grid.SetItemCount([] { return 3; });
     grid.SetLookRule([this](int, int item) {
@@ -117,6 +131,31 @@ protected:
                         zones_[item].alias = text.toStdString();
                         return true;
                       }});
+
+    // An ID is stored as it is typed; 0 is no ID and is refused. The Default
+    // ID goes to every zone in use.
+    GridEditLine id;
+    id.edits.assign(ids.begin(), ids.end());
+    id.defaultEdit = defaultId;
+    id.text = [this](int item) {
+      const std::uint16_t value = item == kDefaultItem ? defaults_.id : zones_[item].id;
+      return value == 0 ? QString() : QString::number(value, 16).toUpper();
+    };
+    id.edited = [this](int item, const QString& text) {
+      if (text.isEmpty()) return EditOutcome::kNothing;
+      const auto value = static_cast<std::uint16_t>(text.toUInt(nullptr, 16));
+      if (value == 0) return EditOutcome::kRefused;
+      if (item != kDefaultItem) {
+        zones_[item].id = value;
+        return EditOutcome::kStored;
+      }
+      defaults_.id = value;
+      for (Zone& z : zones_)
+        if (z.opts & 0x80) z.id = value;
+      return EditOutcome::kStored;
+    };
+    id.shown = [this](int item) { return zones_[item].hasId; };
+    grid.AddEditLine(std::move(id));
     grid.Refresh();
     return true;
   }
@@ -320,6 +359,18 @@ TEST_F(GridFixture, ADisabledCellOpensNothingByClickOrEnter) {
   EXPECT_FALSE(page.lists[kPowerLine]->isVisible());
   EXPECT_EQ(beeps.count(), 0);
 
+  // A Default cell the page locks looks and acts disabled; the others still open.
+  page.grid.SetDefaultLookRule(
+      [](int line) { return line == kPowerLine ? CellLook::Disabled : CellLook::DefaultColumn; });
+  page.grid.Refresh();
+  Click(kPowerLine, kDefaultColumn);
+  EXPECT_EQ(page.grid.OpenList(), nullptr);
+  EXPECT_EQ(page.Cell(kPowerLine, kDefaultColumn)->palette().color(QPalette::Window),
+            CellLookColor(CellLook::Disabled));
+  Click(kScanLine, kDefaultColumn);
+  EXPECT_EQ(page.grid.OpenList(), page.lists[kScanLine]);
+  QTest::keyClick(page.lists[kScanLine], Qt::Key_Escape);
+
   zones[2].opts |= 0x80;  // the rule is asked again at each refresh
   page.grid.Refresh();
   Click(kPowerLine, 2);
@@ -369,6 +420,8 @@ TEST_F(GridFixture, ThePageCanCommitTheFocusedEditDismissAListAndFollowEachRefre
   EXPECT_EQ(zones[1].alias, "PEAK");
   EXPECT_EQ(QApplication::focusWidget(), page.aliases[1]);
   EXPECT_EQ(refreshes, 1);
+  // What is stored is no longer "typed": typing the old alias back is a change.
+  EXPECT_EQ(page.grid.FocusText(), "PEAK");
 
   Click(kPowerLine, 0);
   page.Cell(kScanLine, 1)->setFocus();
@@ -381,6 +434,88 @@ TEST_F(GridFixture, ThePageCanCommitTheFocusedEditDismissAListAndFollowEachRefre
 
   page.grid.Refresh();
   EXPECT_EQ(refreshes, 2);
+}
+
+// An ID is stored with each keystroke, into the zone its column shows,
+// whichever zone the first column shows.
+TEST_F(GridFixture, AnIdIsStoredForTheZoneOfItsColumnAsItIsTyped) {
+  struct Case {
+    int first;
+    const char* keys;
+    int zone;
+    std::uint16_t id;
+    const char* shown;
+  } cases[] = {
+      {0, "1f", 0, 0x1F, "1F"},
+      {1, "2a", 1, 0x2A, "2A"},  // scrolled by one: column 0 is zone 1
+      {1, "7", 1, 0x7, "7"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    for (Zone& z : zones) z.id = 0x5;
+    g_dataModified = 0;
+    page.grid.SetFirstItem(c.first);
+    page.grid.Refresh();
+    CNameEdit* edit = page.ids[0];
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::keyClick(edit, Qt::Key_Backspace);  // the old ID goes: nothing is stored for an empty cell
+    EXPECT_EQ(zones[static_cast<std::size_t>(c.zone)].id, 0x5);
+    QTest::keyClicks(edit, c.keys);
+    EXPECT_EQ(edit->text(), c.shown);
+    EXPECT_EQ(g_dataModified, 1);
+    for (std::size_t z = 0; z < zones.size(); ++z)
+      EXPECT_EQ(zones[z].id, static_cast<int>(z) == c.zone ? c.id : 0x5) << z;
+  }
+}
+
+// A keystroke the page refuses leaves the stored ID in the cell, not what was typed.
+TEST_F(GridFixture, ARefusedIdShowsTheStoredOneAgain) {
+  zones[1].id = 0x3;
+  page.grid.Refresh();
+  CNameEdit* edit = page.ids[1];
+  QTest::mouseClick(edit, Qt::LeftButton);
+  QTest::keyClick(edit, Qt::Key_Backspace);
+  QTest::keyClick(edit, '0');  // no ID
+  EXPECT_EQ(edit->text(), "3");
+  EXPECT_EQ(zones[1].id, 0x3);
+  EXPECT_EQ(g_dataModified, 0);
+}
+
+// A Default ID shows at once in every zone it went to, and the Default cell
+// keeps its caret, so the next key lands where the user is typing.
+TEST_F(GridFixture, ADefaultIdShowsInTheZonesItGoesToAndTypingGoesOnAtTheCaret) {
+  CNameEdit* edit = page.defaultId;
+  QTest::mouseClick(edit, Qt::LeftButton);
+  QTest::keyClicks(edit, "2a");
+  QTest::keyClick(edit, Qt::Key_Left);
+  QTest::keyClick(edit, 'b');
+  EXPECT_EQ(defaults.id, 0x2BA);
+  EXPECT_EQ(edit->text(), "2BA");
+  EXPECT_EQ(edit->cursorPosition(), 2);
+  QTest::keyClick(edit, 'c');
+  EXPECT_EQ(edit->text(), "2BCA");
+  EXPECT_EQ(defaults.id, 0x2BCA);
+  EXPECT_EQ(page.ids[0]->text(), "2BCA");
+  EXPECT_EQ(page.ids[1]->text(), "2BCA");
+  EXPECT_EQ(page.ids[2]->text(), "");  // zone 2 is not in use
+  EXPECT_EQ(zones[2].id, 0);
+  EXPECT_EQ(g_dataModified, 1);
+}
+
+// The page shows a zone's ID cell by the zone's state, at each refresh.
+TEST_F(GridFixture, AnIdCellShowsOnlyWhereItsZoneHasOne) {
+  zones[1].hasId = false;
+  page.grid.Refresh();
+  EXPECT_TRUE(page.ids[0]->isVisible());
+  EXPECT_FALSE(page.ids[1]->isVisible());
+  EXPECT_TRUE(page.defaultId->isVisible());
+  page.grid.SetFirstItem(1);  // the columns move: the cell follows the zone it shows
+  page.grid.Refresh();
+  EXPECT_FALSE(page.ids[0]->isVisible());
+  EXPECT_TRUE(page.ids[1]->isVisible());
+  zones[1].hasId = true;
+  page.grid.Refresh();
+  EXPECT_TRUE(page.ids[0]->isVisible());
 }
 
 TEST_F(GridFixture, TheCellMarksReachTheScreen) {
@@ -492,4 +627,38 @@ TEST_F(GridFixture, AListShowsTheRowsItsLineAsksForWhole) {
     EXPECT_FALSE(list->verticalScrollBar()->isVisible()) << font << " pt";
     QTest::keyClick(list, Qt::Key_Escape);
   }
+}
+
+// A cell makes room for the longest of its line's choices, not only for the
+// one it shows when the page is built: a long choice made later shows whole
+// and pushes nothing under the control beside it.
+TEST(GridCells, AChoiceMadeLaterShowsWholeInItsCell) {
+  constexpr Choice kLockout[] = {{"Off", 0}, {"Busy Lockout Incorrect", 1}};
+  std::uint8_t value = 0;
+  RecordingWindow window;
+  auto* cell = new CLinkStatic(&window);
+  auto* list = new CHotListBox(&window);
+  auto* beside = new QLabel(QStringLiteral("x"), &window);
+  cell->setGeometry(10, 10, 30, 16);
+  beside->setGeometry(42, 10, 20, 16);
+  list->hide();
+  CGridBinder grid;
+  grid.SetItemCount([] { return 1; });
+  GridLine line;
+  line.choices = kLockout;
+  line.field = [&value](int) { return FieldRef(&value, kWholeByte); };
+  grid.SetListPlacement(grid.AddLine({line, list, {cell}, nullptr, 2, {}}), 4, [](int) { return false; });
+  grid.Refresh();
+  FitTextsToContent(&window);
+  ASSERT_TRUE(ShowActive(window, {400, 120}));
+
+  QTest::mouseClick(cell, Qt::LeftButton);
+  ASSERT_EQ(grid.OpenList(), list);
+  const QPoint lockout = list->visualItemRect(list->item(1)).center();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, lockout);
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, lockout);
+  EXPECT_EQ(value, 1);
+  EXPECT_EQ(cell->text(), "Busy Lockout Incorrect");
+  EXPECT_EQ(CutTexts(&window), std::vector<std::string>{});
+  EXPECT_GT(beside->x(), cell->geometry().right());
 }

@@ -52,13 +52,18 @@ TEST_F(BinderFixture, UserChoiceStoresIntoItsBitsOnlyMarksDirtyAndRunsTheFollowU
   std::uint8_t byte = 0xFF;
   std::uint32_t word = 7;
   int followUps = 0;
-  binder.Bind({combos[0], kThree, 0, FieldRef(&byte, Bits(2, 4)), 0, [&] { ++followUps; }});
+  std::uint8_t seenByFollowUp = 0;  // a follow-up field is set from the choice just stored
+  binder.Bind({combos[0], kThree, 0, FieldRef(&byte, Bits(2, 4)), 0, [&] {
+                 ++followUps;
+                 seenByFollowUp = byte;
+               }});
   binder.Bind({combos[1], kThree, 0, FieldRef(&word), 0, {}});
   binder.Refresh();
   UserChooses(combos[0], 0);
   EXPECT_EQ(byte, 0xE7);  // 1 in bits 2-4, the rest kept
   EXPECT_EQ(g_dataModified, 1);
   EXPECT_EQ(followUps, 1);
+  EXPECT_EQ(seenByFollowUp, 0xE7);
   UserChooses(combos[1], 2);
   EXPECT_EQ(word, 5u);
   // A combo the binder does not know stores nothing.

@@ -114,3 +114,36 @@ TEST(TextFit, AnEditGrowsForTheLongestTextItTakes) {
   typeFull(tag, QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZmw0123456789"), 8);
   typeFull(dial, QStringLiteral("0123456789ABCDabcd*#"), 15);
 }
+
+// A page shows some edits by state (a zone's ID): hidden when the page is
+// built, such an edit still makes room in a column of shown controls, so its
+// text shows whole once it appears. An edit hidden in a column of its own
+// takes no room.
+TEST(TextFit, AnEditShownLaterByStateMakesRoomInItsColumn) {
+  QWidget body;
+  auto* caption = new QLabel(QStringLiteral("ID"), &body);
+  auto* id = new CUpperEdit(&body);
+  auto* spare = new CUpperEdit(&body);
+  auto* right = new QLabel(QStringLiteral("x"), &body);
+  for (CUpperEdit* edit : {id, spare}) {
+    edit->SetEditLimits(nullptr, 8);
+    edit->hide();
+  }
+  caption->setGeometry(0, 0, 30, 20);
+  id->setGeometry(0, 30, 30, 20);
+  right->setGeometry(40, 0, 20, 20);
+  spare->setGeometry(70, 30, 30, 20);
+  FitTextsToContent(&body);
+  const int grows = id->width() - 30;
+  EXPECT_GT(grows, 0);
+  EXPECT_EQ(caption->width(), 30 + grows);
+  EXPECT_EQ(right->x(), 40 + grows);
+  EXPECT_EQ(spare->width(), 30);
+
+  body.resize(1000, 100);
+  body.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&body));
+  id->show();
+  QTest::keyClicks(id, QString(8, QLatin1Char('W')));
+  EXPECT_EQ(CutTexts(&body), std::vector<std::string>{});
+}
