@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "FakeRadioData.h"
 #include "PrintedText.h"
 #include "ProgramState.h"
 #include "RecordingCanvas.h"
+#include "model/DtmfData.h"
 #include "model/FamilyModel.h"
+#include "model/GlobalRecordFields.h"
 #include "model/ListPrints.h"
 
 namespace {
@@ -63,6 +66,53 @@ TEST_P(ListPrint, TheRfListPrintsTheDefaultSplitAndARowPerChannelInUse) {
   EXPECT_EQ(At(0, 7), "005");
   EXPECT_EQ(At(49, 7), Mobile() ? "Narrow" : "Wide");
   EXPECT_FALSE(At(0, 8).has_value());
+}
+
+// Receive and transmit frequencies apart and the widths mixed: each row shows
+// its own channel's values in their own columns.
+TEST_P(ListPrint, EachChannelRowPrintsItsOwnReceiveAndTransmitFrequenciesAndWidth) {
+  struct Case {
+    int channel;
+    FrequencyCount rx;
+    FrequencyCount tx;
+    bool narrow;
+    const char* number;
+    const char* rxText;
+    const char* txText;
+  } cases[] = {
+      {0, 45001250, 45502500, true, "001", " 450.01250", " 455.02500"},
+      {1, 45111250, 45612500, false, "002", " 451.11250", " 456.12500"},
+      {7, 15221250, 15722500, true, "008", " 152.21250", " 157.22500"},
+      {8, 15331250, 15332500, false, "009", " 153.31250", " 153.32500"},
+  };
+  for (const Case& c : cases) {
+    const auto i = static_cast<std::size_t>(c.channel);
+    if (Mobile()) {
+      auto& ch = g_mobileData.m_channels[i];
+      ch.m_programmed = 1;
+      ch.m_rxFrequency = c.rx;
+      ch.m_txFrequency = c.tx;
+      ch.m_mode = c.narrow ? 0x00 : 0x40;
+    } else {
+      auto& ch = g_portableData.m_channels[i];
+      ch.m_programmed = 1;
+      ch.m_rxFrequency = c.rx;
+      ch.m_txFrequency = c.tx;
+      ch.m_flags = 0;
+      if (c.narrow) ch.MakeNarrow();
+    }
+  }
+  Print(PrintRfChannelList);
+  int line = 5;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    EXPECT_EQ(At(0, line), c.number);
+    EXPECT_EQ(At(13, line), c.rxText);
+    EXPECT_EQ(At(31, line), c.txText);
+    EXPECT_EQ(At(49, line), c.narrow ? "Narrow" : "Wide");
+    ++line;
+  }
+  EXPECT_FALSE(At(0, line).has_value());
 }
 
 TEST_P(ListPrint, AFullChannelListRepeatsItsHeaderAtTheTopOfEachBlock) {
@@ -125,6 +175,45 @@ TEST_P(ListPrint, TheDtmfPageHoldsItsSettingsTablesAndCodes) {
   EXPECT_EQ(At(8, 9), Mobile() ? std::optional<std::string>("DTMF KeyPad") : std::nullopt);
 }
 
+// Every dial memory holds digits and a tag of its own, the ANI code digits no
+// memory holds, and each setting beside them a value its neighbours do not:
+// each location and box shows its own.
+TEST_P(ListPrint, EachDialLocationAndAniSettingPrintsItsOwnRecord) {
+  CDtmfData& d = model().dtmf;
+  CGlobalRecord& g = model().global;
+  for (int n = 0; n < kDialMemories; ++n) {
+    const int memory = n == 0 ? kDialMemoryZero : n - 1;  // location n is memory #n
+    std::uint8_t packed[kDtmfStringBytes] = {};
+    DtmfStringFromText(std::string(static_cast<std::size_t>(n + 1), static_cast<char>('0' + n)), packed);
+    d.SetDialMemory(memory, packed);
+    std::strcpy(d.dialTags[memory], ("MEMORY-" + std::to_string(n)).c_str());
+  }
+  d.StoreAniCode("*1234#");
+  Resolve(g, global::kDtmfMonitor).Set(1);
+  Resolve(d, dtmf_field::kKeyPad).Set(0);
+  Resolve(g, global::kAniTransmission).Set(1);
+  Resolve(g, global::kAniSpeed).Set(2);
+  Resolve(g, global::kFirstDigitDelay).Set(3);
+  Print(PrintDtmfAniPage);
+  const int first = Mobile() ? 13 : 12;
+  for (int n = 0; n < kDialMemories; ++n) {
+    SCOPED_TRACE("location " + std::to_string(n));
+    EXPECT_EQ(At(8, first + n), "    " + std::to_string(n));
+    EXPECT_EQ(At(18, first + n), "MEMORY-" + std::to_string(n));
+    std::string digits(static_cast<std::size_t>(n + 1), static_cast<char>('0' + n));
+    digits.resize(15, ' ');
+    EXPECT_EQ(At(33, first + n), digits);
+  }
+  EXPECT_EQ(At(38, 3), "Enable");
+  EXPECT_EQ(At(38, 8), "Disable");
+  EXPECT_EQ(At(103, 20), "PTT released");
+  EXPECT_EQ(At(103, 21), "*1234#         ");
+  EXPECT_EQ(At(103, 22), "50msec(10digit)");
+  if (!Mobile()) {
+    EXPECT_EQ(At(103, 23), "300msec");
+  }
+}
+
 TEST_P(ListPrint, TheFiveToneTableAndCommonSettings) {
   CFiveToneCommonRecord& c = model().fiveToneCommon;
   c.groupTone = 15;
@@ -182,6 +271,177 @@ TEST_P(ListPrint, TheFiveToneCodeListsPrintTheirRows) {
   EXPECT_FALSE(At(28, 23).has_value());  // tags for Decode 1 to 5 only
   EXPECT_EQ(At(48, 17), "Disable");
   EXPECT_EQ(At(68, 17), "Enable");
+}
+
+// Every setting of the common table set to a value of its own, so a box that
+// reads its neighbour's field or words a choice as another shows.
+TEST_P(ListPrint, EachFiveToneCommonSettingPrintsItsOwnValue) {
+  CFiveToneCommonRecord& c = model().fiveToneCommon;
+  c.tagDisplay = 1;
+  c.displayDigit = {0, 1, 0, 1, 0};
+  c.aniDisplay = 0;
+  c.compareDigit = {1, 1, 0, 0, 0};
+  c.groupTone = 3;
+  c.repeatTone = 12;
+  c.autoResetBeep = 0;
+  c.pttCall = 1;
+  c.call1EncodeCode = 2;
+  c.call2EncodeCode = 5;
+  c.extendedFirstTone = 6;
+  c.leadInDelay = 25;
+  c.leadOutDelay = 40;
+  c.autoReset = 1;
+  c.pttSwAfOpen = 0;
+  c.monitorSw = 2;
+  c.channelSw = 1;
+  c.aniTransmission = 1;
+  c.callToneTable = 3;
+  c.callEncodeToneNo = 4;
+  c.decodeCode = {1, 0, 0, 1, 1};
+  Print(PrintFiveToneTable);
+  struct Case {
+    const char* label;
+    int line;
+    const char* value;
+  } cases[] = {
+      {"TAG Display", 24, "Disable"},
+      {"ANI Display", 26, "Enable"},
+      {"Group Tone", 28, "Tone 3"},
+      {"Repeat Tone", 29, "Tone C"},
+      {"Auto Reset Beep", 30, "Enable"},
+      {"PTT Call", 31, "Disable"},
+      {"Call 1 Encode Tone Code", 32, "ENC NO.3"},
+      {"Call 2 Encode Tone Code", 33, "ENC NO.6"},
+      {"Extended 1st tone", 34, "  60 ms"},
+      {"Lead in delay", 35, " 250 ms"},
+      {"Lead out delay", 36, " 400 ms"},
+      {"Auto Reset", 37, "Disable"},
+      {"PTT SW AF Open", 38, "Enable"},
+      {"Monitor SW", 39, "Open"},
+      {"Channel SW", 40, "Open"},
+      {"ANI Transmission", 41, "PTT pressed"},
+      {"Call DEC/ENC Tone Table No", 42, "EIA"},
+      {"Call Encode Tone No", 43, "5"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.label);
+    EXPECT_EQ(At(4, k.line), k.label);
+    EXPECT_EQ(At(32, k.line), k.value);
+  }
+  struct Flags {
+    const char* label;
+    int line;
+    const char* marks;  // what digits 1-5 show
+  } flags[] = {{"Display Digit", 25, "V V V"}, {"Compare Digit", 27, "  VVV"}, {"Decode Code", 44, " VV  "}};
+  for (const Flags& f : flags) {
+    SCOPED_TRACE(f.label);
+    EXPECT_EQ(At(4, f.line), f.label);
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(At(24 + 6 * k, f.line), std::string(1, f.marks[k])) << "digit " << k + 1;
+  }
+}
+
+// The user column holds the radio's own tones and timings, each on its tone's
+// line; the mobile radio keeps a period and gap for every column.
+TEST_P(ListPrint, TheFiveToneUserColumnAndTimingsPrintTheRecordsValues) {
+  std::uint32_t* tones =
+      Mobile() ? g_mobileModel.records.fiveToneCodes.tones.data() : g_portableModel.records.fiveToneTones.tones.data();
+  for (int t = 0; t < kFiveToneTones; ++t) tones[t] = static_cast<std::uint32_t>(1000 + 37 * t);
+  if (Mobile()) {
+    g_mobileModel.records.fiveToneCodes.period = {71, 102, 43, 34, 55};
+    g_mobileModel.records.fiveToneCodes.gap = {106, 151, 62, 52, 88};
+  } else {
+    g_portableModel.records.fiveToneTones.userPeriod = 55;
+    g_portableModel.records.fiveToneTones.userGap = 88;
+  }
+  Print(PrintFiveToneTable);
+  for (int t = 0; t < kFiveToneTones; ++t) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%7d", 1000 + 37 * t);
+    EXPECT_EQ(At(63, 4 + t), text) << "tone " << t;
+  }
+  struct Column {
+    int column;
+    const char* period;
+    const char* gap;
+  };
+  const std::vector<Column> columns = Mobile() ? std::vector<Column>{{23, " 71", " 106"},
+                                                                     {33, "102", " 151"},
+                                                                     {43, " 43", "  62"},
+                                                                     {53, " 34", "  52"},
+                                                                     {63, " 55", "  88"}}
+                                               : std::vector<Column>{{23, "     70", "    105"},
+                                                                     {33, "    100", "    150"},
+                                                                     {43, "     40", "     60"},
+                                                                     {53, "     33", "     50"},
+                                                                     {63, "     55", "     88"}};
+  for (const Column& c : columns) {
+    SCOPED_TRACE("column " + std::to_string(c.column));
+    EXPECT_EQ(At(c.column, 20), c.period);
+    EXPECT_EQ(At(c.column, 21), c.gap);
+  }
+}
+
+// Each row of both lists different in every column: a column read from another
+// row or another switch of the row shows on the sheet.
+TEST_P(ListPrint, EachFiveToneCodeRowPrintsItsOwnCodeTagAndSwitches) {
+  CFiveToneCodeTable& enc = model().fiveToneEncode;
+  CFiveToneCodeTable& dec = model().fiveToneDecode;
+  struct Encode {
+    std::uint8_t head0;  // select bit 7, mute mode bits 5-6, 1st tone extension bit 4
+    int unmarkedDigit;   // the one input digit whose flag is set
+    const char* mute;
+    const char* select;
+    const char* firstExt;
+  } encode[kFiveToneRows] = {
+      {0x00, 0, "Null ", "v", "Enable"},  {0x80, 1, "Null ", "", "Enable"},    {0x30, 2, "Open ", "v", "Disable"},
+      {0xC0, 3, " Close", "", "Enable"},  {0x50, 4, " Close", "v", "Disable"}, {0xB0, 0, "Open ", "", "Disable"},
+      {0x40, 2, " Close", "v", "Enable"}, {0x20, 4, "Open ", "v", "Enable"},
+  };
+  struct Decode {
+    std::uint8_t head0;  // beep mode bits 6-7, beep tone bits 0-2
+    std::uint8_t head1;  // LED blink bit 6, PTT bit 5
+    const char* tone;
+    const char* mode;
+    const char* led;
+    const char* ptt;
+  } decode[5] = {
+      {0x02, 0x20, "C", "Repeat", "Disable", "Disable"},     {0x40, 0x00, "A", "Single", "Disable", "Enable"},
+      {0x07, 0x40, "Disable", "Repeat", "Enable", "Enable"}, {0x45, 0x60, "F", "Single", "Enable", "Disable"},
+      {0x01, 0x00, "B", "Repeat", "Disable", "Enable"},
+  };
+  for (int i = 0; i < kFiveToneRows; ++i) {
+    const std::string n = std::to_string(i);
+    FiveToneRow& e = enc.rows[static_cast<std::size_t>(i)];
+    std::strcpy(e.code, ("1" + n + n + n).c_str());
+    std::strcpy(e.tag, ("ENCODE-" + n).c_str());
+    e.head = {encode[i].head0, static_cast<std::uint8_t>(1 << encode[i].unmarkedDigit)};
+    FiveToneRow& d = dec.rows[static_cast<std::size_t>(i)];
+    std::strcpy(d.code, ("9" + n + n + n + n).c_str());
+    std::strcpy(d.tag, ("DECODE-" + n).c_str());
+    if (i < 5) d.head = {decode[i].head0, decode[i].head1};
+  }
+  Print(PrintFiveToneCodes);
+  for (int i = 0; i < kFiveToneRows; ++i) {
+    SCOPED_TRACE("row " + std::to_string(i + 1));
+    const std::string n = std::to_string(i);
+    const int line = 5 + i;
+    EXPECT_EQ(At(0, line), "Encode " + std::to_string(i + 1));
+    EXPECT_EQ(At(14, line), "1" + n + n + n + " ");
+    EXPECT_EQ(At(28, line), "ENCODE-" + n);
+    EXPECT_EQ(At(48, line), encode[i].mute);
+    EXPECT_EQ(At(58, line), encode[i].select);
+    EXPECT_EQ(At(66, line), encode[i].firstExt);
+    for (int k = 0; k < 5; ++k)
+      EXPECT_EQ(At(78 + 3 * k, line), k == encode[i].unmarkedDigit ? "" : "v") << "digit " << k + 1;
+    EXPECT_EQ(At(14, 17 + i), "9" + n + n + n + n);
+    if (i < 5) {
+      EXPECT_EQ(At(28, 17 + i), "DECODE-" + n);
+      EXPECT_EQ(At(48, 17 + i), decode[i].tone);
+      EXPECT_EQ(At(58, 17 + i), decode[i].mode);
+      EXPECT_EQ(At(68, 17 + i), decode[i].led);
+      EXPECT_EQ(At(78, 17 + i), decode[i].ptt);
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothFamilies, ListPrint, ::testing::Values(kMobile, kPortable));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "PrintedText.h"
@@ -136,6 +137,73 @@ TEST_F(GlobalPrint, TheMobileSpecialTableStandsOnTheSecondPage) {
   EXPECT_EQ(TextAt(page2, 124 + 63 * 31, 12 + 3 * 99), "None");
   EXPECT_EQ(TextAt(page2, 124 + 83 * 31, 12 + 11 * 99), "None");
   EXPECT_EQ(TextAt(page2, 124 + 75 * 31, 12 + 11 * 99), "#15");
+}
+
+// Each of the sixteen switch positions on a group of its own: every box
+// shows its position's group, the second column positions 8 to 15.
+TEST_F(GlobalPrint, TheGroupSwitchTablePrintsEachPositionsOwnGroup) {
+  g_mobileData.m_zoneFlags[0] |= zone_flag::kEnabled;
+  g_mobileData.m_groupCounts[0] = 16;
+  for (int n = 0; n < 16; ++n) g_mobileData.m_groups[static_cast<std::size_t>(n)].flags |= group_flag::kEnabled;
+  CGlobalRecord& g = g_mobileModel.global;
+  g.dsubZone = 0;
+  for (int k = 0; k < 16; ++k) g.dsubGroup[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(15 - k);
+  Print(kMobile);
+  const auto second = std::find(canvas.calls.begin(), canvas.calls.end(), "EndPage");
+  ASSERT_NE(second, canvas.calls.end());
+  const std::vector<std::string> page2(second, canvas.calls.end());
+  EXPECT_EQ(TextAt(page2, 124 + 63 * 31, 12 + 3 * 99), "Zone  1");
+  for (int k = 0; k < 16; ++k) {
+    char group[16];
+    std::snprintf(group, sizeof group, "Grp %2d", 16 - k);
+    const int column = k < 8 ? 63 : 83;
+    EXPECT_EQ(TextAt(page2, 124 + column * 31, 12 + (4 + k % 8) * 99), group) << "position #" << k;
+  }
+}
+
+// Every zone/group pair of Global 2 set apart from the others: each prints
+// under its own heading.
+TEST_F(GlobalPrint, EachZoneGroupPairPrintsItsOwnZoneAndGroup) {
+  using Pair = std::uint8_t CGlobalRecord::*;
+  struct Case {
+    const char* heading;
+    Pair zone;
+    Pair group;
+    std::uint8_t zoneValue;
+    int mobileLine;  // 0: not on this family's print
+    int portableLine;
+    const char* mobileZone;
+    const char* portableZone;
+    const char* groupText;
+  } cases[] = {
+      {"Home", &CGlobalRecord::homeZone, &CGlobalRecord::homeGroup, 0, 36, 30, "Sys  1", "Sys  1", "Grp  2"},
+      {"Short cut #1", &CGlobalRecord::shortcut1Zone, &CGlobalRecord::shortcut1Group, 2, 39, 33, "Zone  3", "Sys  3",
+       "Grp  4"},
+      {"Short cut #2", &CGlobalRecord::shortcut2Zone, &CGlobalRecord::shortcut2Group, 4, 42, 36, "Zone  5", "Sys  5",
+       "Grp  6"},
+      {"Short cut #3", &CGlobalRecord::shortcut3Zone, &CGlobalRecord::shortcut3Group, 6, 45, 39, "Zone  7", "Sys  7",
+       "Grp  8"},
+      {"Short cut #4", &CGlobalRecord::shortcut4Zone, &CGlobalRecord::shortcut4Group, 8, 48, 42, "Zone  9", "Sys  9",
+       "Grp 10"},
+      {"Data", &CGlobalRecord::dataZone, &CGlobalRecord::dataGroup, 10, 51, 0, "Zone 11", "", "Grp 12"},
+  };
+  for (const Family family : {kMobile, kPortable}) {
+    CGlobalRecord& g = ModelOf(family).global;
+    for (const Case& c : cases) {
+      g.*c.zone = c.zoneValue;
+      g.*c.group = static_cast<std::uint8_t>(c.zoneValue + 1);
+    }
+    canvas.calls.clear();
+    Print(family);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.heading) + (family == kMobile ? " mobile" : " portable"));
+      const int line = family == kMobile ? c.mobileLine : c.portableLine;
+      if (line == 0) continue;
+      EXPECT_EQ(Right(0, line), c.heading);
+      EXPECT_EQ(Right(28, line), family == kMobile ? c.mobileZone : c.portableZone);
+      EXPECT_EQ(Right(28, line + 1), c.groupText);
+    }
+  }
 }
 
 TEST_F(GlobalPrint, PortableValuesAndTheLastLine) {
