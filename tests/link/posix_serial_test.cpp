@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -21,6 +22,8 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "LinkFixture.h"
 #include "PtyRadio.h"
@@ -269,6 +272,126 @@ TEST(PosixSerialPort, OpenFailureNamesTheDeviceAndTheReason) {
   ASSERT_EQ(::symlink(bench.pty.Path().c_str(), "ttyUSB0"), 0);
   ASSERT_TRUE(port.Open());
   EXPECT_EQ(port.OpenFailure(), "");
+}
+
+// A line whose far end the test holds: nothing answers unless the test writes
+// there, and what the port writes stays unread.
+class PosixSerialPortQuietLine : public ::testing::Test {
+protected:
+  void SetUp() override {
+    far_ = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(far_, 0);
+    ASSERT_EQ(grantpt(far_), 0);
+    ASSERT_EQ(unlockpt(far_), 0);
+    port_ = std::make_unique<CPosixSerialPort>(ptsname(far_));
+    ASSERT_TRUE(port_->Open());
+  }
+  void TearDown() override {
+    port_.reset();
+    if (far_ >= 0) ::close(far_);
+  }
+
+  // Runs `io` on its own thread; a call still waiting after five seconds is
+  // ended by hanging up the line, so a port that waits on fails instead of
+  // hanging the test.
+  template <class Io>
+  std::pair<int, std::chrono::milliseconds> Timed(Io io) {
+    std::promise<int> result;
+    std::future<int> got = result.get_future();
+    const auto start = std::chrono::steady_clock::now();
+    std::thread worker([&] { result.set_value(io()); });
+    if (got.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+      ADD_FAILURE() << "still waiting five seconds later";
+      ::close(far_);
+      far_ = -1;
+    }
+    worker.join();
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    return {got.get(), took};
+  }
+
+  int far_ = -1;
+  std::unique_ptr<CPosixSerialPort> port_;
+};
+
+// A read waits as long as its time-outs allow for what the radio has not sent
+// yet, and not longer: the total grows with the bytes asked for, and once
+// bytes have come a silence longer than the interval ends the read.
+TEST_F(PosixSerialPortQuietLine, AReadWaitsAsLongAsItsTimeOutsAllowAndNoLonger) {
+  struct Case {
+    const char* what;
+    CommTimeouts timeouts;
+    std::size_t sent;  // bytes waiting before the read
+    std::size_t asked;
+    int result;
+    int atLeastMs;
+    int belowMs;
+  } cases[] = {
+      {"silence, a total for each byte", {0, 100, 100, 0, 0}, 0, 4, 0, 450, 2000},
+      {"silence, a constant total", {0, 0, 300, 0, 0}, 0, 1, 0, 280, 2000},
+      {"three bytes, then silence past the interval", {50, 0, 3000, 0, 0}, 3, 10, 3, 0, 1500},
+      {"all that was asked has come", {0, 0, 3000, 0, 0}, 5, 5, 5, 0, 1500},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::uint8_t bytes[5] = {1, 2, 3, 4, 5};
+    ASSERT_EQ(::write(far_, bytes, c.sent), static_cast<ssize_t>(c.sent));
+    port_->SetTimeouts(c.timeouts);
+    std::uint8_t got[10] = {};
+    const auto [result, took] = Timed([&] { return port_->Read(got, c.asked); });
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(std::memcmp(got, bytes, c.sent), 0);
+    EXPECT_GE(took.count(), c.atLeastMs);
+    EXPECT_LT(took.count(), c.belowMs);
+  }
+}
+
+// A write the line cannot take (the far end reads nothing and its queue is
+// full) gives up at its time-out and tells how much went out, so the link
+// reports a failed transfer instead of one that seemed to work.
+TEST_F(PosixSerialPortQuietLine, AWriteTheLineCannotTakeTellsHowMuchWentOut) {
+  port_->SetTimeouts({0, 0, 0, 0, 200});
+  const std::vector<std::uint8_t> data(1 << 20, 0x55);
+  const auto [result, took] = Timed([&] { return port_->Write(data.data(), data.size()); });
+  EXPECT_GT(result, 0);
+  EXPECT_LT(result, static_cast<int>(data.size()));
+  EXPECT_GE(took.count(), 150);
+  EXPECT_LT(took.count(), 2000);
+}
+
+// What the radio sent that no read took yet goes with the close and never
+// reaches the next session.
+TEST_F(PosixSerialPortQuietLine, CloseDropsWhatNoReadTookYet) {
+  const std::uint8_t bytes[3] = {7, 8, 9};
+  ASSERT_EQ(::write(far_, bytes, sizeof bytes), 3);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // through the line discipline
+  port_->Close();
+  ASSERT_TRUE(port_->Open());
+  port_->SetTimeouts(kShortReadTimeouts);
+  std::uint8_t got[3] = {};
+  EXPECT_EQ(Timed([&] { return port_->Read(got, sizeof got); }).first, 0);
+}
+
+// The radio talks at 9600 baud, 8 data bits, no parity, 2 stop bits, without
+// flow control, and every byte as it comes.
+TEST_F(PosixSerialPortQuietLine, OpenSetsTheRadiosLine) {
+  termios tio{};
+  ASSERT_EQ(tcgetattr(far_, &tio), 0);
+  EXPECT_EQ(cfgetispeed(&tio), static_cast<speed_t>(B9600));
+  EXPECT_EQ(cfgetospeed(&tio), static_cast<speed_t>(B9600));
+  EXPECT_EQ(tio.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+  EXPECT_NE(tio.c_cflag & CSTOPB, 0u);
+  EXPECT_EQ(tio.c_cflag & (PARENB | CRTSCTS), 0u);
+  EXPECT_EQ(tio.c_iflag & (IXON | IXOFF | ICRNL), 0u);
+  EXPECT_EQ(tio.c_lflag & (ICANON | ECHO | ISIG), 0u);
+}
+
+TEST(PosixSerialPort, ComPortsOutsideTheSixteenAreCom1) {
+  for (const char* variable : {"RP58_COM1", "RP58_COM16"}) unsetenv(variable);
+  EXPECT_EQ(ComPortDevicePath(0), "/dev/ttyS0");
+  EXPECT_EQ(ComPortDevicePath(15), "/dev/ttyS15");
+  EXPECT_EQ(ComPortDevicePath(16), "/dev/ttyS0");
+  EXPECT_EQ(ComPortDevicePath(-1), "/dev/ttyS0");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -124,4 +125,21 @@ TEST(Rp58Application, TheWheelOverAComboWithoutTheFocusScrollsThePage) {
   QApplication::sendEvent(combo, &wheel);
   EXPECT_EQ(combo->currentIndex(), 1);
   EXPECT_GT(page.verticalScrollBar()->value(), 0);
+}
+
+// A combo's drop-down list is a window of its own, yet it belongs to the
+// combo: the window around the combo still sees the keys pressed in the list.
+TEST(KeyPreview, KeysInADropDownListReachTheWindowAroundItsCombo) {
+  PreviewWidget window('w', Qt::Key_F5);
+  auto* combo = new QComboBox(&window);
+  combo->addItems({"a", "b", "c"});
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  combo->showPopup();
+  QWidget* list = combo->view();
+  ASSERT_TRUE(QTest::qWaitFor([list] { return list->isVisible(); }, 1000));
+  g_trace.clear();
+  QTest::keyClick(list, Qt::Key_F5);
+  EXPECT_EQ(g_trace, "w");
+  combo->hidePopup();
 }

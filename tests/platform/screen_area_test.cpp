@@ -24,7 +24,7 @@ protected:
 // A dialog of a fixed body with OK and Cancel below it on the right, or
 // beside it at the top, as the dialog templates lay them out. A body that
 // scrolls lets the dialog shrink; it opens at the size that shows it whole.
-std::unique_ptr<QDialog> MakeDialog(QSize body, bool buttonsBeside, bool scrolls) {
+std::unique_ptr<QDialog> MakeDialog(QSize body, bool buttonsBeside, bool scrolls, bool hiddenButton = false) {
   auto dialog = std::make_unique<QDialog>();
   QBoxLayout* layout = buttonsBeside ? static_cast<QBoxLayout*>(new QHBoxLayout(dialog.get()))
                                      : static_cast<QBoxLayout*>(new QVBoxLayout(dialog.get()));
@@ -40,6 +40,7 @@ std::unique_ptr<QDialog> MakeDialog(QSize body, bool buttonsBeside, bool scrolls
   auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel,
                                    buttonsBeside ? Qt::Vertical : Qt::Horizontal, dialog.get());
   layout->addWidget(box, 0, buttonsBeside ? Qt::AlignTop : Qt::Alignment());
+  if (hiddenButton) box->addButton(QDialogButtonBox::Help)->hide();
   if (scrolls) dialog->resize(body + QSize(150, 150));
   return dialog;
 }
@@ -55,6 +56,7 @@ TEST_F(ScreenAreaTest, AShownDialogKeepsItsButtonsOnTheScreen) {
     bool buttonsBeside;
     bool whole;  // the dialog fits the screen
     bool scrolls = false;
+    bool hiddenButton = false;
   };
   const Case cases[] = {
       {QRect(0, 0, 640, 480), QSize(700, 300), false, false},       // wider than the screen
@@ -66,6 +68,8 @@ TEST_F(ScreenAreaTest, AShownDialogKeepsItsButtonsOnTheScreen) {
       // Larger than the screen but for a body that scrolls: shrunk to fit.
       {QRect(0, 0, 640, 480), QSize(700, 520), false, true, true},
       {QRect(1000, 200, 640, 480), QSize(700, 520), true, true, true},
+      // A button the dialog hides takes no room: the ones shown stay on.
+      {QRect(0, 0, 640, 480), QSize(700, 300), false, false, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.body.width() << "x" << c.body.height() << " on " << c.screen.x() << ","
@@ -73,15 +77,17 @@ TEST_F(ScreenAreaTest, AShownDialogKeepsItsButtonsOnTheScreen) {
                                     << (c.scrolls ? ", scrolls" : ""));
     SetAvailableScreenArea(c.screen);
     for (int shown = 0; shown < 2; ++shown) {  // and again after a hide
-      auto dialog = MakeDialog(c.body, c.buttonsBeside, c.scrolls);
+      auto dialog = MakeDialog(c.body, c.buttonsBeside, c.scrolls, c.hiddenButton);
       dialog->show();
       ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
       if (shown == 1) {
         dialog->hide();
         dialog->show();
       }
-      for (QPushButton* button : dialog->findChildren<QPushButton*>())
+      for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        if (!button->isVisible()) continue;
         EXPECT_TRUE(c.screen.contains(GlobalRect(button))) << button->text().toStdString();
+      }
       // As much of it on the screen as the screen holds.
       const QRect frame = dialog->frameGeometry();
       const QRect seen = frame & c.screen;
@@ -108,4 +114,23 @@ TEST_F(ScreenAreaTest, AWindowNotFramedYetIsGivenItsOwnersFrame) {
   QDialog dialog(&owner);
   ASSERT_EQ(dialog.windowHandle(), nullptr) << "not framed yet";
   EXPECT_EQ(AvailableClientSize(&dialog), QSize(640, 480).shrunkBy(frame));
+}
+
+// A dialog larger than the screen that has no buttons to keep on it shows its
+// title bar and top left corner, so the user can still grab and move it.
+TEST_F(ScreenAreaTest, ADialogWithoutButtonsLargerThanTheScreenShowsItsTitleBar) {
+  const QRect screens[] = {QRect(0, 0, 640, 480), QRect(1000, 200, 640, 480)};
+  for (const QRect& screen : screens) {
+    SCOPED_TRACE(testing::Message() << screen.x() << "," << screen.y());
+    SetAvailableScreenArea(screen);
+    QDialog dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* body = new QWidget(&dialog);
+    body->setFixedSize(700, 520);
+    layout->addWidget(body);
+    dialog.move(screen.topLeft() + QPoint(20, 20));
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(dialog.frameGeometry().topLeft(), screen.topLeft());
+  }
 }
