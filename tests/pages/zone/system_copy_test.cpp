@@ -117,6 +117,21 @@ TEST_P(SystemCopy, ACopiedZoneReachesTheSavedImage) {
   EXPECT_EQ(image[ZoneByteAt(1, 1)], 0x35);
 }
 
+TEST_P(SystemCopy, TheDestinationColumnShowsWhatWasCopied) {
+  Zones({2, 3}, {true, false});
+  ZoneByte(0, 1) = 0xE5;  // "7.0min"
+  ZoneByte(0, 10) = 1;    // the zone's second group
+  page->RefreshGrid();
+  ASSERT_EQ(Control(10931)->text(), "3.0min");
+  SysCopy(0, [](CSystemDataCopyDlg& d) {
+    ASSERT_TRUE(QTest::qWaitFor([&d] { return QApplication::activeWindow() == &d; }));
+    QTest::keyClick(d.DestinationList(), Qt::Key_Return, Qt::NoModifier, 20);  // "System 2"
+  });
+  EXPECT_EQ(Control(10781)->text(), "LTR");
+  EXPECT_EQ(Control(10931)->text(), "7.0min");
+  EXPECT_EQ(Control(11071)->text(), "Grp  4");  // its own second group
+}
+
 TEST_P(SystemCopy, NoChosenZoneCopiesNothing) {
   Zones({2, 3}, {true, false});
   MarkZoneBytes();
@@ -145,14 +160,17 @@ TEST_P(SystemCopy, NoChosenZoneCopiesNothing) {
 }
 
 TEST_P(SystemCopy, ATypedZoneNameIsTheRowItNames) {
-  Zones({2, 3, 1}, {true, false, false});
-  MarkZoneBytes();
-  SysCopy(0, [](CSystemDataCopyDlg& d) {
-    d.DestinationList()->setEditText(QStringLiteral("system 3"));
-    d.accept();
-  });
-  EXPECT_EQ(ZoneByte(2, 12), 0 * 16 + 12);
-  EXPECT_EQ(ZoneByte(1, 12), 1 * 16 + 12);
+  for (const char* typed : {"system 3", " System 3  "}) {
+    SCOPED_TRACE(typed);
+    Zones({2, 3, 1}, {true, false, false});
+    MarkZoneBytes();
+    SysCopy(0, [typed](CSystemDataCopyDlg& d) {
+      d.DestinationList()->setEditText(QString::fromLatin1(typed));
+      d.accept();
+    });
+    EXPECT_EQ(ZoneByte(2, 12), 0 * 16 + 12);
+    EXPECT_EQ(ZoneByte(1, 12), 1 * 16 + 12);
+  }
 }
 
 // Keys on the destination list, which has the focus when the dialog opens:

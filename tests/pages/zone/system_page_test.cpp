@@ -108,6 +108,22 @@ TEST_P(SystemPage, HomeChannelOffersTheProgrammedRepeatersAndMarksTheChosenOne) 
   EXPECT_EQ(Control(kHomeCells[1])->text(), " 3");
 }
 
+TEST_P(SystemPage, HomeChannelReachesTheLastRepeater) {
+  Zones({1, 2}, {false, true});
+  auto& repeaters = Data().m_repeaters[1];
+  repeaters.fill(0x3FF);
+  repeaters[0] = 10;
+  repeaters[kRepeatersPerZone - 1] = 29;
+  QTest::mouseClick(Control(kHomeCells[1]), Qt::LeftButton);
+  EXPECT_EQ(ListRows(), (QStringList{"None", " 1", "20"}));
+  page->Grid().Close();
+  Choose(kHomeCells[1], 2);  // "20"
+  EXPECT_EQ(ZoneByte(1, 2) & 0x7F, 20);
+  EXPECT_EQ(repeaters[kRepeatersPerZone - 1] & 0x6000, 0x6000);
+  EXPECT_EQ(repeaters[0] & 0x6000, 0);
+  EXPECT_EQ(Control(kHomeCells[1])->text(), "20");
+}
+
 TEST_P(SystemPage, RevertGroupShowsTheAbsoluteGroupNumber) {
   Zones({10, 3});
   Data().m_zoneBytes[zone_byte::kRevertGroup][1] = 2;
@@ -122,6 +138,17 @@ TEST_P(SystemPage, RevertGroupShowsTheAbsoluteGroupNumber) {
   EXPECT_EQ(ListRows(), QStringList{"None"});
   page->Grid().Commit();
   for (int z = 0; z < kZoneCount; ++z) EXPECT_EQ(Data().m_zoneBytes[zone_byte::kRevertGroup][z], 0xFF);
+}
+
+TEST_P(SystemPage, RevertGroupOffersOnlyTheZonesGroupsInUse) {
+  Zones({10, 3, 2});
+  Data().m_groups[11].Set(group_field::kEnabled, 0);  // Grp 12 off
+  page->RefreshGrid();
+  QTest::mouseClick(Control(kRevertCells[1]), Qt::LeftButton);
+  EXPECT_EQ(ListRows(), (QStringList{"None", "Grp 11", "Grp 13"}));
+  page->Grid().Close();
+  QTest::mouseClick(Control(kRevertCells[2]), Qt::LeftButton);
+  EXPECT_EQ(ListRows(), (QStringList{"None", "Grp 14", "Grp 15"}));
 }
 
 TEST_P(SystemPage, EnterOnACellOpensItsListEnterCommitsEscCloses) {
@@ -418,6 +445,20 @@ TEST_P(SystemPage, PassingThroughAnAliasLeavesAFilesTextAsItWas) {
   TypeAndLeave(system_page::kAliases[0], "hill");
   EXPECT_EQ(std::string(Data().m_zoneNames[0].data()), "HILL    ");
   EXPECT_EQ(g_dataModified, 1);
+}
+
+TEST_P(SystemPage, CountAndAliasTypedAfterPagingOnGoToTheirColumnsZone) {
+  Zones({2, 2, 2, 2, 2, 2, 3});
+  for (int i = 0; i < 5; ++i) QTest::mouseClick(Control<QPushButton>(system_page::kNextZone), Qt::LeftButton);
+  ASSERT_EQ(page->FirstSystem(), 5);
+  TypeAndLeave(system_page::kAliases[1], "hill");
+  EXPECT_EQ(std::string(Data().m_zoneNames[6].data()), "HILL    ");
+  EXPECT_NE(std::string(Data().m_zoneNames[1].data()), "HILL    ");
+  // A count typed as it already is shows as the count it is.
+  TypeAndLeave(system_page::kCounts[1], "03");
+  EXPECT_EQ(Data().m_groupCounts[6], 3);
+  EXPECT_EQ(Data().m_groupCounts[1], 2);
+  EXPECT_EQ(Control<QLineEdit>(system_page::kCounts[1])->text(), "3");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothFamilies, SystemPage, ::testing::Values(kMobile, kPortable), FamilyName);
