@@ -76,6 +76,28 @@ TEST_P(DtmfAniPageTest, TagsArePaddedToEightAndUpperCased) {
   EXPECT_STREQ(Dtmf().dialTags[0], "12345678");
   Refresh();
   EXPECT_EQ(Edit(kTag1)->text(), "12345678");
+  // A tag of two words keeps its space, and the file counts as changed.
+  g_dataModified = 0;
+  Type(dtmf_ani::kTagIds[kDialMemoryZero], "my car");
+  EXPECT_STREQ(Dtmf().dialTags[kDialMemoryZero], "MY CAR  ");
+  EXPECT_EQ(g_dataModified, 1);
+}
+
+TEST_P(DtmfAniPageTest, PagingCodeTakesThreeDigitsButNoStarOrHash) {
+  struct Case {
+    const char* typed;
+    const char* shown;
+    std::uint16_t code;
+  };
+  const Case cases[] = {{"1*2#3", "123", 0x123}, {"45678", "456", 0x456}, {"9D*", "9D", 0x9DF}};
+  const auto ids = Paging(0);
+  UserPicks(Control(ids.decoding), "on");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Type(ids.code, c.typed);
+    EXPECT_EQ(Edit(ids.code)->text(), c.shown);
+    EXPECT_EQ(Dtmf().pagingCodes[0] & 0x0FFF, c.code);
+  }
 }
 
 TEST_P(DtmfAniPageTest, PagingCodeFollowsItsDecodeSwitch) {

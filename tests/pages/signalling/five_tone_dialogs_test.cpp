@@ -55,7 +55,11 @@ TEST_P(FiveToneDialogTest, MillisecondFieldsStoreWholeTensWithinTheirRange) {
     std::uint8_t stored;
     const char* shown;
   };
-  const Case cases[] = {{"3000", 250, "2500 ms"}, {"7", 0, "   0 ms"}, {"12.9", 1, "  10 ms"}, {"1275", 127, "1270 ms"}};
+  const Case cases[] = {{"3000", 250, "2500 ms"},
+                        {"7", 0, "   0 ms"},
+                        {"12.9", 1, "  10 ms"},
+                        {"1275", 127, "1270 ms"},
+                        {"12345", 123, "1230 ms"}};  // a fifth digit is not taken
   Open<CFiveToneCommonDlg>();
   auto* field = In<QLineEdit>(kLeadIn);
   ASSERT_NE(field, nullptr);
@@ -241,6 +245,17 @@ TEST_P(FiveToneCodeDialogTest, TypingOnACodeCellOpensTheEditorAndEnterStoresIt) 
   QTest::keyClicks(Editor(), "ire");
   Key(Editor(), Qt::Key_Return);
   EXPECT_EQ(encode->TextMatrix(3, 2), "FIRE    ");
+  // A code takes five digits, a tag eight characters.
+  GoTo(encode, 4, 1);
+  QTest::keyClicks(encode, "1");
+  QTest::keyClicks(Editor(), "234567");
+  Key(Editor(), Qt::Key_Return);
+  EXPECT_STREQ(Encode().rows[2].code, "12345");
+  GoTo(encode, 4, 2);
+  QTest::keyClicks(encode, "a");
+  QTest::keyClicks(Editor(), "mbulance");
+  Key(Editor(), Qt::Key_Return);
+  EXPECT_STREQ(Encode().rows[2].tag, "AMBULANC");
 }
 
 TEST_P(FiveToneCodeDialogTest, SpaceSwitchesEachKindOfCell) {
@@ -336,6 +351,52 @@ TEST_P(FiveToneCodeDialogTest, CancelAndEscGiveTheTablesBackOkStoresThem) {
   EXPECT_STREQ(back.rows[1].code, "4    ");
   EXPECT_STREQ(back.rows[3].tag, "X       ");
   EXPECT_EQ(g_dataModified, 1);
+}
+
+// The last decode row and the last special code: OK keeps a typed code for
+// the next opening, Cancel gives the old one back.
+TEST_P(FiveToneCodeDialogTest, DecodeAndSpecialCodesAreStoredOnOkAndGivenBackOnCancel) {
+  struct Case {
+    const char* name;
+    CFlexGrid* (CFiveToneCodeDlg::*grid)() const;
+    int gridRow;
+    int tableRow;
+  };
+  const Case cases[] = {{"Decode 5", &CFiveToneCodeDlg::DecodeGrid, 6, 4},
+                        {"REVIVE", &CFiveToneCodeDlg::SpecialGrid, 2, 7}};
+  const auto type70 = [this](CFlexGrid* grid, int row) {
+    GoTo(grid, row, 1);
+    QTest::keyClicks(grid, "7");
+    QTest::keyClicks(Editor(), "0");
+    Key(Editor(), Qt::Key_Return);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string before = Decode().rows[static_cast<std::size_t>(c.tableRow)].code;
+    ASSERT_NE(before, "70   ");
+    g_dataModified = 0;
+    OpenCodes();
+    CFlexGrid* grid = (Codes()->*c.grid)();
+    type70(grid, c.gridRow);
+    EXPECT_EQ(grid->TextMatrix(c.gridRow, 1), "70   ");
+    EXPECT_STREQ(Decode().rows[static_cast<std::size_t>(c.tableRow)].code, "70   ");
+    QTest::mouseClick(In(kCancel), Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(dlg->result(), QDialog::Rejected);
+    EXPECT_EQ(Decode().rows[static_cast<std::size_t>(c.tableRow)].code, before);
+    EXPECT_EQ(g_dataModified, 0);
+
+    OpenCodes();
+    grid = (Codes()->*c.grid)();
+    EXPECT_EQ(grid->TextMatrix(c.gridRow, 1).toStdString(), before);
+    type70(grid, c.gridRow);
+    QTest::mouseClick(In(kOk), Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(dlg->result(), QDialog::Accepted);
+    EXPECT_EQ(g_dataModified, 1);
+    OpenCodes();
+    EXPECT_EQ((Codes()->*c.grid)()->TextMatrix(c.gridRow, 1), "70   ");
+  }
 }
 
 TEST_P(FiveToneCodeDialogTest, TabFromCancelWalksTheThreeGrids) {
