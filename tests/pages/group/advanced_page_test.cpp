@@ -28,6 +28,7 @@ constexpr LtrCells kMobileLtr = {1751, {1752, 1753, 1754, 1755, 1756, 1757}, 177
 constexpr LtrCells kPortableLtr = {12722, {1273, 12742, 1278, 12892, 13002, 13114}, 12342, {1251, 12752, 14342, 14352, 13083, 14002},
                                    1610, {1611, 1612, 1613, 1614, 1615, 1616}, 12272, {1244, 12633, 12823, 12933, 14442, 14372}};
 constexpr std::array<int, 6> kRxSave = {1594, 1595, 1596, 1597, 1598, 1599};
+constexpr std::array<int, 6> kTxSave = {1601, 1602, 1603, 1604, 1605, 1606};
 constexpr int kRxSaveDefault = 1593;
 constexpr int kTxSaveDefault = 1600;
 
@@ -108,7 +109,10 @@ TEST_P(LtrAdvanced, DefaultSignalingSetsBothPartsByProductCode) {
     }
     EXPECT_EQ(Control(L().signalingDefault)->text(), "Signaling");
     EXPECT_EQ(Control(L().signaling[3])->text(), "Signaling");
+    for (int g = kFirst; g < kFirst + 8; ++g) EXPECT_EQ(Group(g).settings[1] & 0x10, 0x10) << g;
+    EXPECT_EQ(Control(L().signaling[5])->text(), "Signaling");
     EXPECT_EQ(Group(kFirst - 1).settings[1] & 0x10, 0);  // another zone's group
+    EXPECT_EQ(Group(kFirst + 8).settings[1] & 0x10, 0);
     Choose(L().signaling[3], 0);
     EXPECT_EQ(Control(L().signaling[3])->text(), "Disable");
     EXPECT_EQ(Group(kFirst + 3).settings[1] & 0x10, 0);
@@ -157,6 +161,29 @@ TEST_P(LtrAdvanced, TxIdsAndTheBasicViewButton) {
   EXPECT_EQ(host.messages, (std::vector<RecordedMessage>{{UM_OPEN_LTR_GROUPS_BASIC, kZone, 0}}));
 }
 
+// A group switched off keeps only its tag open: the tag still names it in
+// the zone.
+TEST_P(LtrAdvanced, AnOffGroupKeepsItsTagOpenAndGreysItsOtherCells) {
+  SetUpZones(true, 0x20);
+  const std::array<int, 6> tags = family == kPortable ? std::array<int, 6>{1231, 12382, 12452, 12522, 12592, 12662}
+                                                      : std::array<int, 6>{1717, 1718, 1719, 1720, 1721, 1722};
+  constexpr std::array<int, 6> kTxIds = {1232, 12391, 12461, 12531, 12601, 12671};
+  constexpr std::array<int, 6> kRxIds = {1233, 12401, 12471, 12541, 12611, 12681};
+  Group(kFirst + 1).flags = 0;
+  page->RefreshGroupGrid();
+  for (std::size_t c : {0u, 1u}) {
+    SCOPED_TRACE(c);
+    const bool on = c == 0;
+    EXPECT_TRUE(Control<QLineEdit>(tags[c])->isEnabled());
+    EXPECT_EQ(Control<QLineEdit>(kTxIds[c])->isEnabled(), on);
+    EXPECT_EQ(Control<QLineEdit>(kRxIds[c])->isEnabled(), on);
+    EXPECT_EQ(Control(L().callAlert[c])->isEnabled(), on);
+    EXPECT_EQ(Control(L().encryption[c])->isEnabled(), on);
+  }
+  Type(tags[1], "off");
+  EXPECT_EQ(std::string(Group(kFirst + 1).tag.data(), 8), "OFF     ");
+}
+
 // --- conventional ---
 
 constexpr std::array<int, 6> kConvAni = {1243, 12622, 12813, 14392, 13033, 14472};
@@ -165,6 +192,10 @@ constexpr int kConvSignalingDefault = 12353;
 constexpr std::array<int, 6> kConvNumber = {11591, 11612, 11692, 11713, 11733, 11752};
 constexpr std::array<int, 6> kQals = {1240, 12462, 12472, 12493, 12532, 12542};
 constexpr std::array<int, 6> kConvCallAlert = {1273, 12742, 1278, 12892, 13002, 13114};
+constexpr std::array<int, 6> kConvAniMonitor = {1257, 12653, 12842, 14422, 13173, 14652};
+constexpr std::array<int, 6> kConvTalkAroundUser = {1248, 12643, 14362, 12943, 14432, 13163};
+constexpr std::array<int, 6> kConvTalkAroundFixed = {1250, 12692, 12852, 14382, 13073, 13184};
+constexpr std::array<int, 6> kConvFlatAf = {1643, 16442, 16452, 16462, 16472, 16482};
 
 TEST_P(ConvAdvanced, QalsAndCallAlertLandOnTheirBits) {
   SetUpZones(false, 0x20);
@@ -179,6 +210,96 @@ TEST_P(ConvAdvanced, QalsAndCallAlertLandOnTheirBits) {
   EXPECT_EQ(image[GroupAt(kFirst, 6)] & 0x80, 0x80);  // word 6 bit 15
   EXPECT_EQ(image[GroupAt(kFirst + 1, 3)] & 0x08, 0x08);
   EXPECT_EQ(Control(1240 + 0)->text(), "Enable");
+}
+
+// A choice in a group's cell reaches that group alone; in the Default cell,
+// the Default record, in the family's place, and every group of the zone.
+// No other bit moves.
+TEST_P(ConvAdvanced, EachChoiceReachesItsGroupOrFromDefaultTheWholeZoneAndNoOtherBit) {
+  SetUpZones(false, 0x20);
+  const bool mobile = family == kMobile;
+  struct Case {
+    const char* row;
+    bool mobile, portable;  // on that family's page
+    int defaultCell;
+    std::array<int, 6> cells;
+    std::size_t column;  // the group cell chosen
+    int groupByte;       // of a group's settings; -1 the high byte of its word
+    std::uint8_t groupMask;
+    int mobileDefaultByte, portableDefaultByte;  // of the Default record; -1 the high byte of its word
+    std::uint8_t mobileDefaultMask, portableDefaultMask;
+    const char* shown = "Enable";  // the text of the line chosen
+  };
+  const Case cases[] = {
+      {"ANI Monitor", true, false, 12252, kConvAniMonitor, 1, 1, 0x20, 1, 0, 0x80, 0},
+      {"ANI", true, true, 12243, kConvAni, 2, 1, 0x80, 2, 2, 0x02, 0x04},
+      {"Talk Around (by User)", true, true, 12282, kConvTalkAroundUser, 3, 3, 0x20, 3, 4, 0x80, 0x04},
+      {"Talk Around (Fixed)", true, true, 12302, kConvTalkAroundFixed, 4, 3, 0x10, 3, 4, 0x40, 0x02},
+      {"QALS", true, true, 12392, kQals, 1, -1, 0x80, -1, -1, 0x80, 0x80},
+      {"QALS", true, true, 12392, kQals, 2, -1, 0x80, -1, -1, 0x80, 0x80},
+      {"Flat AF", true, false, 16422, kConvFlatAf, 5, 2, 0x40, 3, 0, 0x01, 0, "Flat"},
+      {"RX save", false, true, 1593, kRxSave, 5, 2, 0x80, 0, 3, 0, 0x10},
+      {"TX save", false, true, 1600, kTxSave, 0, 2, 0x40, 0, 3, 0, 0x08},
+  };
+  const auto set = [](std::uint16_t& word, std::uint8_t* bytes, int byte, std::uint8_t mask, bool on) {
+    if (byte < 0)
+      word = static_cast<std::uint16_t>(on ? word | mask << 8 : word & ~(mask << 8));
+    else
+      bytes[byte] = static_cast<std::uint8_t>(on ? bytes[byte] | mask : bytes[byte] & ~mask);
+  };
+  for (const Case& c : cases) {
+    if (!(mobile ? c.mobile : c.portable)) continue;
+    SCOPED_TRACE(std::string(c.row) + " column " + std::to_string(c.column));
+    const int defaultByte = mobile ? c.mobileDefaultByte : c.portableDefaultByte;
+    const std::uint8_t defaultMask = mobile ? c.mobileDefaultMask : c.portableDefaultMask;
+    CDefaultGroupRecord& def = Data().m_defaultGroup;
+    set(def.word6, def.bytes.data(), defaultByte, defaultMask, false);
+    for (int g = 0; g < kGroupCount; ++g)
+      set(Group(g).channelWord, Group(g).settings.data(), c.groupByte, c.groupMask, false);
+    page->RefreshGroupGrid();
+    const auto groups = Data().m_groups;
+    const CDefaultGroupRecord defaultBefore = def;
+
+    Choose(c.cells[c.column], 1);
+    auto expected = groups;
+    CGroupRecord& chosen = expected[static_cast<std::size_t>(kFirst) + c.column];
+    set(chosen.channelWord, chosen.settings.data(), c.groupByte, c.groupMask, true);
+    for (int g = 0; g < kGroupCount; ++g)
+      EXPECT_TRUE(Group(g) == expected[static_cast<std::size_t>(g)]) << "group " << g;
+    EXPECT_EQ(Control(c.cells[c.column])->text(), c.shown);
+    EXPECT_NE(Control(c.cells[(c.column + 1) % 6])->text(), c.shown);
+
+    Choose(c.defaultCell, 1);
+    for (int g = kFirst; g < kFirst + 8; ++g) {
+      CGroupRecord& group = expected[static_cast<std::size_t>(g)];
+      set(group.channelWord, group.settings.data(), c.groupByte, c.groupMask, true);
+    }
+    for (int g = 0; g < kGroupCount; ++g)
+      EXPECT_TRUE(Group(g) == expected[static_cast<std::size_t>(g)]) << "group " << g;
+    CDefaultGroupRecord defaultExpected = defaultBefore;
+    set(defaultExpected.word6, defaultExpected.bytes.data(), defaultByte, defaultMask, true);
+    EXPECT_TRUE(def == defaultExpected);
+    EXPECT_EQ(Control(c.defaultCell)->text(), c.shown);
+    for (int id : c.cells) EXPECT_EQ(Control(id)->text(), c.shown) << id;
+  }
+}
+
+// A group switched off greys its whole column, whatever its signalling would
+// open while it is on.
+TEST_P(ConvAdvanced, AnOffGroupGreysItsColumnWhateverItsSignaling) {
+  for (const std::uint8_t code : {std::uint8_t{11}, std::uint8_t{0x20}}) {
+    SCOPED_TRACE(int(code));
+    SetUpZones(false, code);
+    Group(kFirst + 1).settings[1] = 0x10;  // paging on: its number opens
+    page->RefreshGroupGrid();
+    EXPECT_TRUE(Control(kConvNumber[1])->isEnabled());
+    EXPECT_TRUE(Control(kConvAni[2])->isEnabled());
+    for (int g : {kFirst + 1, kFirst + 2}) Group(g).flags = 0;
+    page->RefreshGroupGrid();
+    for (const std::array<int, 6>* row : {&kConvAni, &kConvSignaling, &kConvNumber, &kQals, &kConvCallAlert})
+      for (std::size_t c : {1u, 2u}) EXPECT_FALSE(Control((*row)[c])->isEnabled()) << (*row)[c];
+    EXPECT_TRUE(Control(kConvAni[3])->isEnabled());  // the next group is still on
+  }
 }
 
 TEST_P(ConvAdvanced, MobileSignalingOffersOptionWithTheXldAndSwitchesAniOff) {
@@ -226,6 +347,7 @@ TEST_P(ConvAdvanced, PortableProductCode11PagingIsEnableOrDisable) {
 
 TEST_P(ConvAdvanced, BasicFeaturesGoesBackToTheBasicView) {
   SetUpZones(false, 0x20);
+  EXPECT_EQ(Control<QLabel>(group_page::kZoneFormat)->text(), "Conventional");
   host.messages.clear();
   QTest::mouseClick(Control<QPushButton>(1350), Qt::LeftButton);
   Settle();

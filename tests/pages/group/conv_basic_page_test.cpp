@@ -11,6 +11,7 @@ namespace {
 constexpr std::array<int, 6> kOnOff = {1337, 1338, 1339, 1340, 1341, 1342};
 constexpr std::array<int, 6> kChannel = {1283, 12922, 13012, 13102, 13192, 13282};
 constexpr std::array<int, 6> kTxFrequency = {1286, 1295, 1304, 1313, 1322, 1331};
+constexpr std::array<int, 6> kRxFrequency = {1287, 1296, 1305, 1314, 1323, 1332};
 constexpr std::array<int, 6> kSpace = {1288, 1297, 1306, 1315, 1324, 1333};
 constexpr std::array<int, 6> kRxType = {1289, 12982, 13072, 13162, 13252, 13342};
 constexpr std::array<int, 6> kDecode = {1284, 12932, 13022, 13113, 13202, 13292};
@@ -167,6 +168,7 @@ TEST_P(ConvBasic, ChannelListOpensOnTheStoredChannelAndEnterKeepsIt) {
   page->RefreshGroupGrid();
   EXPECT_EQ(Control(kChannel[0])->text(), "  8");
   EXPECT_EQ(Control<QLineEdit>(kTxFrequency[0])->text(), "455.17500");
+  EXPECT_EQ(Control<QLineEdit>(kRxFrequency[0])->text(), "450.17500");
   EXPECT_EQ(Control<QLineEdit>(kSpace[0])->text(), "Wide");
   EXPECT_EQ(Control(kChannel[1])->text(), "None");
   EXPECT_EQ(Control<QLineEdit>(kTxFrequency[1])->text(), "");

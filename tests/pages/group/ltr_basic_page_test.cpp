@@ -135,6 +135,10 @@ TEST_P(LtrBasic, TagsAreStoredAsTypedPaddedWithBlanks) {
   EXPECT_EQ(std::string(Group(kFirst + 1).tag.data(), 8), "AB      ");
   EXPECT_EQ(Group(kFirst + 1).tag[8], '\0');
   EXPECT_EQ(g_dataModified, 1);
+  // A blank between words is kept as typed.
+  Type(C().tags[2], "a b");
+  EXPECT_EQ(Control<QLineEdit>(C().tags[2])->text(), "A B");
+  EXPECT_EQ(std::string(Group(kFirst + 2).tag.data(), 8), "A B     ");
   Leave();
   const std::vector<std::uint8_t> image = Saved();
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(&image[GroupAt(kFirst + 1, 8)]), 8), "AB      ");
@@ -144,6 +148,7 @@ TEST_P(LtrBasic, IdsAreCheckedAtEachKeystroke) {
   SetUpZones();
   Type(kTxId[0], "1");
   EXPECT_EQ(Group(kFirst).settings[4], 1);
+  EXPECT_EQ(g_dataModified, 1);
   QTest::keyClicks(Control<QLineEdit>(kTxId[0]), "2");
   EXPECT_EQ(Group(kFirst).settings[4], 12);
   Leave();
@@ -181,6 +186,7 @@ TEST_P(LtrBasic, IdsAreCheckedAtEachKeystroke) {
   refuse("1", true);
   Type(kRxId[2], "250");
   EXPECT_EQ(Group(kFirst + 2).settings[5], 250);
+  EXPECT_EQ(g_dataModified, 1);
 }
 
 // Cells are entered with their whole text selected, as a user clicks into them.
