@@ -143,13 +143,12 @@ int CRadioSender::EnterServiceMode() {
 
 int CRadioSender::KeepRadioWords() {
   // The summed words, and on every layout the mobile radio's own tuning
-  // bytes, which run on past them to word 14; word 1 for the product code the
-  // check word keeps in its high byte.
-  constexpr int kLastTuningWord = static_cast<int>((area::kMobileTuning + 16) / 2 - 1);
-  const int lastOwn = std::max(StreamedCheckLastWord(Layout().flashRomStart), kLastTuningWord);
+  // bytes, which run on past them to word 14, then the sequential tone
+  // deviation and reference frequency the alignment stores in word 15, and
+  // the identity word; word 1 for the product code the check word keeps in
+  // its high byte.
   std::vector<int> kept;
-  for (int w = kVersionWord; w <= lastOwn; ++w) kept.push_back(w);
-  kept.push_back(kIdentityWord);
+  for (int w = kVersionWord; w <= kIdentityWord; ++w) kept.push_back(w);
   kept.push_back(Layout().validMarkerWord);
   if (settings_.layout.lastEepromBlock >= 1) kept.push_back(kLastWordOf128);
   // The word reads of the alignment start, which this mode answers.

@@ -621,6 +621,7 @@ std::vector<std::uint8_t> AlignedStreamRadio() {
   };
   put(0, 0x0312);
   for (int w = 2; w <= 14; ++w) put(w, static_cast<std::uint16_t>(0xD7F1 - 0x1357 * w));
+  put(15, 0x3F92);  // its sequential tone deviation and reference frequency
   m[area::kHardwareByte] = 0xBB;
   put(63, 0xA55A);
   put(127, 0xA55A);
@@ -655,6 +656,8 @@ TEST_F(StreamedSendTest, AsksForThePowerCycleAndKeepsTheRadiosOwnWords) {
   ASSERT_TRUE(g_config.UsesStreamProtocol());
   Radio(SimProtocol::kStreamed, AlignedStreamRadio());
   const std::vector<std::uint8_t> original = sim->Memory();
+  // The data's reference frequency is not the radio's.
+  ASSERT_NE(ImageWord(g_pRadioImage, 15), ImageWord(original.data(), 15));
   Serve();
   CycleWhenAsked();
 
@@ -670,7 +673,7 @@ TEST_F(StreamedSendTest, AsksForThePowerCycleAndKeepsTheRadiosOwnWords) {
   const std::vector<std::uint8_t>& mem = sim->Memory();
   EXPECT_EQ(std::memcmp(mem.data(), g_pRadioImage, kBlockSize * 33), 0);
   // The radio's version, alignment, identity and validity words are its own still.
-  for (const int w : {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 63, 127})
+  for (const int w : {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 63, 127})
     EXPECT_EQ(ImageWord(mem.data(), w), ImageWord(original.data(), w)) << w;
   int sum = 0;
   for (int i = 4; i <= 25; ++i) sum += mem[static_cast<std::size_t>(i)];

@@ -39,9 +39,10 @@ inline SendSettings StreamSettings() {
 }
 
 // The words a streamed send (outside manufacturer mode) keeps of the radio:
-// version, alignment and tuning, identity and both validity markers.
+// version, alignment and tuning, sequential tone deviation and reference
+// frequency (15), identity and both validity markers.
 inline bool StreamedSendKeepsWord(std::size_t w) {
-  return w == 0 || (w >= 2 && w <= 14) || w == 16 || w == 63 || w == 127;
+  return w == 0 || (w >= 2 && w <= 16) || w == 63 || w == 127;
 }
 
 inline std::uint16_t WordOf(const std::vector<std::uint8_t>& m, int w) {

@@ -36,15 +36,17 @@ std::vector<std::uint8_t> OwnWordsRadio(bool oldConfig) {
   // Tuning bytes past the summed words.
   PutWord(m, 13, 0x5A3C);
   PutWord(m, 14, 0xC35A);
+  // Word 15, as alignment left it.
+  PutWord(m, 15, 0x3F92);
   m[area::kHardwareByte] = 0xBB;
   PutWord(m, 63, 0xA55A);
   PutWord(m, 127, 0xA55A);
   return m;
 }
 
-// A send reads the radio's own words first, one reply each: 0..14, 16, 63
-// and 127; the configuration block's read and writes follow.
-constexpr int kWordReplies = 18;
+// A send reads the radio's own words first, one reply each: 0..16, 63 and
+// 127; the configuration block's read and writes follow.
+constexpr int kWordReplies = 19;
 
 SendSettings StreamSettingsWithEepromEnd(int eepromEnd) {
   SendSettings s = StreamSettings();
@@ -55,7 +57,8 @@ SendSettings StreamSettingsWithEepromEnd(int eepromEnd) {
 }
 
 TEST_F(RadioSend, StreamedSendKeepsTheRadiosOwnWords) {
-  // The radio keeps its version (0), alignment and tuning (2..14), identity (16) and
+  // The radio keeps its version (0), alignment and tuning (2..14), sequential
+  // tone deviation and reference frequency (15), identity (16) and
   // validity (63, and 127 on a 128-word EEPROM) words, and its check word
   // sums its own alignment beside its own product code; everything else of
   // blocks 0..32 is the program's data.
