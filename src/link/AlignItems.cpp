@@ -154,14 +154,16 @@ AlignChannelInfo AlignChannelAt(const AlignData& data, int channel) {
 }
 
 std::string AlignSerialText(const AlignData& data) {
-  // The mobile serial lies in the last adjustment block, not the tune block.
+  // Where a read takes it: the mobile serial lies in the last block of the
+  // alignment copy, not the tune block.
+  const std::vector<int> copy = data.CopyBlocks();
   if (data.family == kPortable) {
-    const std::uint8_t* block = data.Block(data.TuneBlock());
+    const std::uint8_t* block = data.Block(copy.front());
     return SerialNumberText(block[121], block[124], block[125], block[126]);
   }
   // A copy of one block has no place for it.
-  if (data.CopyBlocks() < 3) return std::string();
-  const std::uint8_t* block = data.Block(data.TuneBlock() + 2);
+  if (copy.size() < 3) return std::string();
+  const std::uint8_t* block = data.Block(copy[2]);
   return SerialNumberText(block[124], block[125], block[126], block[127]);
 }
 

@@ -55,9 +55,12 @@ void AlignData::TakeLayout(const CloneFamilyLayout& layout) {
   tuneBlockOfLayout = layout.firstAdjustBlock;
   lastChannelBlockOfLayout = layout.lastChannelBlock;
   // A streamed radio's copy is one block, as its read shows; a portable
-  // radio's alignment lives in its one adjustment block.
+  // radio's alignment lives in its one adjustment block. A polled mobile
+  // radio's copy ends with the blocks the read takes after the tune points,
+  // whichever of its blocks holds them.
   const bool streamed = layout.flashRomStart == kStreamedFlashStart;
-  copyBlocks = family == kPortable || streamed ? 1 : 3;
+  copyBlocksOfLayout = {layout.firstAdjustBlock};
+  if (family == kMobile && !streamed) copyBlocksOfLayout.insert(copyBlocksOfLayout.end(), {255, 256});
 }
 
 int AlignData::TuneBlock() const {
@@ -70,9 +73,10 @@ int AlignData::LastChannelBlock() const {
   return family == kPortable ? 166 : 184;
 }
 
-int AlignData::CopyBlocks() const {
-  if (copyBlocks >= 0) return copyBlocks;
-  return family == kPortable ? 1 : 3;
+std::vector<int> AlignData::CopyBlocks() const {
+  if (!copyBlocksOfLayout.empty()) return copyBlocksOfLayout;
+  if (family == kPortable) return {167};
+  return {254, 255, 256};
 }
 
 bool AlignData::HasChannelArea() const { return LastChannelBlock() >= kAlignFirstChannelBlock; }
@@ -168,8 +172,7 @@ int UploadAlignData(CAlignLink& link, const CloneFamilyLayout& layout, AlignData
     r = UploadBlock(link, data, block, divisor, "special upload error %04x\r\n");
     if (r != kAlignOk) return r;
   }
-  const int firstTune = data.TuneBlock();
-  for (int block = firstTune; block < firstTune + data.CopyBlocks(); ++block) {
+  for (const int block : data.CopyBlocks()) {
     r = UploadBlock(link, data, block, divisor, "special upload error %04x\r\n");
     if (r != kAlignOk) return r;
   }

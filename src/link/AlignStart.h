@@ -62,9 +62,10 @@ struct AlignData {
   // TakeLayout: the family's default layout.
   int tuneBlockOfLayout = -1;
   int lastChannelBlockOfLayout = -1;
-  // The blocks of the alignment copy the radio has from the tune block on:
-  // three on a polled mobile radio, whose last one holds the serial number.
-  int copyBlocks = -1;
+  // The radio's blocks of its alignment copy, in copy order, the tune points
+  // first: a polled mobile radio's copy has three, the last holding the
+  // serial number; empty until TakeLayout.
+  std::vector<int> copyBlocksOfLayout;
   void TakeLayout(const CloneFamilyLayout& layout);
   // The block of the tune points, the first of the alignment copy: 254 or 167
   // in the default layouts.
@@ -72,7 +73,7 @@ struct AlignData {
   // The last block that can hold channels: 184 (mobile) or 166 (portable) in
   // the default layouts.
   int LastChannelBlock() const;
-  int CopyBlocks() const;
+  std::vector<int> CopyBlocks() const;
   // Whether the layout has room for a channel record at all; a streamed
   // radio's memory ends before the first channel block.
   bool HasChannelArea() const;

@@ -247,6 +247,35 @@ TEST_F(AlignDlgTest, RxTuneOnAStreamedRadioIsRefusedBeforeAnythingIsWritten) {
   for (const SimWrite& w : sim->Writes()) EXPECT_NE(w.kind, SimWrite::kBlock) << w.address;
 }
 
+// A mobile radio whose memory ends at block 167 (flash 0x1A500) or 137
+// (0x1B400) keeps its tune points in its last block; the window shows the
+// serial number from the last block of the alignment copy, where a read
+// takes it, not from two blocks past the tune points.
+TEST_F(AlignDlgTest, TheWindowShowsTheSerialNumberWhereTheReadTakesIt) {
+  struct Layout {
+    unsigned char flashMid;  // the factory file's flash start, 0x01xx00
+    int tuneBlock;
+  } layouts[] = {{0xA5, 167}, {0xB4, 137}};
+  for (const Layout& l : layouts) {
+    SCOPED_TRACE(l.tuneBlock);
+    WriteWholeFile(dir.File("MB925.CFG"), {0, 0, 0, 0, 127, 0, 0x00, l.flashMid, 0x01, 0x00});
+    WriteDataFile(dir.File("a.K58"), kMobile);
+    ASSERT_FALSE(Start({"a.K58"}));
+    ASSERT_EQ(g_config.GetFirstAdjustBlock(), l.tuneBlock);
+    std::vector<std::uint8_t> memory = DefaultRadio(kMobile, true);
+    const std::uint8_t past[4] = {0x2A, 0xBC, 0xDE, 0xF0};
+    std::copy(past, past + 4, memory.begin() + kBlockSize * static_cast<std::size_t>(l.tuneBlock + 2) + 124);
+    Serve(kMobile, memory);
+    std::string serial;
+    Align({Do([&](CAlignDlg& w) { serial = FindControl<QLabel>(&w, kAlignSerialId)->text().toStdString(); }),
+           Click(kAlignExitId)});
+    EXPECT_EQ(serial, "1D345678");
+    EXPECT_TRUE(msgs.texts().empty());
+    pty.reset();
+    dlg.reset();
+  }
+}
+
 TEST_F(AlignDlgTest, StepsTypedAheadOfTheRadioAreStoredWithTheEnterAfterThem) {
   WriteDataFile(dir.File("a.K58"), kMobile);
   ASSERT_FALSE(Start({"a.K58"}));

@@ -561,8 +561,10 @@ std::vector<int> Range(int first, int last) {
 
 // Alignment reads and writes only blocks the radio's layout has: the channels
 // up to its last channel block, the tune points in the first block of its
-// alignment copy. A streamed radio's memory ends before the first channel
-// block, so RX Tune is refused there before anything goes to the radio.
+// alignment copy, and on a polled mobile radio the copy's blocks 255 and 256,
+// the serial number in the last, where a read takes it. A streamed radio's
+// memory ends before the first channel block, so RX Tune is refused there
+// before anything goes to the radio.
 TEST(AlignLayouts, MobileAlignmentStaysInsideTheRadiosLayout) {
   struct Case {
     const char* name;
@@ -570,30 +572,37 @@ TEST(AlignLayouts, MobileAlignmentStaysInsideTheRadiosLayout) {
     std::uint32_t flash;
     int lastChannel;  // -1: no channel area
     int tuneBlock;
-    int copyBlocks;
+    std::vector<int> copyBlocks;  // the tune block first
   } cases[] = {
-      {"default", 127, 0, 184, 254, 3},           {"flash 0x1A500", 127, 0x1A500, 166, 167, 3},
-      {"flash 0x1B400", 127, 0x1B400, 135, 137, 3}, {"streamed", 127, 0x1DC00, -1, 56, 1},
-      {"streamed, EEPROM to word 63", 63, 0x1DC00, -1, 56, 1},
+      {"default", 127, 0, 184, 254, {254, 255, 256}},
+      {"flash 0x1A500", 127, 0x1A500, 166, 167, {167, 255, 256}},
+      {"flash 0x1B400", 127, 0x1B400, 135, 137, {137, 255, 256}},
+      {"streamed", 127, 0x1DC00, -1, 56, {56}},
+      {"streamed, EEPROM to word 63", 63, 0x1DC00, -1, 56, {56}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const CloneLayout layout = LayoutOfFactoryFile(c.eepromEnd, c.flash);
     // Word 126 names a last channel block past every layout's.
     std::vector<std::uint8_t> memory = AlignMemory(kMobile, 0xFF);
+    // The serial number 1D345678 where a read takes it; two blocks past the
+    // tune block, 2LBCDEF0.
+    const std::uint8_t serial[4] = {0x12, 0x34, 0x56, 0x78}, past[4] = {0x2A, 0xBC, 0xDE, 0xF0};
+    std::copy(serial, serial + 4, memory.begin() + kBlockSize * 256 + 124);
+    if (c.tuneBlock + 2 != 256) std::copy(past, past + 4, memory.begin() + kBlockSize * (c.tuneBlock + 2) + 124);
     const std::vector<std::uint8_t> before = memory;
     SessionBench b(kMobile, memory, layout);
     ASSERT_EQ(b.started, kAlignOk);
 
     std::vector<int> expected = Range(2, 5);
     if (c.lastChannel >= 0) for (const int block : Range(57, c.lastChannel)) expected.push_back(block);
-    for (const int block : Range(c.tuneBlock, c.tuneBlock + c.copyBlocks - 1)) expected.push_back(block);
+    expected.insert(expected.end(), c.copyBlocks.begin(), c.copyBlocks.end());
     std::vector<int> loaded;
     for (int i = 0; i < kAlignImageBlocks; ++i)
       if (b.data.loaded[static_cast<std::size_t>(i)]) loaded.push_back(i);
     EXPECT_EQ(loaded, expected);
     // The serial number lies in the third block of the copy, which a streamed radio does not have.
-    EXPECT_EQ(AlignSerialText(b.data).empty(), c.copyBlocks < 3);
+    EXPECT_EQ(AlignSerialText(b.data), c.copyBlocks.size() < 3 ? "" : "1D345678");
     // Channels past the layout's channel area are none.
     int shown = 0;
     for (int ch = 0; ch < kAlignChannelCount; ++ch) shown += AlignChannelAt(b.data, ch).programmed;
