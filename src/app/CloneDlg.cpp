@@ -125,8 +125,10 @@ void CCloneDlg::SetDirection(unsigned direction) {
   const bool read = direction == kCloneRead;
   m_title->setText(read ? QStringLiteral("R e a d   f r o m   R a d i o") : QStringLiteral("S e n d    t o    R a d i o"));
   m_oneBlockBox->setVisible(!read && g_config.IsRomEditorMode());
-  // The blocks a one-block send can write: a streamed radio takes only those its stream carries.
-  const int blocks = g_config.UsesStreamProtocol() ? StreamedSendBlocks(g_manufacturerMode) : g_config.GetBlockCount();
+  // The blocks a one-block send can write: those the radio of the family shown has, of a
+  // streamed radio only those its stream carries.
+  const int blocks = g_config.UsesStreamProtocol() ? StreamedSendBlocks(g_manufacturerMode)
+                                                   : RadioBlockCount(CurrentCloneLayout(), g_isPortable ? kPortable : kMobile);
   m_rangeHint->setText(QString::asprintf("H(0-%.2xH)", blocks - 1));
 }
 

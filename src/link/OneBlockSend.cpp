@@ -30,7 +30,8 @@ int ParseBlockNumber(const std::string& text, int blockCount) {
 int CRadioSender::TypedBlock(int& block) {
   const std::string& text = *settings_.oneBlockText;
   if (text.empty()) return link_.ReportFailure(" No input address ");
-  block = ParseBlockNumber(text, settings_.layout.blockCount);
+  // Only a block the radio of this family and layout has.
+  block = ParseBlockNumber(text, RadioBlockCount(settings_.layout, settings_.family));
   if (block < 0) return link_.ReportFailure(kParameterError);
   return kTransferDone;
 }
@@ -57,7 +58,9 @@ int CRadioSender::PlanOneBlock(PolledPlan& plan) {
   // The block carries its own words and nothing else: no patches.
   plan.writesPatches = false;
   if (block > LastEepromBlock()) plan.firstBlock = block;
-  // It goes out whatever the records say is in use.
+  // It goes out whatever the records say is in use, and alone: a portable
+  // full send's 5-Tone blocks do not follow it.
   plan.skipsUnusedBlocks = false;
+  plan.writesTail = false;
   return kTransferDone;
 }

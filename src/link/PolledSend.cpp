@@ -544,7 +544,7 @@ int CRadioSender::WriteBlocks(const SendFamilyTraits& traits, const PolledPlan& 
     const int r = send(b);
     if (r != kTransferDone) return r;
   }
-  if (traits.tailFirst >= 0 && plan.displayTotal > traits.tailFirst) {
+  if (plan.writesTail && traits.tailFirst >= 0 && plan.displayTotal > traits.tailFirst) {
     for (b = traits.tailFirst; b < plan.displayTotal; ++b) {
       const int r = send(b);
       if (r != kTransferDone) return r;

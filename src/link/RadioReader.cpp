@@ -79,6 +79,11 @@ CloneLayout CloneLayoutFromConfig(const CConfigFileBase& mobile, const CConfigFi
   return layout;
 }
 
+int RadioBlockCount(const CloneLayout& layout, Family family) {
+  if (layout.streamProtocol || family != kPortable) return layout.blockCount;
+  return layout.portable.blockCount == kPortableBlockLimit ? kPortableTotal : layout.portable.blockCount;
+}
+
 CloneLayout CurrentCloneLayout() { return CloneLayoutFromConfig(g_config, g_portableConfig); }
 
 ReadSettings CurrentReadSettings(bool manufacturerMode) {

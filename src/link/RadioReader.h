@@ -49,6 +49,11 @@ struct CloneLayout {
   bool rawImageEdited = false;
 };
 
+// How many blocks (0 .. count - 1) the memory of a radio of the family has
+// on the layout. A portable radio's 5-Tone area (blocks 168-176) follows its
+// flash blocks only where they end at block 167; a streamed radio is mobile.
+int RadioBlockCount(const CloneLayout& layout, Family family);
+
 // The layout the clone takes from the two configuration objects: block
 // counts, protocol and port from the mobile one, each family's blocks from
 // its own.

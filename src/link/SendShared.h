@@ -31,4 +31,6 @@ struct PolledPlan {
   int blockLimit = 0;
   // On the layouts whose radios get the patches, blocks the records do not use are left alone.
   bool skipsUnusedBlocks = true;
+  // The family's blocks past the limit (the portable 5-Tone area) follow.
+  bool writesTail = true;
 };

@@ -354,6 +354,43 @@ TEST_F(RomEditTest, OneBlockSendCarriesTheEditedBlockOnly) {
   }
 }
 
+// A portable radio's one block, typed as the user types it: block AF, one
+// of its 5-Tone blocks, goes alone, and F0, a block no portable radio has,
+// is refused before anything is written; the hint gives the blocks it has.
+// Before, AF was followed by A8-AF again and F0 was sent.
+TEST_F(RomEditTest, APortableOneBlockSendWritesThatBlockAloneOrRefusesOnePastTheRadio) {
+  StartWith(kPortable);
+  CRomEditDlg* editor = Open();
+  ASSERT_NE(editor, nullptr);
+  for (const auto& [typed, wire] : {std::pair{"af", 0xAD}, std::pair{"f0", -1}}) {
+    SCOPED_TRACE(typed);
+    Radio(SimProtocol::kPolled, RadioMemory(kPortable));
+    Serve();
+    std::string hint;
+    beforeStart = [&hint, typed = typed](CCloneDlg& clone) {
+      QTest::mouseClick(FindControl<QCheckBox>(&clone, kCloneOneBlockId), Qt::LeftButton);
+      hint = FindControl<QLabel>(&clone, kCloneRangeHintId)->text().toStdString();
+      QTest::keyClicks(FindControl<QLineEdit>(&clone, kCloneBlockEditId), QString::fromLatin1(typed));
+    };
+    const CloneOutcome out = RunFrom([editor] {
+      QTest::mouseClick(FindControl<QPushButton>(editor, kRomEditSendId), Qt::LeftButton);
+    });
+    EXPECT_EQ(hint, "H(0-b0H)");
+    EXPECT_EQ(out.line1, wire < 0 ? "Parameter Error" : "Download is completed");
+    pty.reset();
+    const std::vector<SimWrite>& writes = sim->Writes();
+    if (wire < 0) {
+      EXPECT_TRUE(writes.empty());
+      continue;
+    }
+    const auto first = std::find(writes.begin(), writes.end(), SimWrite{SimWrite::kWord, 127, 0xFFFF});
+    ASSERT_NE(first, writes.end());
+    EXPECT_EQ(std::vector<SimWrite>(first + 1, writes.end()),
+              (std::vector<SimWrite>{{SimWrite::kBlock, wire}, {SimWrite::kWord, 127, 0xA55A}}));
+  }
+  beforeStart = nullptr;
+}
+
 // The editor's read is the main window's: the question first, then the
 // radio's family with its tab row.
 TEST_F(RomEditTest, ReadFromTheEditorSwitchesFamilyLikeTheMainRead) {

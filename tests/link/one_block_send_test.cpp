@@ -1,6 +1,7 @@
 // The memory editor's one block against the simulated radio.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 
 #include "SendFixture.h"
 
@@ -51,6 +52,61 @@ TEST_F(RadioSend, OneBlockSends) {
         EXPECT_TRUE(w.address >= c.firstWord && w.address <= c.lastWord) << c.text << " word " << w.address;
       }
     }
+  }
+}
+
+// The family's layout with the factory file's flash start 0x1B400: 138 blocks.
+void UseFlash1B400(SendSettings& settings) {
+  CloneFamilyLayout& family = settings.family == kPortable ? settings.layout.portable : settings.layout.mobile;
+  family = {.flashRomStart = 0x1B400, .lastSettingsBlock = 7, .lastChannelBlock = 135, .firstAdjustBlock = 137,
+            .adjustWordLow = 2, .adjustWordHigh = 12, .validMarkerWord = 127, .lastUserWord = 97,
+            .lastEepromBlock = 1, .blockCount = 138};
+  if (settings.family == kMobile) settings.layout.blockCount = 138;
+}
+
+// The block typed goes alone, on either family, as far as the radio of the
+// family and layout has blocks: a portable radio's 5-Tone blocks (A8-B0) on
+// the layout that has them, and on no layout a block past its memory.
+TEST_F(RadioSend, OneBlockIsTheBlockTypedAsFarAsTheRadiosMemoryGoes) {
+  struct Case {
+    const char* name;
+    Family family;
+    bool flash1B400;
+    const char* text;
+    int wire;  // the one block written; -1: refused
+  } cases[] = {
+      {"portable 5-Tone block", kPortable, false, "af", 0xAD},
+      {"portable last block", kPortable, false, "B0", 0xAE},
+      {"portable flash block", kPortable, false, "a7", 0xA5},
+      {"past the portable memory", kPortable, false, "b1", -1},
+      {"no portable radio has it", kPortable, false, "f0", -1},
+      {"portable 0x1B400 last block", kPortable, true, "89", 0x87},
+      {"portable 0x1B400 has no 5-Tone blocks", kPortable, true, "a8", -1},
+      {"mobile 0x1B400 last block", kMobile, true, "89", 0x87},
+      {"past the mobile 0x1B400 memory", kMobile, true, "8a", -1},
+      {"mobile last block", kMobile, false, "ff", 0xFD},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reset(c.family);
+    CSimRadio radio(SimProtocol::kPolled, Radio(c.family));
+    SendSettings settings = c.family == kPortable ? PortableSettings() : MobileSettings();
+    if (c.flash1B400) UseFlash1B400(settings);
+    (c.family == kPortable ? settings.layout.portable : settings.layout.mobile).romEditorMode = true;
+    settings.oneBlockText = c.text;
+    const int result = Send(radio, settings);
+    const auto& writes = radio.Writes();
+    if (c.wire < 0) {
+      EXPECT_EQ(result, kTransferFailed);
+      EXPECT_EQ(status_.line1, "Parameter Error");
+      EXPECT_TRUE(writes.empty());
+      continue;
+    }
+    ASSERT_EQ(result, kTransferDone);
+    const auto first = std::find(writes.begin(), writes.end(), SimWrite{SimWrite::kWord, kMarker, 0xFFFF});
+    ASSERT_NE(first, writes.end());
+    EXPECT_EQ(std::vector<SimWrite>(first + 1, writes.end()),
+              (std::vector<SimWrite>{{SimWrite::kBlock, c.wire}, {SimWrite::kWord, kMarker, 0xA55A}}));
   }
 }
 
