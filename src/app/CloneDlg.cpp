@@ -184,7 +184,10 @@ CCloneDlg::Job CCloneDlg::MakeSendJob(CCloneLink& link) {
   m_sender = std::make_unique<CRadioSender>(link, m_sendSettings, m_sendHooks);
   Job job;
   job.run = [this] { return m_sender->SendAll(); };
-  job.undo = model.saveRecords();
+  job.undo = [this, restore = model.saveRecords()] {
+    restore();
+    m_sender->KeepTakenSerial();
+  };
   // The next radio of a run starts again from the data open.
   job.commit = [this, settle = model.saveCalibration()] {
     m_sender->Commit();

@@ -450,8 +450,9 @@ int CRadioSender::WriteServiceSerial(std::uint8_t* adjust) {
   }
   errors_ = savedErrors;
   timeouts_ = 0;
-  // The next radio of the run gets the next number.
+  // The next radio of the run gets the next number, whatever becomes of this send.
   serial_.replace(kSerialDigitsAt, kSerialDigits, NextSerialDigits(digits));
+  serialTaken_ = true;
   if (hooks_.storeSerial) hooks_.storeSerial(serial_, nullptr);
   return kTransferDone;
 }

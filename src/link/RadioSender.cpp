@@ -185,6 +185,12 @@ void CRadioSender::Commit() {
   if (settings_.serviceMode && serial_.size() >= kSerialLength) g_serviceSerial = serial_;
 }
 
+void CRadioSender::KeepTakenSerial() {
+  if (!serialTaken_) return;
+  g_serviceSerial = serial_;
+  if (hooks_.storeSerial) hooks_.storeSerial(serial_, nullptr);
+}
+
 int SendToRadio(CCloneLink& link, const SendSettings& settings, const SendHooks& hooks) {
   const std::function<void()> restore = hooks.saveRecords ? hooks.saveRecords() : std::function<void()>();
   const std::function<void()> settle = hooks.saveCalibration ? hooks.saveCalibration() : std::function<void()>();
@@ -193,8 +199,9 @@ int SendToRadio(CCloneLink& link, const SendSettings& settings, const SendHooks&
   if (result == kTransferDone) {
     sender.Commit();
     if (settle) settle();
-  } else if (restore) {
-    restore();
+  } else {
+    if (restore) restore();
+    sender.KeepTakenSerial();
   }
   return result;
 }

@@ -110,6 +110,10 @@ public:
   // After kTransferDone: the image as sent becomes the program's, and the
   // service serial number moves on.
   void Commit();
+  // After a send that failed: a serial number the radio took is not offered
+  // again, the run moves on to the next as after a send that succeeded; a
+  // number that never reached a radio stays. Run after the records went back.
+  void KeepTakenSerial();
 
   const std::uint8_t* Image() const { return image_.data(); }
 
@@ -183,6 +187,8 @@ private:
   int timeouts_ = 0;
   // The radio's memory has begun to change and is not marked valid again yet.
   bool markedInvalid_ = false;
+  // The radio has taken its service serial number: serial_ holds the next.
+  bool serialTaken_ = false;
 };
 
 // SendAll and, when it succeeds, Commit; when it fails, the records go back

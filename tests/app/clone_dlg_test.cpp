@@ -586,6 +586,56 @@ TEST_F(CloneDlgTest, ServiceModeNumbersEachRadioAndEscLeavesTheEntry) {
   EXPECT_EQ(sim->Word(127), 0xA55A);
 }
 
+// A production run in which radio 2 falls silent once it has taken its
+// serial number: its send fails, and the next send offers radio 3 the number
+// after radio 2's. Before, radio 3 was offered radio 2's number again.
+TEST_F(CloneDlgTest, AProductionRunNeverGivesTwoRadiosTheSameNumber) {
+  StartWith(kMobile);
+  g_serviceMode = 1;
+  Radio(SimProtocol::kPolled, RadioInService(kMobile));
+  Serve();
+  std::vector<std::string> shown;
+  onSerialEntry = [&](CCloneDlg& clone) {
+    auto* edit = FindControl<QLineEdit>(&clone, kCloneSerialId);
+    shown.push_back(edit->text().toStdString());
+    if (shown.size() == 1) QTest::keyClicks(edit, "43", Qt::NoModifier, kKeyPressMs);
+    QTest::keyClick(edit, Qt::Key_Return, Qt::NoModifier, kKeyPressMs);
+  };
+  std::vector<std::vector<std::uint8_t>> radios;
+  int starts = 0;
+  beforeStart = [&](CCloneDlg&) {
+    if (starts++ == 0) return;
+    // Radio 2: radio 1 goes, a new one comes, which hangs after the serial
+    // number's block and nine more.
+    pty->Stop();
+    radios.push_back(sim->Memory());
+    sim->Memory() = RadioInService(kMobile);
+    sim->FallSilentAfterBlocks(10);
+    pty->Start();
+  };
+  nextRadios = 1;
+  const CloneOutcome failed = Send();
+  EXPECT_EQ(failed.line1, " Download Error!");
+  EXPECT_FALSE(failed.nextRadio);
+  pty.reset();
+  radios.push_back(sim->Memory());
+  beforeStart = nullptr;
+
+  Radio(SimProtocol::kPolled, RadioInService(kMobile));
+  Serve();
+  const CloneOutcome third = Send();
+  EXPECT_EQ(third.line1, "Download is completed");
+  pty.reset();
+  radios.push_back(sim->Memory());
+
+  EXPECT_EQ(shown, (std::vector<std::string>{"0000", "0044", "0045"}));
+  std::vector<std::string> carried;
+  for (const std::vector<std::uint8_t>& memory : radios)
+    carried.push_back(QString::asprintf("%02X%02X", memory[area::kMobileAdjust + 382], memory[area::kMobileAdjust + 383]).toStdString());
+  EXPECT_EQ(carried, (std::vector<std::string>{"0043", "0044", "0045"}));
+  EXPECT_EQ(g_serviceSerial.substr(4), "0046");
+}
+
 TEST_F(CloneDlgTest, SendDialogBeforeTheStart) {
   StartWith(kMobile);
   for (const bool romEditor : {false, true}) {

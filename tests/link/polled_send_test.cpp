@@ -320,6 +320,36 @@ TEST_F(RadioSend, ARadioThatRefusesItsSerialNumberFailsTheSendAndTheRunKeepsItsN
   EXPECT_TRUE(restored_);
 }
 
+// Radio 2 of a run takes its number and then falls silent: its send fails,
+// and radio 3 is offered the number after radio 2's, as it would have been
+// had radio 2's send succeeded; no two radios carry the same number.
+TEST_F(RadioSend, ARadioThatFailsAfterTakingItsSerialNumberMovesTheRunOn) {
+  SendSettings settings = MobileSettings();
+  settings.serviceMode = true;
+  serialAnswers_ = {"0043"};  // then Enter on the number shown
+  auto serialOf = [](CSimRadio& radio) {
+    const auto at = radio.Memory().begin() + area::kMobileAdjust + 380;
+    return std::string(at, at + 4);
+  };
+
+  CSimRadio radio1(SimProtocol::kPolled, Radio(kMobile));
+  ASSERT_EQ(Send(radio1, settings), kTransferDone);
+  CSimRadio radio2(SimProtocol::kPolled, Radio(kMobile));
+  radio2.FallSilentAfterBlocks(10);  // the serial number's block and nine more
+  EXPECT_EQ(Send(radio2, settings), kTransferFailed);
+  EXPECT_EQ(status_.line1, " Download Error!");
+  EXPECT_EQ(radio2.Word(kMarker), 0xFFFF);
+  CSimRadio radio3(SimProtocol::kPolled, Radio(kMobile));
+  ASSERT_EQ(Send(radio3, settings), kTransferDone);
+
+  EXPECT_EQ(serialShown_, (std::vector<std::string>{"0000", "0044", "0045"}));
+  EXPECT_EQ(serialOf(radio1), "0043");
+  EXPECT_EQ(serialOf(radio2), "0044");
+  EXPECT_EQ(serialOf(radio3), "0045");
+  EXPECT_EQ(g_serviceSerial.substr(4), "0046");
+  EXPECT_EQ(serialText_.substr(4), "0046");
+}
+
 TEST_F(RadioSend, ProductCodeTestAndManufacturerMode) {
   // 0x27 passes the product test; 0x28 only in manufacturer mode.
   for (const auto& [product, manufacturer, result] : {std::tuple{0x27, false, kTransferDone},

@@ -258,6 +258,7 @@ void CSimRadio::HandleFrameByte(std::uint8_t byte) {
 }
 
 void CSimRadio::AnswerFrame() {
+  if (silentAfterBlocks_ && takenBlocks_ >= *silentAfterBlocks_) return;
   const std::uint8_t cmd = frame_[0];
   const std::uint8_t len = frame_[1];
   switch (cmd) {
@@ -299,6 +300,7 @@ void CSimRadio::AnswerFrame() {
       }
       for (std::size_t i = 0; i < kBlockSize && base + i < memory_.size(); ++i) memory_[base + i] = frame_[3 + i];
       writes_.push_back({SimWrite::kBlock, frame_[2]});
+      ++takenBlocks_;
       output_.push_back(kAckByte);
       return;
     }

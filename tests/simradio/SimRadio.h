@@ -80,10 +80,10 @@ public:
   void RequestPowerCycle() { powerCycle_ = true; }
 
   void Plan(const SimFaultPlan& plan) { plans_.push_back(plan); }
-  // Once it has taken this many streamed blocks it answers no more: the
-  // cable still echoes, but neither 0x06 nor 0x15 comes, as from a radio
-  // that hangs in the middle of a send.
-  void FallSilentAfterBlocks(int blocks) { silentAfterBlocks_ = blocks; }
+  // Once it has taken this many more blocks (streamed, or written with 0xF3)
+  // it answers no more: the cable still echoes, but no frame, 0x06 or 0x15
+  // comes, as from a radio that hangs in the middle of a send.
+  void FallSilentAfterBlocks(int blocks) { silentAfterBlocks_ = takenBlocks_ + blocks; }
   // It answers each streamed block this long after taking it, as a radio
   // busy writing its memory does.
   void AnswerStreamBlocksAfter(Micros delay) { streamAnswerDelay_ = delay; }
