@@ -503,10 +503,18 @@ void CAlignDlg::CloseAfterCancel() {
   if (m_busy) return;
   if (m_session.Measuring()) {
     m_poll.stop();
+    // The item's Cancel sends the unkey once more itself.
+    m_unkeySentAgain = true;
     Exchange([this] { return m_session.Cancel(); }, [this](int) { ShowIdle(); });
     return;
   }
+  if (m_session.MayBeKeyed() && !m_unkeySentAgain) {
+    m_unkeySentAgain = true;
+    Exchange([this] { return m_session.Unkey(); });
+    return;
+  }
   m_closing = false;
+  m_unkeySentAgain = false;
   done(0);
 }
 
@@ -544,8 +552,10 @@ bool CAlignDlg::PreviewKey(QKeyEvent* event) {
 void CAlignDlg::reject() { OnCancel(); }
 
 void CAlignDlg::closeEvent(QCloseEvent* e) {
-  if (m_busy || m_session.Measuring()) {
-    // The item's Cancel goes first: a keyed transmitter is unkeyed.
+  if (m_busy || m_session.Measuring() || m_session.MayBeKeyed()) {
+    // The item's Cancel goes first, and an unkey the radio did not confirm
+    // is sent again: the window never goes while the transmitter may be on
+    // without saying so.
     e->ignore();
     m_closing = true;
     CloseAfterCancel();

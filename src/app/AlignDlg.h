@@ -3,8 +3,9 @@
 // radio's identity and the current alignment channel, offers the family's
 // alignment items, and runs each exchange (Start, a value change, Ok,
 // Cancel, the meter poll, a channel step) off this thread with the window
-// disabled meanwhile. Every way of closing it runs the item's Cancel first,
-// so the transmitter is never left keyed.
+// disabled meanwhile. Every way of closing it runs the item's Cancel first
+// and sends an unkey the radio did not confirm again, so the transmitter is
+// never left keyed without the technician being told.
 #include <QDialog>
 #include <QPointer>
 #include <QTimer>
@@ -115,6 +116,8 @@ private:
   std::function<void()> m_pendingAction;
   QPointer<QWidget> m_focus;
   bool m_closing = false;
+  // Closing has sent the unkey again (or the item's Cancel has).
+  bool m_unkeySentAgain = false;
   int m_chosen = kItemNone;
   QTimer m_poll;
   std::map<int, QRadioButton*> m_items;

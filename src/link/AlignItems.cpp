@@ -590,9 +590,22 @@ int CAlignSession::Cancel() {
   else
     CancelMobile();
   // Whatever failed before, the transmitter must not stay keyed.
-  if (keyed_) Step(Cmd(kAlignEndItem));
+  Step(UnkeyAgain());
   Idle();
   return cancelResult_;
+}
+
+int CAlignSession::Unkey() {
+  if (Measuring()) return kAlignOk;  // Cancel's to do
+  return UnkeyAgain();
+}
+
+int CAlignSession::UnkeyAgain() {
+  if (!keyed_) return kAlignOk;
+  const int r = Cmd(kAlignEndItem);
+  // The technician must hear of a transmitter that may still be on.
+  if (r != kAlignOk) ShowMessageBox(kAlignStillKeyed);
+  return r;
 }
 
 void CAlignSession::Step(int result) {

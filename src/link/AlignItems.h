@@ -42,6 +42,11 @@ inline constexpr const char* kAlignNoChannelArea =
     "RX Tune is not available for this configuration.\n"
     "The radio's memory has no alignment channel blocks.";
 
+// Told when the radio did not confirm the unkey even when asked again.
+inline constexpr const char* kAlignStillKeyed =
+    "The radio did not confirm that its transmitter is off.\n"
+    "It may still be transmitting: switch the radio OFF.";
+
 // One alignment channel as the window shows it.
 struct AlignChannelInfo {
   bool programmed = false;
@@ -115,7 +120,13 @@ public:
   int Ok();
   // Always ends the measurement; the transmitter is unkeyed even when an
   // earlier step failed, and whenever '4' went out, whatever its answer.
+  // An unkey the radio still does not confirm is told with kAlignStillKeyed.
   int Cancel();
+  // The radio has not confirmed an unkey since its transmitter was keyed.
+  bool MayBeKeyed() const { return keyed_; }
+  // Outside a measurement, while the radio may be keyed: the unkey once
+  // more, told with kAlignStillKeyed when it is not confirmed either.
+  int Unkey();
   // One step up (+1) or down (-1) to the next programmed channel; with no
   // programmed channel the current one stays.
   int StepChannel(int direction);
@@ -132,6 +143,8 @@ private:
   // Cancel's steps go on after a failure; the first failure is the result.
   void CancelMobile();
   void CancelPortable();
+  // The unkey sent again while the radio may be keyed; a failure is told.
+  int UnkeyAgain();
   void Step(int result);
   // The item's byte of the word buffer (bandwidth by the current channel).
   int ValueByte() const;

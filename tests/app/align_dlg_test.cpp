@@ -309,6 +309,76 @@ TEST_F(AlignDlgTest, CloseBoxDuringAKeyedItemUnkeysFirst) {
   EXPECT_EQ(sim->AlignFrames().back()[0], '5');
 }
 
+// A message box over the alignment window: what it said, and whether the
+// window was still there beneath it.
+class MessagesOverAnAlignWindow : public ScriptedMessages {
+public:
+  int Show(const std::string& text, const std::string& caption, unsigned style) override {
+    auto* window = qobject_cast<CAlignDlg*>(QApplication::activeModalWidget());
+    told.push_back(text + (window != nullptr && window->isVisible() ? "" : " (window gone)"));
+    return ScriptedMessages::Show(text, caption, style);
+  }
+  std::vector<std::string> told;
+};
+
+// A radio that answers every unkey 0x15 after Power High, Up, Enter: each
+// way out of the item and of the window sends the unkey again, and when it
+// still fails says plainly that the radio may be transmitting, before the
+// window goes. Before, Exit and the close box closed the window without a
+// word, the transmitter on.
+TEST_F(AlignDlgTest, LeavingWithTheTransmitterStillKeyedIsNeverSilent) {
+  const std::string comError = "!! com error !! -3\n";
+  const WalkStep exitButton = [](CAlignDlg& w) {
+    QTest::mouseClick(FindControl<QPushButton>(&w, kAlignExitId), Qt::LeftButton);
+    return true;
+  };
+  const WalkStep cancelButton = [](CAlignDlg& w) {
+    QTest::mouseClick(FindControl<QPushButton>(&w, kAlignItemCancelId), Qt::LeftButton);
+    return true;
+  };
+  const WalkStep esc = [](CAlignDlg& w) {
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus != nullptr ? focus : &w, Qt::Key_Escape);
+    return true;
+  };
+  const WalkStep closeBox = [](CAlignDlg& w) {
+    w.close();
+    return true;
+  };
+  struct Case {
+    const char* name;
+    std::vector<WalkStep> out;
+    std::vector<std::string> told;  // after the Enter's own com error
+  } cases[] = {
+      {"Cancel, then Exit", {cancelButton, exitButton}, {comError, kAlignStillKeyed, comError, kAlignStillKeyed}},
+      {"Esc, then the close box", {esc, closeBox}, {comError, kAlignStillKeyed, comError, kAlignStillKeyed}},
+      {"Exit while measuring", {exitButton}, {comError, kAlignStillKeyed}},
+      {"the close box while measuring", {closeBox}, {comError, kAlignStillKeyed}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteDataFile(dir.File("a.K58"), kMobile);
+    ASSERT_FALSE(Start({"a.K58"}));
+    Serve(kMobile);
+    MessagesOverAnAlignWindow messages;
+    std::deque<WalkStep> walk{Click(3611), Click(kAlignItemStartId), Do([&](CAlignDlg&) {
+                                pty->Stop();
+                                sim->RefuseUnkey(-1);
+                                pty->Start();
+                              }),
+                              Do([](CAlignDlg&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up); }),
+                              Do([](CAlignDlg&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); })};
+    walk.insert(walk.end(), c.out.begin(), c.out.end());
+    Align(walk);
+    std::vector<std::string> told{comError};
+    told.insert(told.end(), c.told.begin(), c.told.end());
+    EXPECT_EQ(messages.told, told);
+    EXPECT_TRUE(sim->Keyed());
+    dlg.reset();
+    pty.reset();
+  }
+}
+
 TEST_F(AlignDlgTest, PortableVhfRadioShowsVhfAndTheWholeChannelRange) {
   WriteDataFile(dir.File("a.P58"), kPortable, false);
   ASSERT_FALSE(Start({"a.P58"}));

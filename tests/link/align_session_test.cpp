@@ -843,6 +843,42 @@ TEST(AlignItems, CancelUnkeysARadioThatKeyedButWhoseAnswerWasLost) {
   }
 }
 
+// A radio that answers the unkey 0x15 at Ok: Cancel sends it again, and
+// when the radio refuses that too, says plainly that it may be transmitting;
+// so does each later unkey asked for outside a measurement (the window's
+// Exit). One that takes the second unkey is told nothing more.
+TEST(AlignItems, AnUnkeyTheRadioDoesNotConfirmIsSentAgainAndToldWhenItStillFails) {
+  const std::string comError = "!! com error !! -3\n";
+  struct Case {
+    Family family;
+    int item;
+    int refused;  // unkeys refused; -1: every one
+    std::vector<std::string> told;
+  } cases[] = {
+      {kMobile, kItemPowerHigh, -1, {comError, comError, kAlignStillKeyed, comError, kAlignStillKeyed}},
+      {kPortable, kItemCtcss, -1, {comError, comError, kAlignStillKeyed, comError, kAlignStillKeyed}},
+      {kMobile, kItemTxVcv, 4, {comError}},  // Ok's four sends
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    SessionBench b(c.family);
+    ASSERT_EQ(b.session->Start(c.item), kAlignOk);
+    ASSERT_TRUE(b.radio.Keyed());
+    b.radio.RefuseUnkey(c.refused);
+    EXPECT_EQ(b.session->Ok(), kAlignWrongReply);
+    EXPECT_TRUE(b.session->Measuring());
+    b.session->Cancel();
+    EXPECT_FALSE(b.session->Measuring());
+    b.session->Unkey();
+    const bool stillKeyed = c.refused < 0;
+    EXPECT_EQ(b.radio.Keyed(), stillKeyed);
+    EXPECT_EQ(b.session->MayBeKeyed(), stillKeyed);
+    EXPECT_EQ(b.msgs.texts(), c.told);
+    // Ok's four sends, one more at Cancel and, while refused, at the Unkey.
+    EXPECT_EQ(b.radio.AlignFramesOf('5').size(), stillKeyed ? 12u : 5u);
+  }
+}
+
 // A word write whose answer carries other value bytes, or whose answers are
 // all lost, while the radio stored the word all the same: the window reads
 // the word back, keeps what the radio holds, says so, and every checksum

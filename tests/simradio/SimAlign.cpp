@@ -82,6 +82,12 @@ void CSimRadio::AnswerAlignFrame() {
       AlignAck();
       return;
     case '5':
+      if (refusedUnkeys_ != 0) {
+        if (refusedUnkeys_ > 0) --refusedUnkeys_;
+        FaultForReply();
+        output_.push_back(kNakByte);
+        return;
+      }
       keyed_ = false;
       AlignAck();
       return;

@@ -121,7 +121,10 @@ public:
   // port later still sees it power up.
   void ComeOnByItself(Micros delay, Micros every);
   bool Aligning() const { return state_ == State::kAligning || state_ == State::kConfig; }
-  // True between '4' and '5' (or a restart).
+  // The next `times` unkey commands ('5'; every one when negative) are
+  // answered 0x15 and leave the transmitter keyed.
+  void RefuseUnkey(int times) { refusedUnkeys_ = times; }
+  // True between '4' and a '5' it took (or a restart).
   bool Keyed() const { return keyed_; }
   int AlignChannel() const { return alignChannel_; }
   int Restarts() const { return restarts_; }
@@ -195,6 +198,7 @@ private:
   std::optional<Micros> repeatPowerUp_;
   std::optional<Micros> nextPowerUp_;
   bool keyed_ = false;
+  int refusedUnkeys_ = 0;
   int alignChannel_ = 0;
   int restarts_ = 0;
   std::uint8_t work_[4] = {};
