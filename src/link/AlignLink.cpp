@@ -115,10 +115,11 @@ int CAlignLink::WriteCommByte(std::uint8_t byte, std::uint32_t millis) {
   return put == 0 ? kAlignTimeout : kAlignOk;
 }
 
-void CAlignLink::Drain(std::uint32_t millis) {
-  std::uint8_t byte = 0;
-  while (ReadCommByte(byte, millis) == kAlignOk) {
-  }
+void CAlignLink::Drain(std::uint32_t millis) { link_.DrainInput(millis); }
+
+void CAlignLink::Resend(int result, std::uint32_t drainMillis) {
+  if (result == kAlignTimeout) link_.NoteLateAnswer();
+  Drain(drainMillis);
 }
 
 int CAlignLink::SendAlignFrame(const std::uint8_t* frame) {
@@ -142,6 +143,7 @@ int CAlignLink::ReadAlignWords(int first, int last, std::uint8_t* buffer) {
     const std::uint8_t frame[3] = {kCmdReadWord, 2, static_cast<std::uint8_t>(a)};
     int r = kAlignOk;
     for (int resend = 0;; ++resend) {
+      link_.BeginRequest(kCmdReadWord, frame[2]);
       r = SendAlignFrame(frame);
       std::uint8_t reply[5] = {};
       for (int i = 0; r == kAlignOk && i < 5; ++i) r = ReadCommByte(reply[i], 100);
@@ -155,7 +157,7 @@ int CAlignLink::ReadAlignWords(int first, int last, std::uint8_t* buffer) {
         break;
       }
       if (resend == kMemoryResends) return r;
-      Drain(100);
+      Resend(r, 100);
     }
   }
   return kAlignOk;
@@ -165,6 +167,7 @@ int CAlignLink::ReadRadioBlock(std::uint8_t wireBlock, std::uint8_t* destination
   const std::uint8_t frame[3] = {kCmdReadBlock, 2, wireBlock};
   std::vector<std::uint8_t> reply(3 + kBlockSize);
   for (int resend = 0;; ++resend) {
+    link_.BeginRequest(kCmdReadBlock, wireBlock);
     int r = SendAlignFrame(frame);
     std::uint8_t sum = 0;
     for (std::size_t i = 0; r == kAlignOk && i < reply.size(); ++i) {
@@ -177,13 +180,14 @@ int CAlignLink::ReadRadioBlock(std::uint8_t wireBlock, std::uint8_t* destination
       return kAlignOk;
     }
     if (resend == kMemoryResends) return r;
-    Drain(100);
+    Resend(r, 100);
   }
 }
 
 int CAlignLink::WriteAlignWord(std::uint8_t address, std::uint16_t value) {
   const std::uint8_t frame[5] = {kCmdWriteWord, 4, address, Hi(value), Lo(value)};
   for (int resend = 0;; ++resend) {
+    link_.BeginRequest(kCmdWriteWord, address);
     int r = SendAlignFrame(frame);
     std::uint8_t reply[5] = {};
     for (int i = 0; r == kAlignOk && i < 5; ++i) r = ReadCommByte(reply[i], 200);
@@ -201,7 +205,7 @@ int CAlignLink::WriteAlignWord(std::uint8_t address, std::uint16_t value) {
       return kAlignOk;
     }
     if (resend == kMemoryResends) return r;
-    Drain(200);
+    Resend(r, 200);
   }
 }
 
@@ -212,6 +216,7 @@ int CAlignLink::WriteAlignBlock(std::uint8_t wireBlock, const std::uint8_t* data
   frame[2] = wireBlock;
   for (std::size_t i = 0; i < kBlockSize; ++i) frame[3 + i] = data[i];
   for (int resend = 0;; ++resend) {
+    link_.BeginRequest(kCmdWriteBlock, wireBlock);
     int r = SendAlignFrame(frame.data());
     std::uint8_t answer = 0;
     if (r == kAlignOk) r = ReadCommByte(answer, 200);
@@ -221,7 +226,7 @@ int CAlignLink::WriteAlignBlock(std::uint8_t wireBlock, const std::uint8_t* data
       return kAlignOk;
     }
     if (resend == kMemoryResends) return r;
-    Drain(200);
+    Resend(r, 200);
   }
 }
 

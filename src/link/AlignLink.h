@@ -63,7 +63,8 @@ public:
   int WriteCommByte(std::uint8_t byte, std::uint32_t millis);
   // Waits as long as it takes for one byte; kAlignTimeout means Esc.
   int ReadAlignByte(std::uint8_t& byte) { return link_.RecoverReadByte(byte); }
-  // Drops what is waiting until one read of `millis` finds nothing.
+  // Drops what is waiting until one read of `millis` finds nothing, or the
+  // clone link's bound on a line that never goes quiet.
   void Drain(std::uint32_t millis);
   void Sleep(std::uint32_t millis) { link_.Sleep(millis); }
 
@@ -97,6 +98,9 @@ public:
   int Restart(bool wait);
 
 private:
+  // A memory command's failed exchange before it is sent again: a time-out
+  // leaves a late answer possible (see CCloneLink::BeginRequest).
+  void Resend(int result, std::uint32_t drainMillis);
   int Exchange(std::uint8_t command, const std::uint8_t* frame, std::uint8_t* reply);
   int ReadMeterReply(std::uint8_t command, std::uint8_t* reply);
 

@@ -144,10 +144,16 @@ int CCloneLink::ReceiveFrame(std::uint8_t cmd, std::uint8_t len, std::uint8_t* d
   return byte == sum ? kLinkOk : kLinkFailed;
 }
 
+int CCloneLink::Answered(int result) {
+  if (result == kLinkTimeout) NoteLateAnswer();
+  return result;
+}
+
 int CCloneLink::ReadWord(std::uint8_t address, std::uint16_t& word) {
+  BeginRequest(kCmdReadWord, address);
   if (SendFrame(kCmdReadWord, 2, &address) != kLinkOk) return kLinkFailed;
   std::uint8_t reply[2];
-  const int r = ReceiveFrame(kCmdReadWord, 3, reply);
+  const int r = Answered(ReceiveFrame(kCmdReadWord, 3, reply));
   if (r != kLinkOk) return r;
   word = static_cast<std::uint16_t>(reply[0] << 8 | reply[1]);
   return kLinkOk;
@@ -155,31 +161,64 @@ int CCloneLink::ReadWord(std::uint8_t address, std::uint16_t& word) {
 
 int CCloneLink::WriteWord(std::uint8_t address, std::uint16_t value, bool noVerify) {
   const std::uint8_t request[3] = {address, static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)};
+  BeginRequest(kCmdWriteWord, address);
   if (SendFrame(kCmdWriteWord, 4, request) != kLinkOk) return kLinkFailed;
   std::uint8_t reply[2];
-  const int r = ReceiveFrame(kCmdWriteWord, 3, reply);
+  const int r = Answered(ReceiveFrame(kCmdWriteWord, 3, reply));
   if (r != kLinkOk) return r;
   if (!noVerify && static_cast<std::uint16_t>(reply[0] << 8 | reply[1]) != value) return kLinkFailed;
   return kLinkOk;
 }
 
 int CCloneLink::ReadBlock(std::uint8_t wireBlock, std::uint8_t* block) {
+  BeginRequest(kCmdReadBlock, wireBlock);
   if (SendFrame(kCmdReadBlock, 2, &wireBlock) != kLinkOk) return kLinkFailed;
-  return ReceiveFrame(kCmdReadBlock, 0x81, block);
+  return Answered(ReceiveFrame(kCmdReadBlock, 0x81, block));
 }
 
 int CCloneLink::WriteBlock(const std::uint8_t* frame) {
+  BeginRequest(kCmdWriteBlock, frame[0]);
   if (SendFrame(kCmdWriteBlock, 0x82, frame) != kLinkOk) return kLinkFailed;
   std::uint8_t answer = 0;
-  const int r = ReadByte(answer);
+  const int r = Answered(ReadByte(answer));
   if (r != kLinkOk) return r;
   return answer == kAck ? kLinkOk : kLinkFailed;
 }
 
-void CCloneLink::DiscardReply() {
-  std::uint8_t byte = 0;
-  while (ReadByte(byte) == kLinkOk) {
+void CCloneLink::DiscardReply() { DrainInput(kShortReadTimeouts.readTotalConstant); }
+
+bool CCloneLink::DrainInput(std::uint32_t quietMillis) {
+  const std::uint64_t start = clock_.NowMicros();
+  const std::uint64_t quietMicros = 1000ull * quietMillis;
+  std::uint64_t quietSince = start;
+  for (;;) {
+    if (PollEscape()) return false;
+    const std::uint64_t now = clock_.NowMicros();
+    if (now - start >= kDrainLimitMicros) return false;
+    // Each read ends in time for Esc to be heard.
+    const std::uint64_t until = std::min({quietSince + quietMicros, start + kDrainLimitMicros, now + 300'000});
+    const auto millis = static_cast<std::uint32_t>(until > now ? (until - now + 999) / 1000 : 0);
+    std::uint8_t byte = 0;
+    const int r = ReadOne({millis, 0, millis, 0, 0}, byte);
+    if (r == kLinkFailed) return false;
+    if (r == kLinkOk) {
+      quietSince = clock_.NowMicros();
+      continue;
+    }
+    if (clock_.NowMicros() >= quietSince + quietMicros) return true;
   }
+}
+
+void CCloneLink::BeginRequest(std::uint8_t command, std::uint8_t address) {
+  const int request = command << 8 | address;
+  // The same request again may take the late answer: it is the same word.
+  if (lateAnswerDue_ && request != lastRequest_) {
+    DrainInput(kLateAnswerMillis);
+    lateAnswerDue_ = false;
+  } else {
+    DrainInput(0);
+  }
+  lastRequest_ = request;
 }
 
 int CCloneLink::AwaitPowerOn(const std::string& line2, int comPortIndex) {

@@ -27,6 +27,11 @@ enum TransferResult : int {
 };
 
 inline constexpr std::uint8_t kAck = 0x06;
+// The longest any drain reads a line that keeps talking: several times a
+// block answer's 150 ms, with room for a late answer's quiet wait.
+inline constexpr std::uint64_t kDrainLimitMicros = 2'000'000;
+// A radio that answers later than this after a request is taken as silent.
+inline constexpr std::uint32_t kLateAnswerMillis = 1000;
 inline constexpr std::uint8_t kNak = 0x15;
 
 enum CloneCommand : std::uint8_t {
@@ -103,6 +108,22 @@ public:
   // line has been quiet for a short read time-out, so the next command's
   // reply is not read out of step.
   void DiscardReply();
+  // Reads and drops what arrives until the line has been quiet for
+  // quietMillis (0: only what has come already). A line that never goes
+  // quiet (another device talking on the port) is given up after
+  // kDrainLimitMicros, and Esc ends the wait at once: no drain holds a
+  // transfer. True when the line went quiet.
+  bool DrainInput(std::uint32_t quietMillis);
+
+  // Answers to the memory commands carry no word or block number, so a late
+  // one would be taken for the answer to the next request. A request names
+  // its command and address here before it goes out: after a time-out, one
+  // for another word or block first waits until the line has been quiet for
+  // longer than a slow radio takes to answer; otherwise what is left of
+  // earlier exchanges is dropped.
+  void BeginRequest(std::uint8_t command, std::uint8_t address);
+  // A request's answer did not come in time: it may still come.
+  void NoteLateAnswer() { lateAnswerDue_ = true; }
 
   // Steps shared by the read and the send.
   // Asks the user to switch the radio off and on and waits for its 'P'.
@@ -126,6 +147,8 @@ public:
   void ShowBlockCounter(const char* format, int block, int total);
 
 private:
+  // Passes a memory command's answer result on, noting a time-out.
+  int Answered(int result);
   int ReadOne(const CommTimeouts& timeouts, std::uint8_t& byte);
   // Reads and drops up to count echo bytes.
   void DropEcho(std::size_t count);
@@ -134,4 +157,6 @@ private:
   ILinkClock& clock_;
   const std::atomic<bool>& cancel_;
   ICloneStatus& status_;
+  bool lateAnswerDue_ = false;
+  int lastRequest_ = -1;
 };

@@ -175,6 +175,9 @@ private:
   int PatchConfigBlock();
   int LeaveServiceMode();
   int StreamBlock(std::uint8_t header, int block, int shownTotal);
+  // A streamed send that fails once blocks have gone out: " Download Error!"
+  // (the radio holds part of the new data), and why on the second line.
+  int ReportHalfWritten(const char* reason);
 
   CCloneLink& link_;
   ICloneStatus& status_;

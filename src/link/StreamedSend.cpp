@@ -156,7 +156,8 @@ int CRadioSender::KeepRadioWords() {
   std::array<std::uint8_t, 2 * (kLastWordOf128 + 1)> held{};
   for (const int w : kept) {
     if (link_.PollEscape()) return kTransferAborted;
-    if (radio.ReadAlignWords(w, w, held.data()) != kAlignOk) return link_.ReportFailure(kCommunicationError);
+    if (radio.ReadAlignWords(w, w, held.data()) == kAlignOk) continue;
+    return link_.PollEscape() ? kTransferAborted : link_.ReportFailure(kCommunicationError);
   }
   for (const int w : kept) {
     if (w == 1) continue;  // recomputed once the data is final
@@ -176,12 +177,14 @@ int CRadioSender::PatchConfigBlock() {
   for (int repeats = 0;; ++repeats) {
     // Seconds go by in these exchanges: Esc is heard between the bytes.
     if (link_.PollEscape()) return kTransferAborted;
+    link_.BeginRequest(kCmdReadBlock, kConfigWireBlock);
     for (std::size_t i = 0; i < sizeof request; ++i) {
       if (i > 0) link_.Sleep(20);
       if (!link_.SendByte(request[i])) return link_.ReportFailure(kCommunicationError);
       link_.ReadByteLong(echo);
     }
     const int r = link_.ReceiveFrame(kCmdReadBlock, 0x81, block);
+    if (r == kLinkTimeout) link_.NoteLateAnswer();
     if (r == kLinkOk) {
       link_.Sleep(55);
       break;
@@ -204,6 +207,7 @@ int CRadioSender::PatchConfigBlock() {
     bool written = false;
     bool lastTimedOut = false;
     for (int attempt = 0; attempt < kConfigWriteAttempts && !written; ++attempt) {
+      link_.BeginRequest(kCmdWriteBlock, kConfigWireBlock);
       for (const std::uint8_t b : frame) {
         if (link_.PollEscape()) return kTransferAborted;
         link_.Sleep(20);
@@ -217,6 +221,7 @@ int CRadioSender::PatchConfigBlock() {
         std::uint8_t answer = 0;
         const int r = link_.ReadByte(answer);
         lastTimedOut = r == kLinkTimeout;
+        if (lastTimedOut) link_.NoteLateAnswer();
         if (r != kLinkOk) break;
         if (answer == kAck) written = true;
         if (answer == kAck || answer == kNak) break;
@@ -233,6 +238,8 @@ int CRadioSender::LeaveServiceMode() {
   link_.Sleep(200);
   for (int repeats = 0;; ++repeats) {
     if (link_.PollEscape()) return kTransferAborted;
+    // Bytes left of earlier exchanges are no answer to this restart.
+    link_.DrainInput(0);
     for (std::size_t i = 0; i < sizeof kStreamRestart; ++i) {
       if (i > 0) link_.Sleep(20);
       link_.SendByte(kStreamRestart[i]);
@@ -269,7 +276,7 @@ int CRadioSender::StreamBlock(std::uint8_t header, int block, int shownTotal) {
   for (const std::uint8_t b : frame) sum = static_cast<std::uint8_t>(sum + b);
 
   for (int refusals = 0;; ++refusals) {
-    if (refusals > kStreamNakLimit) return link_.ReportFailure(kCommunicationError);
+    if (refusals > kStreamNakLimit) return ReportHalfWritten(kCommunicationError);
     status_.SetStatusLine1("");
     status_.SetStatusLine2("");
     status_.SetStatusLine1("Please wait");
@@ -277,16 +284,18 @@ int CRadioSender::StreamBlock(std::uint8_t header, int block, int shownTotal) {
     link_.ShowBlockCounter(kSendCounter, block, shownTotal);
     status_.SetProgress(block);
     link_.Sleep(55);
+    // Stray bytes after an earlier block's answer must not pass for this
+    // block's echo and answer.
+    link_.DrainInput(0);
     for (const std::uint8_t b : frame)
-      if (!link_.SendByte(b)) return link_.ReportFailure(kCommunicationError);
+      if (!link_.SendByte(b)) return ReportHalfWritten(kCommunicationError);
     link_.Sleep(55);
-    if (!link_.SendByte(sum)) return link_.ReportFailure(kCommunicationError);
+    if (!link_.SendByte(sum)) return ReportHalfWritten(kCommunicationError);
     for (std::size_t i = 0; i < kStreamEchoCount; ++i) {
       std::uint8_t echo = 0;
       const int r = link_.ReadByteLong(echo);
-      if (r == kLinkFailed) return link_.ReportFailure(kNoResponse);
       // No echo: the lead is not connected, and no answer will come either.
-      if (r == kLinkTimeout) return link_.ReportFailure(kNoResponse);
+      if (r != kLinkOk) return ReportHalfWritten(kNoResponse);
     }
     bool again = false;
     const std::uint64_t deadline = link_.Clock().NowMicros() + kStreamAnswerMicros;
@@ -297,10 +306,10 @@ int CRadioSender::StreamBlock(std::uint8_t header, int block, int shownTotal) {
       while (r == kLinkTimeout) {
         if (link_.PollEscape()) return kTransferAborted;
         const std::uint64_t now = link_.Clock().NowMicros();
-        if (now >= deadline) return link_.ReportFailure(kNoResponse);
+        if (now >= deadline) return ReportHalfWritten(kNoResponse);
         r = link_.ReadByteBefore(answer, std::min(deadline, now + kEscPollMicros));
       }
-      if (r == kLinkFailed) return link_.ReportFailure(kNoResponse);
+      if (r == kLinkFailed) return ReportHalfWritten(kNoResponse);
       if (answer == kAck) return kTransferDone;
       if (answer == kNak) {
         again = true;
@@ -309,4 +318,10 @@ int CRadioSender::StreamBlock(std::uint8_t header, int block, int shownTotal) {
     }
     if (!again) return kTransferDone;
   }
+}
+
+int CRadioSender::ReportHalfWritten(const char* reason) {
+  link_.ReportFailure(kDownloadError);
+  status_.SetStatusLine2(reason);
+  return kTransferFailed;
 }

@@ -741,7 +741,8 @@ TEST_F(StreamedSendTest, RadioFallenSilentMidSendEndsTheSendWithinSeconds) {
   const CloneOutcome out = Send();
 
   EXPECT_LT(running.elapsed(), 10'000);
-  EXPECT_EQ(out.line1, " No response from radio ");
+  EXPECT_EQ(out.line1, " Download Error!");
+  EXPECT_EQ(out.line2, " No response from radio ");
   EXPECT_EQ(g_cloneOk, 0);
   pty.reset();
   EXPECT_EQ(sim->Writes().size(), 10u);

@@ -83,6 +83,28 @@ inline std::vector<std::uint8_t> ProgramImage(Family family) {
   return m;
 }
 
+// The radio has just been switched on and said 'P', where a streamed send starts.
+inline void PowerOnNow(CSimRadio& radio) {
+  radio.StartSwitchedOff();
+  radio.PowerOn(0);
+}
+
+// A streamed send reads the radio's own words first, one reply each: 0..16,
+// 63 and 127; the configuration block's exchanges or block 0 follow.
+inline constexpr int kStreamWordReplies = 19;
+
+// The two ways a streamed radio keeps a block from being taken, and what the
+// send then says.
+struct StreamRefusal {
+  const char* name;
+  SimFault fault;
+  const char* reason;
+};
+inline constexpr StreamRefusal kStreamRefusals[] = {
+    {"refused", SimFault::kNak, "Communication Error"},
+    {"unanswered", SimFault::kSilence, " No response from radio "},
+};
+
 inline std::vector<std::uint8_t> StreamRadio(bool oldConfig) {
   std::vector<std::uint8_t> m = RadioMemory(kMobile);
   m[kConfigBlock + 5] = oldConfig ? 0x05 : 0x07;

@@ -14,12 +14,6 @@
 
 namespace {
 
-// The radio has just been switched on and said 'P', where a streamed send starts.
-void PowerOnNow(CSimRadio& radio) {
-  radio.StartSwitchedOff();
-  radio.PowerOn(0);
-}
-
 // The radio's check word as it must read after a send: the 8-bit sum of the
 // bytes of words 2..12 and, high, the product code.
 std::uint16_t CheckWordOf(const std::vector<std::uint8_t>& m) {
@@ -44,9 +38,6 @@ std::vector<std::uint8_t> OwnWordsRadio(bool oldConfig) {
   return m;
 }
 
-// A send reads the radio's own words first, one reply each: 0..16, 63 and
-// 127; the configuration block's read and writes follow.
-constexpr int kWordReplies = 19;
 
 SendSettings StreamSettingsWithEepromEnd(int eepromEnd) {
   SendSettings s = StreamSettings();
@@ -183,8 +174,8 @@ TEST_F(RadioSend, StreamedSendRefusalsSendNothing) {
 
 TEST_F(RadioSend, StreamedSendGivesUpOnARadioFallenSilent) {
   // The radio echoes block 10 but never answers it: the send waits three
-  // seconds for the answer, then ends and says so; Esc while it waits is
-  // heard at once.
+  // seconds for the answer, then ends and says the radio is half-written and
+  // why; Esc while it waits is heard at once.
   for (const bool esc : {false, true}) {
     Reset(kMobile);
     fields_.modelGroup = 0x60;
@@ -205,7 +196,10 @@ TEST_F(RadioSend, StreamedSendGivesUpOnARadioFallenSilent) {
       EXPECT_GE(waited, 3'000'000u);
       EXPECT_LT(waited, 3'500'000u);
     }
-    EXPECT_EQ(status_.line1, esc ? " Download Error!" : " No response from radio ");
+    EXPECT_EQ(status_.line1, " Download Error!");
+    if (!esc) {
+      EXPECT_EQ(status_.line2, " No response from radio ");
+    }
     EXPECT_EQ(radio.Writes().size(), 10u);
     ExpectProgramUntouched();
     status_.onCounter = nullptr;
@@ -336,7 +330,8 @@ TEST_F(RadioSend, StreamedFaults) {
   PowerOnNow(refused);
   refused.Plan({SimFault::kNak, 5, 1000});
   EXPECT_EQ(Send(refused, StreamSettings()), kTransferFailed);
-  EXPECT_EQ(status_.line1, "Communication Error");
+  EXPECT_EQ(status_.line1, " Download Error!");
+  EXPECT_EQ(status_.line2, "Communication Error");
   ExpectProgramUntouched();
 
   Reset(kMobile);
@@ -356,10 +351,10 @@ TEST_F(RadioSend, EscIsHeardWhileTheConfigurationBlockIsWrittenAgain) {
   fields_.modelGroup = 0x00;  // VHF
   CSimRadio radio(SimProtocol::kStreamed, StreamRadio(true), 1, 58);
   PowerOnNow(radio);
-  radio.Plan({SimFault::kNak, kWordReplies + 1, 1000});
+  radio.Plan({SimFault::kNak, kStreamWordReplies + 1, 1000});
   EscClock clock;
   clock.cancel = &cancel_;
-  clock.pressNow = [&] { return radio.Replies() >= kWordReplies + 2; };
+  clock.pressNow = [&] { return radio.Replies() >= kStreamWordReplies + 2; };
   CSimLink port(radio, clock);
   CCloneLink link(port, clock, cancel_, status_);
   EXPECT_EQ(SendToRadio(link, StreamSettings(), hooks_), kTransferAborted);
@@ -372,15 +367,7 @@ TEST_F(RadioSend, EscIsHeardWhileTheConfigurationBlockIsWrittenAgain) {
 TEST_F(RadioSend, AConfigurationBlockTheRadioNeverTakesEndsTheSend) {
   // The older radio refuses its configuration block at every attempt, or
   // leaves it unanswered: the send says so and writes nothing else.
-  struct Case {
-    const char* name;
-    SimFault fault;
-    const char* line1;
-  } cases[] = {
-      {"refused", SimFault::kNak, "Communication Error"},
-      {"unanswered", SimFault::kSilence, " No response from radio "},
-  };
-  for (const Case& c : cases) {
+  for (const StreamRefusal& c : kStreamRefusals) {
     SCOPED_TRACE(c.name);
     Reset(kMobile);
     fields_.modelGroup = 0x00;  // VHF
@@ -388,9 +375,9 @@ TEST_F(RadioSend, AConfigurationBlockTheRadioNeverTakesEndsTheSend) {
     PowerOnNow(radio);
     const std::vector<std::uint8_t> original = radio.Memory();
     // Every one of the send's ten attempts, after the block's read.
-    radio.Plan({c.fault, kWordReplies + 1, 10});
+    radio.Plan({c.fault, kStreamWordReplies + 1, 10});
     EXPECT_EQ(Send(radio, StreamSettings()), kTransferFailed);
-    EXPECT_EQ(status_.line1, c.line1);
+    EXPECT_EQ(status_.line1, c.reason);
     EXPECT_TRUE(radio.Writes().empty());
     EXPECT_EQ(radio.Memory(), original);
     ExpectProgramUntouched();

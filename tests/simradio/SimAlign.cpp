@@ -42,7 +42,7 @@ void CSimRadio::HandleAlignByte(std::uint8_t byte, Micros now) {
 void CSimRadio::AlignAck() {
   const std::optional<SimFault> fault = FaultForReply();
   if (fault == SimFault::kSilence) return;
-  output_.push_back(fault == SimFault::kNak ? kNakByte : kAckByte);
+  Emit({fault == SimFault::kNak ? kNakByte : kAckByte}, fault);
 }
 
 void CSimRadio::AnswerAlignFrame() {

@@ -34,9 +34,9 @@ void CSimRadio::PowerOn(Micros now) {
 
 void CSimRadio::Advance(Micros now) {
   AdvanceNoise(now);
-  if (heldAnswerAt_ && *heldAnswerAt_ <= now) {
-    heldAnswerAt_.reset();
-    output_.push_back(heldAnswer_);
+  while (!held_.empty() && held_.front().first <= now) {
+    output_.push_back(held_.front().second);
+    held_.pop_front();
   }
   if (powerCycle_.exchange(false) || (powerOnAt_ && *powerOnAt_ <= now)) PowerOn(now);
   AdvanceAlign(now);
@@ -46,14 +46,38 @@ void CSimRadio::AdvanceNoise(Micros now) {
   if (!noiseEvery_) return;
   // Bytes that mean nothing to either protocol's reader.
   static constexpr std::uint8_t kNoise[] = {0x5A, 0x00, 0xFF, 0x13, 0x82, 0x7E, 0x06, 0x15};
+  const bool talking = !talk_.empty();
   for (; nextNoise_ <= now; nextNoise_ += *noiseEvery_) {
-    if (state_ != State::kOff) {
+    if (state_ != State::kOff && !talking) {
       nextNoise_ += (now - nextNoise_) / *noiseEvery_ * *noiseEvery_;
       continue;
     }
-    output_.push_back(kNoise[static_cast<std::size_t>(strayBytes_) % std::size(kNoise)]);
+    const auto at = static_cast<std::size_t>(strayBytes_);
+    output_.push_back(talking ? static_cast<std::uint8_t>(talk_[at % talk_.size()]) : kNoise[at % std::size(kNoise)]);
     ++strayBytes_;
   }
+}
+
+void CSimRadio::Hold(std::uint8_t byte, Micros at) {
+  auto it = held_.end();
+  while (it != held_.begin() && std::prev(it)->first > at) --it;
+  held_.insert(it, {at, byte});
+}
+
+void CSimRadio::Emit(const std::vector<std::uint8_t>& reply, std::optional<SimFault> fault) {
+  for (const std::uint8_t b : reply) {
+    if (fault == SimFault::kLate)
+      Hold(b, now_ + lateDelay_);
+    else
+      output_.push_back(b);
+  }
+  if (fault == SimFault::kStray) EmitStray();
+}
+
+void CSimRadio::EmitStray() {
+  // Neither ACK, NAK, 'P' nor a frame command.
+  for (int i = 0; i < kSimStrayBytes; ++i) output_.push_back(static_cast<std::uint8_t>(0xA0 + i));
+  strayBytes_ += kSimStrayBytes;
 }
 
 std::optional<CSimRadio::Micros> CSimRadio::NextEvent() const {
@@ -62,8 +86,8 @@ std::optional<CSimRadio::Micros> CSimRadio::NextEvent() const {
     if (at && (!next || *at < *next)) next = at;
   };
   take(powerOnAt_);
-  take(heldAnswerAt_);
-  if (noiseEvery_ && state_ == State::kOff) take(nextNoise_);
+  if (!held_.empty()) take(held_.front().first);
+  if (noiseEvery_ && (state_ == State::kOff || !talk_.empty())) take(nextNoise_);
   return next;
 }
 
@@ -84,6 +108,7 @@ std::uint8_t CSimRadio::MemoryByte(std::size_t offset) const {
 }
 
 void CSimRadio::Receive(std::uint8_t byte, Micros now) {
+  now_ = now;
   switch (state_) {
     case State::kOff:
       if (autoPowerOn_ && !powerOnAt_) powerOnAt_ = now + *autoPowerOn_;
@@ -180,9 +205,16 @@ void CSimRadio::ReceiveStreamByte(std::uint8_t byte, Micros now) {
   for (std::size_t i = 0; i + 1 < frame_.size(); ++i) sum = static_cast<std::uint8_t>(sum + frame_[i]);
   const bool good = frame_[1] == kStreamMark && sum == frame_.back();
   const int number = frame_[2];
-  const std::optional<SimFault> fault = FaultForReply();
+  std::optional<SimFault> fault = FaultForReply();
+  for (const auto& [refused, how] : refusedBlocks_)
+    if (refused == number) fault = how;
   if (fault == SimFault::kSilence) {
     frame_.clear();
+    return;
+  }
+  if (fault == SimFault::kStray) {
+    frame_.clear();
+    EmitStray();
     return;
   }
   if (!good || fault == SimFault::kNak) {
@@ -207,8 +239,7 @@ void CSimRadio::AnswerStreamBlock(std::uint8_t answer, Micros now) {
     output_.push_back(answer);
     return;
   }
-  heldAnswer_ = answer;
-  heldAnswerAt_ = now + *streamAnswerDelay_;
+  Hold(answer, now + *streamAnswerDelay_);
 }
 
 void CSimRadio::SendStreamBlock() {
@@ -301,7 +332,7 @@ void CSimRadio::AnswerFrame() {
       for (std::size_t i = 0; i < kBlockSize && base + i < memory_.size(); ++i) memory_[base + i] = frame_[3 + i];
       writes_.push_back({SimWrite::kBlock, frame_[2]});
       ++takenBlocks_;
-      output_.push_back(kAckByte);
+      Emit({kAckByte}, fault);
       return;
     }
     default:
@@ -315,13 +346,12 @@ void CSimRadio::SendFrame(std::uint8_t cmd, const std::vector<std::uint8_t>& dat
   std::uint8_t len = static_cast<std::uint8_t>(data.size() + 1);
   if (fault == SimFault::kBadLength) ++len;
   std::uint8_t sum = static_cast<std::uint8_t>(cmd + len);
-  output_.push_back(cmd);
-  output_.push_back(len);
+  std::vector<std::uint8_t> reply{cmd, len};
   for (std::size_t i = 0; i < data.size(); ++i) {
     const bool garbled = fault == SimFault::kGarbled && i == 0;
-    output_.push_back(garbled ? static_cast<std::uint8_t>(data[i] ^ 0x01) : data[i]);
+    reply.push_back(garbled ? static_cast<std::uint8_t>(data[i] ^ 0x01) : data[i]);
     sum = static_cast<std::uint8_t>(sum + data[i]);
   }
-  if (fault == SimFault::kTruncate) return;
-  output_.push_back(fault == SimFault::kBadSum ? static_cast<std::uint8_t>(sum + 1) : sum);
+  if (fault != SimFault::kTruncate) reply.push_back(fault == SimFault::kBadSum ? static_cast<std::uint8_t>(sum + 1) : sum);
+  Emit(reply, fault);
 }

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "model/RadioImage.h"
@@ -24,8 +26,14 @@ enum class SimFault {
   kOtherValue,   // a word write is answered with another value than written
   kWrongNumber,  // a streamed block carries a number past the radio's last block
   kAheadNumber,  // a streamed block is the one after it, number and data, as from a radio that skipped one
-  kGarbled       // a frame reply's first data byte arrives changed, its sum that of the bytes sent
+  kGarbled,      // a frame reply's first data byte arrives changed, its sum that of the bytes sent
+  kLate,         // a frame reply comes whole but late (SetLateAnswerDelay), as from a slow radio
+  kStray         // stray bytes follow a frame reply; a streamed block is not taken and
+                 // answered with stray bytes only, neither 0x06 nor 0x15
 };
+
+// How many stray bytes a kStray reply brings.
+inline constexpr int kSimStrayBytes = 21;
 
 // One write the radio carried out, in order.
 struct SimWrite {
@@ -72,6 +80,14 @@ public:
     noiseEvery_ = every;
     nextNoise_ = every;
   }
+  // Whatever it does, the line brings a byte of this text every `every`, as
+  // another device on the chosen port or a receive line that floats does.
+  void TalkWithoutPause(std::string text, Micros every) {
+    talk_ = std::move(text);
+    NoiseWhileOff(every);
+  }
+  // How long a kLate reply is held back (400 ms unless set).
+  void SetLateAnswerDelay(Micros delay) { lateDelay_ = delay; }
   // How many stray bytes it has put on the line.
   int StrayBytes() const { return strayBytes_; }
   void PowerOn(Micros now);
@@ -84,6 +100,9 @@ public:
   // it answers no more: the cable still echoes, but no frame, 0x06 or 0x15
   // comes, as from a radio that hangs in the middle of a send.
   void FallSilentAfterBlocks(int blocks) { silentAfterBlocks_ = takenBlocks_ + blocks; }
+  // Every time the PC sends this streamed block it is refused (kNak) or left
+  // unanswered (kSilence), and not taken.
+  void RefuseStreamedBlock(int number, SimFault how) { refusedBlocks_.push_back({number, how}); }
   // It answers each streamed block this long after taking it, as a radio
   // busy writing its memory does.
   void AnswerStreamBlocksAfter(Micros delay) { streamAnswerDelay_ = delay; }
@@ -171,8 +190,16 @@ private:
   int takenBlocks_ = 0;
   std::optional<int> silentAfterBlocks_;
   std::optional<Micros> streamAnswerDelay_;
-  std::uint8_t heldAnswer_ = 0;
-  std::optional<Micros> heldAnswerAt_;
+  std::vector<std::pair<int, SimFault>> refusedBlocks_;
+  // Bytes held back until their time, in time order.
+  std::deque<std::pair<Micros, std::uint8_t>> held_;
+  void Hold(std::uint8_t byte, Micros at);
+  // Puts a reply out, at once or held back by kLate, followed by stray bytes for kStray.
+  void Emit(const std::vector<std::uint8_t>& reply, std::optional<SimFault> fault);
+  void EmitStray();
+  Micros now_ = 0;  // when the byte being handled came
+  Micros lateDelay_ = 400'000;
+  std::string talk_;
   bool streamFinished_ = false;
   std::vector<SimWrite> writes_;
   std::vector<int> misreported_;

@@ -5,7 +5,9 @@
 // on, as the program asks before a streamed send and before an alignment;
 // "d" tells what changed in its memory since the last "d" and whether its
 // transmitter is keyed (also told when it ends); "l N" loses its next N
-// answers, as a bad cable would.
+// answers, as a bad cable would; "late N" sends its next N answers 400 ms
+// late; "stray N" puts stray bytes after its next N answers. --talk puts a
+// device on the line that sends text without pause.
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -27,6 +29,8 @@ std::atomic<bool> g_stop{false};
 std::atomic<bool> g_interrupt{false};
 std::atomic<bool> g_dump{false};
 std::atomic<int> g_lose{0};
+std::atomic<int> g_late{0};
+std::atomic<int> g_stray{0};
 void OnSignal(int) {
   g_stop = true;
   g_interrupt = true;
@@ -51,14 +55,16 @@ void TellChanges(CSimRadio& radio, std::vector<std::uint8_t>& shown) {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: rp58-simradio [--stream] [--eeprom-end 63|127] [--off | --align] <file.K58|file.P58>\n"
+               "usage: rp58-simradio [--stream] [--eeprom-end 63|127] [--off | --align | --talk] <file.K58|file.P58>\n"
                "  --stream      speak the streamed block protocol (flash start 0x1DC00)\n"
                "  --eeprom-end  the radio's EEPROM end word for the streamed layout (default 127)\n"
                "  --off         start switched off; it comes on 2 s after the program first calls\n"
                "  --align       start switched off; it comes on by itself and says so every 2 s\n"
                "                until the program answers (Alignment without pressing Enter)\n"
+               "  --talk        no radio: a device on the line sends text without pause\n"
                "Press Enter to switch the radio off and on; \"d\" Enter tells what changed in its memory\n"
-               "and whether it is keyed; \"l N\" Enter loses its next N answers.\n");
+               "and whether it is keyed; \"l N\" Enter loses its next N answers; \"late N\" Enter sends\n"
+               "them 400 ms late; \"stray N\" Enter puts stray bytes after them.\n");
   return 1;
 }
 }  // namespace
@@ -67,6 +73,7 @@ int main(int argc, char** argv) {
   bool stream = false;
   bool off = false;
   bool align = false;
+  bool talk = false;
   int eepromEnd = 127;
   std::string file;
   for (int i = 1; i < argc; ++i) {
@@ -77,6 +84,8 @@ int main(int argc, char** argv) {
       off = true;
     } else if (arg == "--align") {
       align = true;
+    } else if (arg == "--talk") {
+      talk = true;
     } else if (arg == "--eeprom-end" && i + 1 < argc) {
       eepromEnd = std::atoi(argv[++i]);
     } else if (!arg.empty() && arg[0] != '-' && file.empty()) {
@@ -85,7 +94,7 @@ int main(int argc, char** argv) {
       return Usage();
     }
   }
-  if (file.empty() || (eepromEnd != 63 && eepromEnd != 127) || (align && (off || stream))) return Usage();
+  if (file.empty() || (eepromEnd != 63 && eepromEnd != 127) || (align && (off || stream)) || (talk && (off || align))) return Usage();
 
   const std::unique_ptr<CSimRadio> served =
       RadioServingFile(file, stream ? SimProtocol::kStreamed : SimProtocol::kPolled, eepromEnd);
@@ -99,6 +108,11 @@ int main(int argc, char** argv) {
     radio.PowerOnAfterFirstByte(2'000'000);
   }
   if (align) radio.ComeOnByItself(1'000'000, 2'000'000);
+  if (talk) {
+    // It never comes on; the text has a 'P' in it, as a radio's power-up byte.
+    radio.StartSwitchedOff();
+    radio.TalkWithoutPause("PING 192.168.1.20: OK\r\n", 1'200);
+  }
   CPtyRadio pty(radio);
   if (!pty.Create()) {
     std::perror("rp58-simradio: openpty");
@@ -125,6 +139,12 @@ int main(int argc, char** argv) {
       } else if (line.size() > 2 && line[0] == 'l' && line[1] == ' ') {
         g_lose = std::atoi(line.c_str() + 2);
         g_interrupt = true;
+      } else if (line.rfind("late ", 0) == 0) {
+        g_late = std::atoi(line.c_str() + 5);
+        g_interrupt = true;
+      } else if (line.rfind("stray ", 0) == 0) {
+        g_stray = std::atoi(line.c_str() + 6);
+        g_interrupt = true;
       }
       line.clear();
     }
@@ -136,10 +156,19 @@ int main(int argc, char** argv) {
     g_interrupt = false;
     if (g_stop) break;
     if (g_dump.exchange(false)) TellChanges(radio, shown);
-    if (const int lose = g_lose.exchange(0); lose > 0) {
-      radio.Plan({SimFault::kSilence, radio.Replies(), lose});
-      std::printf("its next %d answer(s) will be lost\n", lose);
-      std::fflush(stdout);
+    const struct {
+      std::atomic<int>& count;
+      SimFault fault;
+      const char* told;
+    } plans[] = {{g_lose, SimFault::kSilence, "lost"},
+                 {g_late, SimFault::kLate, "400 ms late"},
+                 {g_stray, SimFault::kStray, "followed by stray bytes"}};
+    for (const auto& plan : plans) {
+      if (const int n = plan.count.exchange(0); n > 0) {
+        radio.Plan({plan.fault, radio.Replies(), n});
+        std::printf("its next %d answer(s) will be %s\n", n, plan.told);
+        std::fflush(stdout);
+      }
     }
   }
   TellChanges(radio, shown);
