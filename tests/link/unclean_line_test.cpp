@@ -201,7 +201,7 @@ TEST_P(UncleanLine, StrayBytesNeverStandInForABlocksOwnAnswer) {
     PowerOnNow(radio);
     const std::vector<std::uint8_t> original = radio.Memory();
     radio.Plan({SimFault::kStray, kStreamWordReplies, 1});
-    radio.RefuseStreamedBlock(1, c.fault);
+    radio.FaultOnBlock(1, c.fault, 1000);
     EXPECT_EQ(SendOver(radio, StreamSettings()), kTransferFailed);
     EXPECT_EQ(status_.line1, " Download Error!");
     EXPECT_EQ(status_.line2, c.reason);
@@ -210,6 +210,25 @@ TEST_P(UncleanLine, StrayBytesNeverStandInForABlocksOwnAnswer) {
     EXPECT_TRUE(SameBlock(radio.Memory().data(), original.data(), 1));
     ExpectProgramUntouched();
   }
+}
+
+TEST_P(UncleanLine, StrayBytesNeverStandInForAPolledBlocksAnswer) {
+  // Stray bytes follow block 4's answer; block 5 is refused once. The echo
+  // byte the strays would push into block 5's answer is an ACK, yet block 5
+  // is sent again and the radio holds every block the send wrote.
+  constexpr int kStrayBlock = 4;
+  constexpr int kRefused = kStrayBlock + 1;
+  // The strays stand in for the first echoes, so the answer read would be
+  // the echo of data byte 108.
+  constexpr std::size_t kPushedIntoAnswer = 108;
+  g_pRadioImage[kBlockSize * kRefused + kPushedIntoAnswer] = kAck;
+  before_ = std::vector<std::uint8_t>(g_pRadioImage, g_pRadioImage + kImageBufferSize);
+  CSimRadio radio(SimProtocol::kPolled, Radio(kMobile), 1, 256);
+  radio.FaultOnBlock(WireBlockOf(kStrayBlock), SimFault::kStray, 1);
+  radio.FaultOnBlock(WireBlockOf(kRefused), SimFault::kNak, 1);
+  ASSERT_EQ(SendOver(radio, MobileSettings()), kTransferDone);
+  EXPECT_EQ(radio.Memory()[kBlockSize * kRefused + kPushedIntoAnswer], kAck);
+  for (int b = kStrayBlock; b <= 8; ++b) EXPECT_TRUE(SameBlock(radio.Memory().data(), g_pRadioImage, b)) << b;
 }
 
 TEST_P(UncleanLine, AStreamedSendKeepsOnlyTheRadiosOwnWordsWhenAnswersComeLate) {

@@ -97,6 +97,16 @@ std::optional<SimFault> CSimRadio::FaultForReply() {
   return fault;
 }
 
+std::optional<SimFault> CSimRadio::FaultForBlock(int number) {
+  std::optional<SimFault> fault = FaultForReply();
+  for (BlockFault& own : blockFaults_) {
+    if (own.number != number || own.times <= 0) continue;
+    --own.times;
+    return own.fault;
+  }
+  return fault;
+}
+
 std::optional<SimFault> CSimRadio::PeekFault() const {
   for (const SimFaultPlan& plan : plans_)
     if (replies_ >= plan.firstReply && replies_ < plan.firstReply + plan.count) return plan.fault;
@@ -205,9 +215,7 @@ void CSimRadio::ReceiveStreamByte(std::uint8_t byte, Micros now) {
   for (std::size_t i = 0; i + 1 < frame_.size(); ++i) sum = static_cast<std::uint8_t>(sum + frame_[i]);
   const bool good = frame_[1] == kStreamMark && sum == frame_.back();
   const int number = frame_[2];
-  std::optional<SimFault> fault = FaultForReply();
-  for (const auto& [refused, how] : refusedBlocks_)
-    if (refused == number) fault = how;
+  const std::optional<SimFault> fault = FaultForBlock(number);
   if (fault == SimFault::kSilence) {
     frame_.clear();
     return;
@@ -323,7 +331,7 @@ void CSimRadio::AnswerFrame() {
     case 0xF3: {
       if (len != 0x82) return;
       const std::size_t base = kBlockSize * (static_cast<std::size_t>(frame_[2]) + 2);
-      const std::optional<SimFault> fault = FaultForReply();
+      const std::optional<SimFault> fault = FaultForBlock(frame_[2]);
       if (fault == SimFault::kSilence) return;
       if (fault == SimFault::kNak) {
         output_.push_back(kNakByte);

@@ -100,9 +100,9 @@ public:
   // it answers no more: the cable still echoes, but no frame, 0x06 or 0x15
   // comes, as from a radio that hangs in the middle of a send.
   void FallSilentAfterBlocks(int blocks) { silentAfterBlocks_ = takenBlocks_ + blocks; }
-  // Every time the PC sends this streamed block it is refused (kNak) or left
-  // unanswered (kSilence), and not taken.
-  void RefuseStreamedBlock(int number, SimFault how) { refusedBlocks_.push_back({number, how}); }
+  // The next `times` answers to this block, streamed (its number) or written
+  // with 0xF3 (its wire number), get the fault instead of any planned one.
+  void FaultOnBlock(int number, SimFault fault, int times) { blockFaults_.push_back({number, fault, times}); }
   // It answers each streamed block this long after taking it, as a radio
   // busy writing its memory does.
   void AnswerStreamBlocksAfter(Micros delay) { streamAnswerDelay_ = delay; }
@@ -190,7 +190,14 @@ private:
   int takenBlocks_ = 0;
   std::optional<int> silentAfterBlocks_;
   std::optional<Micros> streamAnswerDelay_;
-  std::vector<std::pair<int, SimFault>> refusedBlocks_;
+  struct BlockFault {
+    int number;
+    SimFault fault;
+    int times;
+  };
+  std::vector<BlockFault> blockFaults_;
+  // The fault of a block's answer: its own, else the one planned.
+  std::optional<SimFault> FaultForBlock(int number);
   // Bytes held back until their time, in time order.
   std::deque<std::pair<Micros, std::uint8_t>> held_;
   void Hold(std::uint8_t byte, Micros at);
