@@ -328,6 +328,54 @@ TEST_F(CloneDlgTest, EscStopsTheReadAndKeepsThePreviousData) {
   }
 }
 
+// COM1 on a device that sends text without pause, a 'P' among it: Esc or the
+// window's close box ends a read, a send and a recovery within two seconds
+// of the press, whatever the transfer took the text for, and the program
+// goes on to read a radio.
+TEST_F(CloneDlgTest, EscOrTheCloseBoxEndsATransferOnALineThatNeverGoesQuiet) {
+  struct Row {
+    const char* name;
+    int command;
+    bool closeWindow;
+  };
+  for (const Row& r : {Row{"read, Esc", kCmdReadFromRadio, false}, Row{"send, close box", kCmdSendToRadio, true},
+                       Row{"recovery, Esc", kCmdAdjustmentRecover, false}, Row{"read, close box", kCmdReadFromRadio, true}}) {
+    SCOPED_TRACE(r.name);
+    StartWith(kMobile);
+    CSimRadio& radio = Radio(SimProtocol::kPolled, RadioMemory(kMobile));
+    radio.StartSwitchedOff();
+    radio.TalkWithoutPause("PING 192.168.1.20: OK\r\n", 1'200);
+    Serve();
+    QElapsedTimer running, sincePress;
+    onRunning = [&](CCloneDlg& clone) {
+      if (!running.isValid()) running.start();
+      // A transfer that does not hear the press fails the test; quiet, the
+      // line lets it end instead of hanging the suite.
+      if (sincePress.isValid() && sincePress.elapsed() > 10'000) pty->Stop();
+      if (sincePress.isValid() || running.elapsed() < 3'000) return;
+      sincePress.start();
+      if (r.closeWindow)
+        clone.close();
+      else
+        QTest::keyClick(&clone, Qt::Key_Escape);
+    };
+
+    Run(r.command);
+
+    ASSERT_TRUE(sincePress.isValid()) << "the transfer ended before the press";
+    EXPECT_LT(sincePress.elapsed(), 2'000);
+    EXPECT_EQ(g_cloneOk, 0);
+    onRunning = nullptr;
+    pty.reset();
+    EXPECT_TRUE(sim->Writes().empty());
+    msgs.clear();
+  }
+  Radio(SimProtocol::kPolled, RadioMemory(kMobile));
+  Serve();
+  EXPECT_TRUE(Read().okShown);
+  EXPECT_EQ(g_cloneOk, 1);
+}
+
 // Space while the radio is read or written, as a user leaning on the keyboard
 // presses it: Start and Cancel are hidden then, and none of them takes it.
 TEST_F(CloneDlgTest, SpaceDuringATransferDoesNotStopIt) {
