@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 namespace {
 
@@ -148,6 +149,15 @@ int SyncFolder(const std::string& folder) {
   return error;
 }
 
+WriteStepHook g_writeStepHook = nullptr;
+
+// False, with errno set, when the hook fails the step.
+bool StepAllowed(WriteStep step) {
+  const int error = g_writeStepHook != nullptr ? g_writeStepHook(step) : 0;
+  if (error != 0) errno = error;
+  return error == 0;
+}
+
 // What an existing plain file holds beyond its first `from` bytes.
 int ReadTail(const std::string& path, std::size_t from, std::size_t size, std::vector<std::uint8_t>& tail) {
   const Descriptor in{OpenPlainFile(path)};
@@ -166,6 +176,8 @@ bool ReadPlainFile(const std::string& path, std::size_t limit, std::vector<std::
   ReadUpTo(in.fd, limit, out);
   return true;
 }
+
+WriteStepHook SetWriteStepHook(WriteStepHook hook) { return std::exchange(g_writeStepHook, hook); }
 
 int WriteFileWhole(const std::string& linkPath, const std::vector<std::uint8_t>& bytes, OldTail keep) {
   std::string path;
@@ -186,7 +198,8 @@ int WriteFileWhole(const std::string& linkPath, const std::vector<std::uint8_t>&
   const std::string folder = bare ? "." : slash == 0 ? "/" : path.substr(0, slash);
   RemoveStaleTemporaries(folder, target);
   const std::string tmp = (bare ? "" : path.substr(0, slash + 1)) + TemporaryPrefix(target) + std::to_string(::getpid());
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  const int fd =
+      StepAllowed(WriteStep::kOpenTemporary) ? ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600) : -1;
   if (fd < 0) return errno;
   // The first step that fails gives the reason; errno is read at once.
   int error = 0;
@@ -194,7 +207,7 @@ int WriteFileWhole(const std::string& linkPath, const std::vector<std::uint8_t>&
     if (error == 0 && !ok) error = errno != 0 ? errno : EIO;
   };
   errno = 0;
-  step(WriteAll(fd, bytes.data(), bytes.size()));
+  step(StepAllowed(WriteStep::kWriteTemporary) && WriteAll(fd, bytes.data(), bytes.size()));
   if (error == 0) step(WriteAll(fd, tail.data(), tail.size()));
   if (exists) {
     ::fchmod(fd, old.st_mode & 07777);
@@ -204,12 +217,13 @@ int WriteFileWhole(const std::string& linkPath, const std::vector<std::uint8_t>&
     ::umask(mask);
     ::fchmod(fd, 0666 & ~mask);
   }
-  if (error == 0) step(::fsync(fd) == 0);
+  if (error == 0) step(StepAllowed(WriteStep::kSyncTemporary) && ::fsync(fd) == 0);
   step(::close(fd) == 0);
-  if (error == 0) step(::rename(tmp.c_str(), path.c_str()) == 0);
+  if (error == 0) step(StepAllowed(WriteStep::kRename) && ::rename(tmp.c_str(), path.c_str()) == 0);
   if (error != 0) {
     ::unlink(tmp.c_str());
     return error;
   }
+  if (!StepAllowed(WriteStep::kSyncFolder)) return errno;
   return SyncFolder(folder);
 }

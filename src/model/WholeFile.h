@@ -26,3 +26,13 @@ enum class OldTail {
 // a folder, a FIFO or a device. Returns 0, or the system's error number of
 // the step that failed.
 int WriteFileWhole(const std::string& path, const std::vector<std::uint8_t>& bytes, OldTail tail);
+
+// The steps of WriteFileWhole in the order they run, for a test that makes
+// one of them fail or stops the process there: a failure a test cannot
+// otherwise bring about (a rename refused to root) must still be seen.
+enum class WriteStep { kOpenTemporary, kWriteTemporary, kSyncTemporary, kRename, kSyncFolder };
+// Runs before each step: 0 lets the step run, an error number fails it with
+// that error, as if the system had answered so.
+using WriteStepHook = int (*)(WriteStep step);
+// Installs the hook (nullptr for none) and returns the one it replaces.
+WriteStepHook SetWriteStepHook(WriteStepHook hook);

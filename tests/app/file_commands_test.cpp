@@ -291,3 +291,29 @@ TEST_F(FileCommandsTest, AShortFileIsToldOfOnceAfterTheLoad) {
   EXPECT_EQ(g_isPortable, 1);
   EXPECT_EQ(ShownSlot().has_value(), true);
 }
+
+// A save whose last step, the rename over the old file, is refused (a shared
+// folder's sticky bit) says so, leaves the old file and no temporary, and
+// keeps the changes marked: leaving still asks to save them.
+TEST_F(FileCommandsTest, ASaveWhoseRenameIsRefusedKeepsTheOldFileAndTheChanges) {
+  const std::string target = dir.File("m.K58");
+  const std::vector<unsigned char> old = ReadWholeFile(target);
+  g_dataModified = 1;
+  files.Choose(target);
+  {
+    const FailedWriteStep refused(WriteStep::kRename, EPERM);
+    dlg->Action(kCmdSaveFile)->trigger();
+  }
+  EXPECT_EQ(msgs.texts(), std::vector<std::string>{"Problem Saving file\n    " + target +
+                                                   "\n\n   Press any key\nOperation not permitted"});
+  EXPECT_EQ(ReadWholeFile(target), old);
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    EXPECT_EQ(entry.path().filename().string().rfind(".m.K58.save-", 0), std::string::npos) << entry.path();
+  EXPECT_EQ(g_dataModified, 1);
+  EXPECT_EQ(dlg->FileLine(), "File:m.K58");
+  msgs.clear();
+  msgs.Answer(kIdCancel);
+  dlg->close();
+  EXPECT_EQ(msgs.texts(), std::vector<std::string>{kQuestion});
+  EXPECT_TRUE(dlg->isVisible());
+}

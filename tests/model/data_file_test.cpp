@@ -516,6 +516,40 @@ TEST_F(DataFileTest, AFailedWriteKeepsTheOldFileAndTheDirtyFlag) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);  // no temporary left behind
 }
 
+// Whichever step of the write fails, the last one (the rename a shared
+// folder's sticky bit forbids) included, the save says so and leaves the old
+// file, no temporary and the changes marked unsaved.
+TEST_F(DataFileTest, ASaveFailingAtAnyStepBeforeTheFileIsInPlaceSaysSoAndKeepsTheOldFile) {
+  struct Row {
+    WriteStep step;
+    int error;
+  };
+  const Row rows[] = {{WriteStep::kOpenTemporary, EACCES},
+                      {WriteStep::kWriteTemporary, ENOSPC},
+                      {WriteStep::kSyncTemporary, EIO},
+                      {WriteStep::kRename, EPERM}};
+  const Bytes old(kImageSize, 0x11);
+  WriteWholeFile("radio.K58", old);
+  SetImage(PatternImage(0x61, 0x0B));
+  for (const Row& row : rows) {
+    SCOPED_TRACE(static_cast<int>(row.step));
+    msgs_.clear();
+    g_dataModified = 1;
+    {
+      const FailedWriteStep refused(row.step, row.error);
+      EXPECT_FALSE(g_dataFile.SaveDataFile("radio.K58"));
+    }
+    EXPECT_EQ(msgs_.texts(), std::vector<std::string>{"Problem Saving file\n    radio.K58\n\n   Press any key\n" +
+                                                      std::generic_category().message(row.error)});
+    EXPECT_EQ(g_dataModified, 1);
+    EXPECT_EQ(ReadWholeFile("radio.K58"), old);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);  // no temporary left behind
+  }
+  // The same save goes through once the folder lets it.
+  EXPECT_TRUE(g_dataFile.SaveDataFile("radio.K58"));
+  EXPECT_EQ(ReadWholeFile("radio.K58")[area::kFamilyCode], 0x61);
+}
+
 // A save never puts a file in place of a folder or a FIFO, whether named
 // directly or through a link.
 TEST_F(DataFileTest, ASaveNeverReplacesAFolderOrAFifo) {

@@ -9,7 +9,11 @@
 
 namespace {
 constexpr auto kPatience = std::chrono::seconds(5);
-}
+
+WriteStep g_failedStep = WriteStep::kRename;
+int g_stepError = 0;
+int FailTheStep(WriteStep step) { return step == g_failedStep ? g_stepError : 0; }
+}  // namespace
 
 FifoTrap::FifoTrap(std::string path) : path_(std::move(path)) {
   if (::mkfifo(path_.c_str(), 0644) != 0) throw std::runtime_error("mkfifo failed: " + path_);
@@ -45,3 +49,11 @@ FileSizeLimit::~FileSizeLimit() {
   ::setrlimit(RLIMIT_FSIZE, &saved_);
   std::signal(SIGXFSZ, savedHandler_);
 }
+
+FailedWriteStep::FailedWriteStep(WriteStep step, int error) {
+  g_failedStep = step;
+  g_stepError = error;
+  saved_ = SetWriteStepHook(&FailTheStep);
+}
+
+FailedWriteStep::~FailedWriteStep() { SetWriteStepHook(saved_); }

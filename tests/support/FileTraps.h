@@ -1,12 +1,15 @@
 #pragma once
 // Files that make reading or writing go wrong the way a user's disk does:
-// a FIFO that holds a reader for ever, and a disk that fills up.
+// a FIFO that holds a reader for ever, a disk that fills up, and a folder
+// that refuses one step of a save.
 #include <sys/resource.h>
 
 #include <atomic>
 #include <csignal>
 #include <string>
 #include <thread>
+
+#include "model/WholeFile.h"
 
 // A FIFO at path. Should the code under test open it and wait for a writer,
 // the trap opens it for writing after a few seconds and closes it again, so
@@ -40,4 +43,17 @@ public:
 private:
   struct rlimit saved_ {};
   void (*savedHandler_)(int) = nullptr;
+};
+
+// While it lives, every whole-file write fails at `step` with `error`, as a
+// shared folder whose sticky bit forbids the rename does, for root too.
+class FailedWriteStep {
+public:
+  FailedWriteStep(WriteStep step, int error);
+  ~FailedWriteStep();
+  FailedWriteStep(const FailedWriteStep&) = delete;
+  FailedWriteStep& operator=(const FailedWriteStep&) = delete;
+
+private:
+  WriteStepHook saved_;
 };
