@@ -2,13 +2,16 @@
 // the next save clears the temporaries such kills leave behind.
 #include <gtest/gtest.h>
 
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -22,6 +25,7 @@
 #include "model/ModelChange.h"
 #include "model/RadioImage.h"
 #include "model/ScreenData.h"
+#include "model/WholeFile.h"
 
 namespace {
 
@@ -57,12 +61,19 @@ pid_t DeadPid() {
 // The forked child: saves the two images in turn, first one first, until it
 // is killed. It never returns into the test framework.
 [[noreturn]] void SaveInTurnsUntilKilled(const Bytes& first, const Bytes& second, int readyFd) {
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlives a test that died
   (void)!::write(readyFd, "r", 1);
-  for (int i = 0; i < 10000; ++i) {
+  for (long i = 0;; ++i) {
     SetImage(i % 2 == 0 ? first : second);
     if (!g_dataFile.SaveDataFile(kTarget)) ::_exit(1);
   }
-  ::_exit(2);
+}
+
+// The step of its save at which a child kills itself.
+WriteStep g_killAt = WriteStep::kOpenTemporary;
+int KillAtTheStep(WriteStep step) {
+  if (step == g_killAt) ::raise(SIGKILL);
+  return 0;
 }
 
 // Kills and reaps the child on the way out of a failed assertion, so no
@@ -75,6 +86,9 @@ struct ChildGuard {
     ::waitpid(pid, nullptr, 0);
   }
 };
+
+// Whether a process holds the id (another user's answers EPERM).
+bool Running(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 
 class CrashSafeSaveTest : public ::testing::Test {
 protected:
@@ -93,14 +107,82 @@ protected:
     return ReadWholeFile(path);
   }
 
+  // The temporaries of the target that a killed save left in the folder.
+  static std::vector<std::string> Leftovers() {
+    std::vector<std::string> others = Entries();
+    others.erase(std::find(others.begin(), others.end(), kTarget));
+    for (const std::string& name : others) EXPECT_EQ(name.rfind(kTemporaryOfTarget, 0), 0u) << name;
+    return others;
+  }
+
   FreshProgramState fresh_;
   TempDir dir_;
   ScriptedMessages msgs_;
 };
 
+// Killed at each step of the write in turn: until the rename the old file
+// stands whole, from it on the new one, and only a killed write leaves its
+// temporary behind, which the next save clears.
+TEST_F(CrashSafeSaveTest, ASaveKilledAtEachStepLeavesTheOldFileUntilTheRename) {
+  const Bytes imageA = MobileImage(1), imageB = MobileImage(2);
+  const Bytes fileB = SavedFile(imageB);
+  const Bytes fileA = SavedFile(imageA);
+  ASSERT_NE(fileA, fileB);
+  ASSERT_EQ(::chmod(kTarget, 0640), 0);
+  struct Row {
+    WriteStep step;
+    bool replaced;  // the new file is in place
+    bool leftover;  // the killed save's temporary stays
+  };
+  const Row rows[] = {{WriteStep::kOpenTemporary, false, false},
+                      {WriteStep::kWriteTemporary, false, true},
+                      {WriteStep::kSyncTemporary, false, true},
+                      {WriteStep::kRename, false, true},
+                      {WriteStep::kSyncFolder, true, false}};
+  bool targetIsA = true;
+  for (const Row& row : rows) {
+    for (int turn = 0; turn < 2; ++turn) {
+      SCOPED_TRACE(testing::Message() << "step " << static_cast<int>(row.step) << ", turn " << turn);
+      g_killAt = row.step;
+      const pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        SetWriteStepHook(&KillAtTheStep);
+        SetImage(targetIsA ? imageB : imageA);
+        g_dataFile.SaveDataFile(kTarget);
+        ::_exit(2);
+      }
+      ChildGuard guard{child};
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      guard.pid = 0;
+      ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the save was not killed, status " << status;
+
+      const Bytes file = ReadWholeFile(kTarget);
+      const bool nowA = targetIsA != row.replaced;
+      EXPECT_EQ(file, nowA ? fileA : fileB);
+      targetIsA = nowA;
+      struct stat st {};
+      ASSERT_EQ(::stat(kTarget, &st), 0);
+      EXPECT_EQ(st.st_mode & 07777, 0640u);
+      // Each save clears what the killed one before it left.
+      const std::vector<std::string> leftovers = Leftovers();
+      EXPECT_EQ(leftovers, row.leftover ? std::vector<std::string>{kTemporaryOfTarget + std::to_string(child)}
+                                        : std::vector<std::string>{});
+    }
+  }
+  EXPECT_EQ(SavedFile(imageB), fileB);
+  EXPECT_EQ(Entries(), std::vector<std::string>{kTarget});
+  EXPECT_TRUE(msgs_.texts().empty());
+}
+
+// Killed at random moments, however fast or loaded the machine is: each kill
+// leaves the old file or the new one, whole and with its rights, and at most
+// one temporary.
 TEST_F(CrashSafeSaveTest, AKilledSaveLeavesTheOldFileOrTheNewOneWhole) {
   const Bytes imageA = MobileImage(1), imageB = MobileImage(2);
   const Bytes fileB = SavedFile(imageB);
+  // Only spreads the kills over about two saves; no verdict rests on it.
   const auto start = std::chrono::steady_clock::now();
   constexpr int kCalibration = 8;
   for (int i = 0; i < kCalibration; ++i) SavedFile(i % 2 ? imageA : imageB);
@@ -110,9 +192,7 @@ TEST_F(CrashSafeSaveTest, AKilledSaveLeavesTheOldFileOrTheNewOneWhole) {
   ASSERT_EQ(::chmod(kTarget, 0640), 0);
 
   std::mt19937 random(20260101);
-  // Kill anywhere in the first two saves of each child.
   std::uniform_int_distribution<long> delayNs(0, std::chrono::nanoseconds(oneSave * 2).count());
-  int sawA = 0, sawB = 0, sawLeftover = 0;
   bool targetIsA = true;
   constexpr int kKills = 250;
   for (int kill = 0; kill < kKills; ++kill) {
@@ -138,24 +218,18 @@ TEST_F(CrashSafeSaveTest, AKilledSaveLeavesTheOldFileOrTheNewOneWhole) {
     const Bytes file = ReadWholeFile(kTarget);
     ASSERT_TRUE(file == fileA || file == fileB) << "a torn file of " << file.size() << " bytes";
     targetIsA = file == fileA;
-    (targetIsA ? sawA : sawB)++;
     struct stat st {};
     ASSERT_EQ(::stat(kTarget, &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
-    // Each save clears what the killed ones before it left: one leftover at most.
-    std::vector<std::string> others = Entries();
-    others.erase(std::find(others.begin(), others.end(), kTarget));
-    ASSERT_LE(others.size(), 1u);
-    if (!others.empty()) {
-      EXPECT_EQ(others[0].rfind(kTemporaryOfTarget, 0), 0u) << others[0];
-      ++sawLeftover;
-    }
+    // Each save clears what the killed ones before it left: one leftover at
+    // most, besides any whose id a process of the machine has taken since,
+    // which no save may touch.
+    std::vector<std::string> leftovers = Leftovers();
+    std::erase_if(leftovers, [](const std::string& name) {
+      return Running(std::atoi(name.c_str() + kTemporaryOfTarget.size()));
+    });
+    EXPECT_LE(leftovers.size(), 1u) << testing::PrintToString(leftovers);
   }
-  // The kills fell before, inside and after writes, not all in one place.
-  EXPECT_GT(sawA, 0);
-  EXPECT_GT(sawB, 0);
-  EXPECT_GT(sawLeftover, 0);
-
   EXPECT_EQ(SavedFile(imageB), fileB);
   EXPECT_EQ(Entries(), std::vector<std::string>{kTarget});
   EXPECT_TRUE(msgs_.texts().empty());
