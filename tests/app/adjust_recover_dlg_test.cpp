@@ -1,13 +1,18 @@
 // Adjustment Recover from the Radio menu against the simulated radio on a
 // pseudo-terminal: the save question first, the alignment words rewritten
 // without touching the data, the saved file's blocks sent after the serial
-// entry, and Esc in the serial entry writing nothing.
+// entry, and Esc in the serial entry writing nothing; the page left on
+// screen shows what the records hold after the saved file was packed.
 #include <QLineEdit>
 #include <QTimer>
 #include <algorithm>
 
 #include "CloneFixture.h"
 #include "app/AdjustRecoverDlg.h"
+#include "model/DataFile.h"
+#include "model/DtmfData.h"
+#include "model/FamilyModel.h"
+#include "model/GlobalRecordFields.h"
 
 namespace {
 
@@ -202,6 +207,72 @@ TEST_F(AdjustRecoverDlgTest, EscInTheSerialEntryWritesNothing) {
   EXPECT_TRUE(sim->Writes().empty());
   // The saved file was loaded and nothing sent: the window names it.
   EXPECT_EQ(dlg->FileLine(), "File:saved.K58");
+}
+
+// The saved file holds a Revert Group its Phone key does not allow; the pack
+// before the send makes it Last Busy, in the records and in the radio. Whether
+// the send then completes, fails or is stopped, the page the recovery leaves
+// on screen (Global 1, where the load of the file put it, whatever page was
+// shown before) shows Last Busy.
+TEST_F(AdjustRecoverDlgTest, ThePageShownAfterARecoveryThatPackedShowsWhatTheRecordsHold) {
+  StartWith(kMobile);
+  CFamilyModel& model = ModelOf(kMobile);
+  model.keys.keyFunc[0] = kKeyPhone;
+  std::uint8_t digits[8] = {};
+  DtmfStringFromText("5", digits);
+  model.dtmf.SetDialMemory(kDialMemoryZero, digits);
+  ASSERT_TRUE(g_dataFile.SaveDataFile(dir.File("saved.K58")));
+  std::vector<unsigned char> bytes = ReadWholeFile(dir.File("saved.K58"));
+  auto& revert = bytes[static_cast<std::size_t>(global::kRevertGroup.imageByte)];
+  ASSERT_EQ(global::kRevertGroup.bits.Get(revert), global::kRevertGroupLastBusy);
+  revert = static_cast<unsigned char>(global::kRevertGroup.bits.Put(revert, 0));  // "Start Group"
+  std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(kSerialBytes), 4, 0);  // its serial never set
+  WriteWholeFile(dir.File("saved.K58"), bytes);
+  ASSERT_TRUE(msgs.texts().empty());
+
+  enum class End { kCompleted, kFailed, kStopped };
+  const struct {
+    End end;
+    const char* line1;  // what the dialog showed at the end ("" when it closed at once)
+  } rows[] = {{End::kCompleted, "Adjustment Recover is completed."},
+              {End::kFailed, " Download Error!"},
+              {End::kStopped, ""}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.line1);
+    g_dataModified = 0;
+    dlg->TabBar()->setCurrentIndex(*TabPosition(kMobile, TabKind::kZone));  // a grid page
+    Settle();
+    RadioWithHeader(0xFFFF);
+    files.Choose(dir.File("saved.K58"));
+    onSerialEntry = [&](CCloneDlg& d) {
+      if (row.end == End::kFailed) {  // the radio refuses every block
+        pty->Stop();
+        sim->Plan({SimFault::kNak, sim->Replies(), 1000});
+        pty->Start();
+      }
+      QLineEdit* entry = static_cast<CAdjustRecoverDlg&>(d).SerialEntry();
+      entry->setFocus();
+      QTest::keyClicks(entry, "5c12");
+      QTest::keyClick(entry, Qt::Key_Return);
+    };
+    if (row.end == End::kStopped) clock.HoldAtPause(30'000, 1);  // after the first block sent
+    onRunning = [&](CCloneDlg& d) {
+      if (row.end != End::kStopped || !clock.Held()) return;
+      QTest::keyClick(&d, Qt::Key_Escape);
+      clock.Release();
+    };
+    const CloneOutcome out = Recover();
+    EXPECT_EQ(out.line1, row.line1) << testing::PrintToString(msgs.texts());
+    EXPECT_EQ(out.okShown, row.end != End::kStopped);
+    EXPECT_EQ(sim->Writes().empty(), row.end == End::kFailed);
+
+    EXPECT_EQ(ValueOf(model.global, global::kRevertGroup), global::kRevertGroupLastBusy);
+    ASSERT_EQ(ShownSlot(), PageSlot::kMobileGlobal1);
+    constexpr int kRevertGroupBox = 1066;
+    auto* shown = FindControl<QComboBox>(dlg->Pages().Page(PageSlot::kMobileGlobal1).Body(), kRevertGroupBox);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->currentText().toStdString(), "Last Busy");
+  }
 }
 
 }  // namespace
