@@ -58,7 +58,7 @@ int Usage() {
                "usage: rp58-simradio [--stream] [--eeprom-end 63|127] [--off | --align | --talk] <file.K58|file.P58>\n"
                "  --stream      speak the streamed block protocol (flash start 0x1DC00)\n"
                "  --eeprom-end  the radio's EEPROM end word for the streamed layout (default 127)\n"
-               "  --off         start switched off; it comes on 2 s after the program first calls\n"
+               "  --off         start switched off; it comes on when you press Enter, as the program asks\n"
                "  --align       start switched off; it comes on by itself and says so every 2 s\n"
                "                until the program answers (Alignment without pressing Enter)\n"
                "  --talk        no radio: a device on the line sends text without pause\n"
@@ -103,10 +103,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   CSimRadio& radio = *served;
-  if (off) {
-    radio.StartSwitchedOff();
-    radio.PowerOnAfterFirstByte(2'000'000);
-  }
+  // Off until the user switches it on, so the program's request to switch the
+  // radio off and on stays on screen until Enter answers it.
+  if (off) radio.StartSwitchedOff();
   if (align) radio.ComeOnByItself(1'000'000, 2'000'000);
   if (talk) {
     // It never comes on; the text has a 'P' in it, as a radio's power-up byte.
