@@ -251,6 +251,19 @@ TEST_P(UncleanLine, AStreamedSendKeepsOnlyTheRadiosOwnWordsWhenAnswersComeLate) 
   EXPECT_EQ(radio.Word(1) >> 8, memory[area::kProductCode]);
 }
 
+TEST_P(UncleanLine, APolledSendSumsOnlyTheRadiosOwnAlignmentWords) {
+  // Late answers while the send reads the radio's alignment words: their sum
+  // still matches the radio's checksum word, which stays as it was.
+  const std::vector<std::uint8_t> memory = Radio(kMobile);
+  CSimRadio radio(SimProtocol::kPolled, memory, 1, 256);
+  radio.Plan({SimFault::kLate, 8, 2});
+  radio.Plan({SimFault::kLate, 12, 1});
+  ASSERT_EQ(SendOver(radio, MobileSettings()), kTransferDone);
+  EXPECT_TRUE(messages_.texts().empty());
+  EXPECT_EQ(radio.Word(2), WordOf(memory, 2));
+  for (int w = 3; w <= 16; ++w) EXPECT_EQ(radio.Word(w), WordOf(memory, w)) << w;
+}
+
 TEST_P(UncleanLine, LateAnswersNeverCrossWordsOrBlocks) {
   // Late answers to word and block reads: what the read, the alignment start
   // and its check word take is the radio's own, word for word and block for
