@@ -176,6 +176,30 @@ TEST(PosixSerialPort, CloseDropsWhatCameButWasNotRead) {
   EXPECT_EQ(port.Read(&byte, 1), 0);
 }
 
+TEST(PosixSerialPort, ATalkingLineNobodyReadsStillStopsAtOnce) {
+  // Another device talks on the line after the program has let the port go:
+  // the terminal fills up, and serving it still stops when asked.
+  CSimRadio talker(SimProtocol::kPolled, RadioMemory(kMobile));
+  talker.StartSwitchedOff();
+  talker.TalkWithoutPause("PING 192.168.1.20: OK\r\n", 10);
+  CPtyRadio pty(talker);
+  ASSERT_TRUE(pty.Create());
+  pty.Start();
+  // Some 150 KB: more than the terminal holds.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  std::future<void> stopped = std::async(std::launch::async, [&pty] { pty.Stop(); });
+  const bool atOnce = stopped.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+  EXPECT_TRUE(atOnce) << "serving waited for room on a terminal nobody reads";
+  if (!atOnce) {
+    // Read the terminal empty until the server has stopped, so a failing test ends.
+    CPosixSerialPort reader(pty.Path());
+    reader.Open();
+    reader.SetTimeouts({0, 0, 10, 0, 0});
+    std::uint8_t sink[256];
+    while (stopped.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) reader.Read(sink, sizeof sink);
+  }
+}
+
 TEST(PosixSerialPort, MissingDeviceAndHangUpAreFailures) {
   CPosixSerialPort missing("/nonexistent/ttyS99");
   EXPECT_FALSE(missing.Open());

@@ -40,9 +40,11 @@ bool CPtyRadio::Create() {
   return true;
 }
 
-bool CPtyRadio::WriteAll(const std::uint8_t* data, std::size_t count) {
+bool CPtyRadio::WriteAll(const std::uint8_t* data, std::size_t count, const std::atomic<bool>& stop) {
   std::size_t done = 0;
-  while (done < count) {
+  // A terminal nobody reads fills up (a device that talks on after the
+  // program has let go): stopping must not wait for room that never comes.
+  while (done < count && !stop.load()) {
     const ssize_t n = write(master_, data + done, count - done);
     if (n > 0) {
       done += static_cast<std::size_t>(n);
@@ -106,7 +108,7 @@ void CPtyRadio::Serve(const std::atomic<bool>& stop) {
       out.push_back(toProgram_.front().byte);
       toProgram_.pop_front();
     }
-    if (!out.empty()) WriteAll(out.data(), out.size());
+    if (!out.empty()) WriteAll(out.data(), out.size(), stop);
 
     double next = now + 20'000;
     if (const auto event = radio_.NextEvent()) next = std::min(next, static_cast<double>(*event));

@@ -52,7 +52,7 @@ private:
   void TakeRadioOutput(double now);
   // Queues a byte for the program, in the order the line delivers them.
   void ToProgram(double due, std::uint8_t byte);
-  bool WriteAll(const std::uint8_t* data, std::size_t count);
+  bool WriteAll(const std::uint8_t* data, std::size_t count, const std::atomic<bool>& stop);
 
   CSimRadio& radio_;
   int master_ = -1;

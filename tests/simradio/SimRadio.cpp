@@ -46,6 +46,10 @@ void CSimRadio::AdvanceNoise(Micros now) {
   if (!noiseEvery_) return;
   // Bytes that mean nothing to either protocol's reader.
   static constexpr std::uint8_t kNoise[] = {0x5A, 0x00, 0xFF, 0x13, 0x82, 0x7E, 0x06, 0x15};
+  if (!noiseStarted_) {
+    noiseStarted_ = true;
+    nextNoise_ = now + *noiseEvery_;
+  }
   const bool talking = !talk_.empty();
   for (; nextNoise_ <= now; nextNoise_ += *noiseEvery_) {
     if (state_ != State::kOff && !talking) {
@@ -87,7 +91,7 @@ std::optional<CSimRadio::Micros> CSimRadio::NextEvent() const {
   };
   take(powerOnAt_);
   if (!held_.empty()) take(held_.front().first);
-  if (noiseEvery_ && (state_ == State::kOff || !talk_.empty())) take(nextNoise_);
+  if (noiseEvery_ && noiseStarted_ && (state_ == State::kOff || !talk_.empty())) take(nextNoise_);
   return next;
 }
 

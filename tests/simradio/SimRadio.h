@@ -78,7 +78,7 @@ public:
   // streamed block header, never 'P'), as a loose or long cable does.
   void NoiseWhileOff(Micros every) {
     noiseEvery_ = every;
-    nextNoise_ = every;
+    noiseStarted_ = false;
   }
   // Whatever it does, the line brings a byte of this text every `every`, as
   // another device on the chosen port or a receive line that floats does.
@@ -178,7 +178,10 @@ private:
   std::optional<Micros> autoPowerOn_;
   std::optional<Micros> powerOnAt_;
   std::optional<Micros> noiseEvery_;
+  // The line starts to pick up noise when the radio is first looked at:
+  // over a terminal its clock is the machine's, far from zero.
   Micros nextNoise_ = 0;
+  bool noiseStarted_ = false;
   int strayBytes_ = 0;
   void AdvanceNoise(Micros now);
   std::vector<SimFaultPlan> plans_;
