@@ -70,5 +70,6 @@ void ShowPickerList(QListWidget* list, int x, int y, int width, int height, int 
     list->setCurrentRow(row >= 0 && row < list->count() ? row : 0);
   }
   if (redraw && list->parentWidget() != nullptr) list->parentWidget()->repaint();
-  list->setFocus();
+  // A pop-up's focus: the page does not scroll to it, which would close it.
+  list->setFocus(Qt::PopupFocusReason);
 }

@@ -1,5 +1,6 @@
 #include "framework/ScrollablePage.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <algorithm>
@@ -14,6 +15,33 @@ PageRomEditRoute g_pageRomEditRoute;
 QRect g_pageRect;
 
 namespace {
+// Sees the focus arrive anywhere while the page's window exists and scrolls
+// the page to the control that took it: by Tab, Shift+Tab, a mnemonic or the
+// program, but not by a mouse press, whose release must land on what it
+// pressed, nor where a window or menu gives the focus back.
+class FocusFollower : public QObject {
+public:
+  explicit FocusFollower(CScrollablePage& page) : QObject(&page), page_(page) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
+      switch (static_cast<QFocusEvent*>(event)->reason()) {
+        case Qt::TabFocusReason:
+        case Qt::BacktabFocusReason:
+        case Qt::ShortcutFocusReason:
+        case Qt::OtherFocusReason:
+          page_.ScrollToShow(static_cast<QWidget*>(watched));
+          break;
+        default:
+          break;
+      }
+    }
+    return false;
+  }
+
+private:
+  CScrollablePage& page_;
+};
+
 // No page measured or placed yet, no Shift+F9 routing installed.
 void FreshPageFrame() {
   g_takePageSize = false;
@@ -30,6 +58,8 @@ CScrollablePage::CScrollablePage(int templateId, QSize templateSize, QWidget* pa
   setFrameShape(QFrame::NoFrame);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  // The page is no Tab stop of its own: it would take the focus and show none.
+  setFocusPolicy(Qt::NoFocus);
   hide();
 }
 
@@ -41,6 +71,8 @@ bool CScrollablePage::Create(QWidget* parent) {
   body_ = new QWidget(viewport());
   body_->resize(units_.ToPixels(0, 0, templateSize_.width(), templateSize_.height()).size());
   body_->show();
+  if (focusFollower_ == nullptr) focusFollower_ = new FocusFollower(*this);
+  qApp->installEventFilter(focusFollower_);
   // The window starts at its template size, as a dialog made from a template does.
   resize(body_->size());
   OnInitDialog();
@@ -71,6 +103,7 @@ void CScrollablePage::FitBodyToContent() {
 void CScrollablePage::DestroyWindow() {
   if (body_ == nullptr) return;
   OnDestroyWindow();
+  qApp->removeEventFilter(focusFollower_);
   ready_ = false;
   hide();
   QWidget* body = body_;
@@ -144,6 +177,21 @@ void CScrollablePage::UpdateScrollRanges() {
   verticalScrollBar()->setValue(vPos_);
   MoveBody();
   if (sizeGrip_ != nullptr && !window()->isMaximized()) sizeGrip_->MoveToCorner(QRect(QPoint(0, 0), client));
+}
+
+void CScrollablePage::ScrollToShow(const QWidget* control) {
+  if (body_ == nullptr || control == nullptr || !isVisible() || !body_->isAncestorOf(control)) return;
+  const QRect wanted(control->mapTo(body_, QPoint(0, 0)), control->size());
+  const QSize client = viewport()->size();
+  // The fewest steps that bring the control whole into sight; one larger than
+  // the client area shows its left (top) edge.
+  auto position = [](int pos, int first, int last, int client, int unit, int max) {
+    if (last + 1 > unit * pos + client) pos = (last + 1 - client + unit - 1) / unit;
+    if (first < unit * pos) pos = first / unit;
+    return std::clamp(pos, 0, max);
+  };
+  horizontalScrollBar()->setValue(position(hPos_, wanted.left(), wanted.right(), client.width(), 8, hMax_));
+  verticalScrollBar()->setValue(position(vPos_, wanted.top(), wanted.bottom(), client.height(), 4, vMax_));
 }
 
 void CScrollablePage::MoveBody() {

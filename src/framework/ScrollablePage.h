@@ -77,6 +77,8 @@ public:
   // where the page's controls reach further (Qt's controls can be larger
   // than the template's measures).
   QSize ScrollExtent() const;
+  // Scrolls the page so that a control of it lies whole in sight.
+  void ScrollToShow(const QWidget* control);
 
   // Shows what the records hold now, as when the page is shown: the main
   // window calls it after a save or send whose checks changed the records.
@@ -114,6 +116,7 @@ private:
   DialogUnits units_;
   QWidget* body_ = nullptr;
   QPointer<CSizeGrip> sizeGrip_;
+  QObject* focusFollower_ = nullptr;  // a child: scrolls to the focus while the window exists
   QRect gripRect_;
   bool ready_ = false;
   int hRange_ = 0;

@@ -2,6 +2,9 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLabel>
+#include <functional>
+#include <utility>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -206,13 +209,15 @@ namespace {
 class TallPage : public CScrollablePage {
 public:
   TallPage() : CScrollablePage(109, QSize(200, 120)) {}
+  QLineEdit* first = nullptr;
   QLineEdit* last = nullptr;
 
 protected:
   bool OnInitDialog() override {
     CScrollablePage::OnInitDialog();
-    Place<QLineEdit>(1040, 10, 10, 40, 12);
-    last = Place<QLineEdit>(1041, 10, 150, 40, 12);
+    first = Place<QLineEdit>(1040, 10, 10, 40, 12);
+    last = Place<QLineEdit>(1041, 60, 150, 40, 12);
+    Place<QLabel>(1042, 10, 150, 40, 12)->setText("&Last");
     return true;
   }
 };
@@ -235,6 +240,41 @@ TEST(TallPage, ControlsBelowTheTemplateCanBeScrolledIntoView) {
   const QRect last(page.last->mapTo(page.viewport(), QPoint(0, 0)), page.last->size());
   EXPECT_TRUE(seen.contains(last)) << last.y() << "+" << last.height() << " in " << seen.height();
   EXPECT_TRUE(page.Body()->rect().contains(page.last->geometry()));  // not clipped by the page body
+}
+
+// However the focus reaches a control below the part in sight, the page
+// scrolls to show it whole; and back up to the first.
+TEST(TallPage, TheFocusGivenByTheProgramOrAMnemonicScrollsIntoSight) {
+  FreshProgramState fresh;
+  g_takePageSize = true;
+  Host host;
+  TallPage page;
+  ASSERT_TRUE(page.Create(&host));
+  FindControl<QLabel>(&page, 1042)->setBuddy(page.last);
+  ASSERT_TRUE(ShowActive(host, QSize(800, 600)));
+  page.show();
+  Settle();
+  const auto inSight = [&](const QWidget* w) {
+    return page.viewport()->rect().contains(QRect(w->mapTo(page.viewport(), QPoint(0, 0)), w->size()));
+  };
+  const std::pair<const char*, std::function<void()>> ways[] = {
+      {"the program", [&] { page.last->setFocus(); }},
+      {"its label's mnemonic", [&] { QTest::keyClick(page.first, Qt::Key_L, Qt::AltModifier); }},
+  };
+  for (const auto& [how, focusLast] : ways) {
+    SCOPED_TRACE(how);
+    page.first->setFocus();
+    Settle();
+    ASSERT_TRUE(inSight(page.first));
+    ASSERT_FALSE(inSight(page.last));
+    focusLast();
+    Settle();
+    ASSERT_TRUE(page.last->hasFocus());
+    EXPECT_TRUE(inSight(page.last));
+    page.first->setFocus();
+    Settle();
+    EXPECT_TRUE(inSight(page.first));
+  }
 }
 
 TEST(AnchorList, RegistrationRules) {
