@@ -154,17 +154,14 @@ AlignChannelInfo AlignChannelAt(const AlignData& data, int channel) {
 }
 
 std::string AlignSerialText(const AlignData& data) {
-  // Where a read takes it: the mobile serial lies in the last block of the
-  // alignment copy, not the tune block.
-  const std::vector<int> copy = data.CopyBlocks();
-  if (data.family == kPortable) {
-    const std::uint8_t* block = data.Block(copy.front());
-    return SerialNumberText(block[121], block[124], block[125], block[126]);
+  const RadioOwnPlaces own = data.Own();
+  if (!own.HasSerialNumber()) return std::string();
+  std::uint8_t b[4];
+  for (std::size_t i = 0; i < 4; ++i) {
+    const std::size_t at = static_cast<std::size_t>(own.serialCopyBytes[i]);
+    b[i] = data.Block(own.copyBlocks[at / kBlockSize])[at % kBlockSize];
   }
-  // A copy of one block has no place for it.
-  if (copy.size() < 3) return std::string();
-  const std::uint8_t* block = data.Block(copy[2]);
-  return SerialNumberText(block[124], block[125], block[126], block[127]);
+  return SerialNumberText(b[0], b[1], b[2], b[3]);
 }
 
 AlignRanges CurrentAlignRanges(const AlignData& data) {

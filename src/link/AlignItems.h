@@ -59,9 +59,8 @@ struct AlignChannelInfo {
 };
 
 AlignChannelInfo AlignChannelAt(const AlignData& data, int channel);
-// The serial number as the main window shows it: mobile from the last of
-// the three blocks of its alignment copy (256), none with a shorter copy;
-// portable from its tune block 167.
+// The serial number as the main window shows it, from where the radio's
+// layout keeps it in its alignment copy; none where it keeps none.
 std::string AlignSerialText(const AlignData& data);
 
 // Slider maxima (clamped to a byte) and second-meter limits per item, from

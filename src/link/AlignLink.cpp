@@ -231,9 +231,12 @@ int CAlignLink::WriteAlignBlock(std::uint8_t wireBlock, const std::uint8_t* data
 }
 
 int CAlignLink::UpdateChecksumWord(std::uint8_t* words, int checksumWord, int low, int high, bool byteSum) {
-  std::uint16_t sum = 0;
-  for (int a = low; a <= high; ++a) sum = static_cast<std::uint16_t>(sum + (words[2 * a + 1] << 8 | words[2 * a]));
-  if (byteSum) sum = StreamedCheckWord(words, high);
+  RadioOwnPlaces rule;
+  rule.checkWord = checksumWord;
+  rule.checkLow = low;
+  rule.checkHigh = high;
+  rule.checkRule = byteSum ? CheckWordRule::kProductAndByteSum : CheckWordRule::kSum16;
+  const std::uint16_t sum = rule.CheckWordOf(words);
   const int r = WriteAlignWord(static_cast<std::uint8_t>(checksumWord), sum);
   if (r != kAlignOk) {
     ShowMessageBox("!! communication error !!\r\n");

@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "link/CloneLink.h"
+#include "model/ConfigFile.h"
 #include "model/RadioImage.h"
 
 enum AlignResult : int {
@@ -78,7 +79,7 @@ public:
   int WriteAlignBlock(std::uint8_t wireBlock, const std::uint8_t* data);
   // Writes the sum of words low..high into checksumWord and, once the radio
   // took it, into the buffer; a failure shows "!! communication error !!".
-  // byteSum: a streamed radio's check word instead (StreamedCheckWord, low 2).
+  // byteSum: a streamed radio's check word instead (the product code high, the byte sum low).
   int UpdateChecksumWord(std::uint8_t* words, int checksumWord, int low, int high, bool byteSum = false);
 
   // Waits for the radio's 'P' and answers the raw '0' that puts it into

@@ -52,34 +52,19 @@ void AlignData::SetWord(int a, std::uint16_t v) {
 }
 
 void AlignData::TakeLayout(const CloneFamilyLayout& layout) {
-  tuneBlockOfLayout = layout.firstAdjustBlock;
-  lastChannelBlockOfLayout = layout.lastChannelBlock;
-  // A streamed radio's copy is one block, as its read shows; a portable
-  // radio's alignment lives in its one adjustment block. A polled mobile
-  // radio's copy ends with the blocks the read takes after the tune points,
-  // whichever of its blocks holds them.
-  const bool streamed = layout.flashRomStart == kStreamedFlashStart;
-  copyBlocksOfLayout = {layout.firstAdjustBlock};
-  if (family == kMobile && !streamed) copyBlocksOfLayout.insert(copyBlocksOfLayout.end(), {255, 256});
+  ownOfLayout = layout.Own(family);
+  checksumWord = ownOfLayout->checkWord;
+  checksumLow = ownOfLayout->checkLow;
+  checksumHigh = ownOfLayout->checkHigh;
+  checksumByteSum = ownOfLayout->checkRule == CheckWordRule::kProductAndByteSum;
 }
 
-int AlignData::TuneBlock() const {
-  if (tuneBlockOfLayout >= 0) return tuneBlockOfLayout;
-  return family == kPortable ? 167 : 254;
+RadioOwnPlaces AlignData::Own() const {
+  if (ownOfLayout && ownOfLayout->family == family) return *ownOfLayout;
+  return OwnPlacesOf(family, family == kPortable ? 0x1A500 : 0x38000, 1);
 }
 
-int AlignData::LastChannelBlock() const {
-  if (lastChannelBlockOfLayout >= 0) return std::min(lastChannelBlockOfLayout, TuneBlock() - 1);
-  return family == kPortable ? 166 : 184;
-}
-
-std::vector<int> AlignData::CopyBlocks() const {
-  if (!copyBlocksOfLayout.empty()) return copyBlocksOfLayout;
-  if (family == kPortable) return {167};
-  return {254, 255, 256};
-}
-
-bool AlignData::HasChannelArea() const { return LastChannelBlock() >= kAlignFirstChannelBlock; }
+bool AlignData::HasChannelArea() const { return TuneBlock() >= 0 && LastChannelBlock() >= kAlignFirstChannelBlock; }
 
 void LoadChannelSteps(AlignData& data) {
   static constexpr std::uint32_t kSteps[4][4] = {
@@ -172,20 +157,16 @@ int UploadAlignData(CAlignLink& link, const CloneFamilyLayout& layout, AlignData
     r = UploadBlock(link, data, block, divisor, "special upload error %04x\r\n");
     if (r != kAlignOk) return r;
   }
-  for (const int block : data.CopyBlocks()) {
-    r = UploadBlock(link, data, block, divisor, "special upload error %04x\r\n");
+  // The tune points lead the alignment copy.
+  const RadioOwnPlaces own = data.Own();
+  for (int i = 0; i < own.copyBlockCount; ++i) {
+    r = UploadBlock(link, data, own.copyBlocks[static_cast<std::size_t>(i)], divisor, "special upload error %04x\r\n");
     if (r != kAlignOk) return r;
   }
   LoadChannelSteps(data);
   status.SetStatusLine2("100% complete  ");
   status.SetProgress(data.blockCount);
 
-  // The family's checksum word, as the send keeps it.
-  const bool streamed = !portable && layout.flashRomStart == kStreamedFlashStart;
-  data.checksumWord = layout.adjustWordLow - 1;
-  data.checksumLow = layout.adjustWordLow;
-  data.checksumHigh = streamed ? StreamedCheckLastWord(layout.flashRomStart) : layout.adjustWordHigh;
-  data.checksumByteSum = streamed;
   link.UpdateChecksumWord(data.words.data(), data.checksumWord, data.checksumLow, data.checksumHigh,
                           data.checksumByteSum);
 

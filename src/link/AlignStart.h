@@ -46,8 +46,8 @@ struct AlignData {
   int channelCount = kAlignChannelCount;
   int channel = 0;
   std::array<AlignChannelStep, 4> steps{};
-  // The checksum word and the words it sums; a streamed radio's is a byte
-  // sum beside its product code, as its send leaves it.
+  // The checksum word and the words it sums, from Own(); a streamed radio's
+  // is a byte sum beside its product code, as its send leaves it.
   int checksumWord = 2;
   int checksumLow = 3;
   int checksumHigh = 16;
@@ -58,22 +58,17 @@ struct AlignData {
   void SetWord(int a, std::uint16_t v);
   std::uint8_t* Block(int b) { return image.data() + kBlockSize * static_cast<std::size_t>(b); }
   const std::uint8_t* Block(int b) const { return image.data() + kBlockSize * static_cast<std::size_t>(b); }
-  // Where the radio's layout keeps what the alignment uses; -1 until
-  // TakeLayout: the family's default layout.
-  int tuneBlockOfLayout = -1;
-  int lastChannelBlockOfLayout = -1;
-  // The radio's blocks of its alignment copy, in copy order, the tune points
-  // first: a polled mobile radio's copy has three, the last holding the
-  // serial number; empty until TakeLayout.
-  std::vector<int> copyBlocksOfLayout;
+  // Where the radio keeps its own bytes on its layout, once TakeLayout has
+  // run; until then the family's default layout.
+  std::optional<RadioOwnPlaces> ownOfLayout;
   void TakeLayout(const CloneFamilyLayout& layout);
-  // The block of the tune points, the first of the alignment copy: 254 or 167
-  // in the default layouts.
-  int TuneBlock() const;
+  RadioOwnPlaces Own() const;
+  // The block of the tune points: 254 or 167 in the default layouts; -1
+  // where the layout has none.
+  int TuneBlock() const { return Own().tuneBlock; }
   // The last block that can hold channels: 184 (mobile) or 166 (portable) in
   // the default layouts.
-  int LastChannelBlock() const;
-  std::vector<int> CopyBlocks() const;
+  int LastChannelBlock() const { return Own().lastChannelBlock; }
   // Whether the layout has room for a channel record at all; a streamed
   // radio's memory ends before the first channel block.
   bool HasChannelArea() const;

@@ -28,14 +28,6 @@ constexpr std::uint32_t kBytePauseMicros = 200;
 constexpr std::uint8_t kPolledWakeUp = 0x40;
 }  // namespace
 
-int StreamedCheckLastWord(std::uint32_t flashRomStart) { return flashRomStart == 0x38000 ? 14 : 12; }
-
-std::uint16_t StreamedCheckWord(const std::uint8_t* words, int lastWord) {
-  std::uint8_t sum = 0;
-  for (int i = 4; i <= 2 * lastWord + 1; ++i) sum = static_cast<std::uint8_t>(sum + words[i]);
-  return static_cast<std::uint16_t>(words[3] << 8 | sum);
-}
-
 int StreamedSendBlocks(bool manufacturerMode) { return manufacturerMode ? 0x25 : 0x21; }
 
 CCloneLink::CCloneLink(ISerialPort& port, ILinkClock& clock, const std::atomic<bool>& cancel, ICloneStatus& status)

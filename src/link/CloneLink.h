@@ -53,13 +53,6 @@ constexpr std::uint8_t WireBlockOf(int imageBlock) { return static_cast<std::uin
 
 // The flash start of the mobile radios that stream their memory.
 inline constexpr std::uint32_t kStreamedFlashStart = 0x1DC00;
-// The last word of a streamed radio's settings check: 14 on the 0x38000
-// layout, else 12.
-int StreamedCheckLastWord(std::uint32_t flashRomStart);
-// A streamed radio's check word (word 1) for words in image layout: the 8-bit
-// sum of the bytes of words 2..lastWord in its low byte, and in its high byte
-// the product code, which the radio keeps there and is identified by.
-std::uint16_t StreamedCheckWord(const std::uint8_t* words, int lastWord);
 // The blocks a streamed send pushes, from block 0 on, which its header byte
 // also gives: 33, or 37 in manufacturer mode.
 int StreamedSendBlocks(bool manufacturerMode);

@@ -62,5 +62,6 @@ int CRadioSender::PlanOneBlock(PolledPlan& plan) {
   // full send's 5-Tone blocks do not follow it.
   plan.skipsUnusedBlocks = false;
   plan.writesTail = false;
+  plan.keepsOwnBlocks = false;
   return kTransferDone;
 }

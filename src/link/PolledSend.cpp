@@ -57,9 +57,6 @@ constexpr std::size_t kFirstGroupBlock = area::kGroupRecords / kBlockSize;
 constexpr int kFirstChannelBlock = 57;
 constexpr int kMobileFiveToneFirst = 185;
 constexpr int kMobileFiveToneLast = 191;
-constexpr int kPortableTailFirst = 168;  // the portable 5-Tone area follows the flash blocks
-constexpr int kPortableTotal = 177;
-constexpr int kSerialBlockOfCopy = 2;    // the adjustment copy's block holding the serial number
 constexpr std::uint32_t kPortablePatchFlash = 0x1A500;
 
 // One change to an image byte before its word is written: byte := (byte AND keep) OR set.
@@ -140,19 +137,22 @@ struct SendFamilyTraits {
   bool hasServiceSerial;
   bool patchesBlock3;
   bool keepsFiveToneBlocks;     // 185..191 are sent whatever the last channel block
-  int tailFirst;                // blocks sent past the limit in a full send, or -1
   const WordPatch* patches;
   std::size_t patchCount;
 };
 
 namespace {
 constexpr SendFamilyTraits kMobileSend{kMobile, true, 0x60, kMobilePatchFlash, true, true, false, true, true,
-                                       true, -1, kMobilePatches, std::size(kMobilePatches)};
+                                       true, kMobilePatches, std::size(kMobilePatches)};
 constexpr SendFamilyTraits kPortableSend{kPortable, false, 0x80, kPortablePatchFlash, false, false, true, false,
-                                         false, false, kPortableTailFirst, kPortablePatches,
+                                         false, false, kPortablePatches,
                                          std::size(kPortablePatches)};
 const SendFamilyTraits& TraitsOf(Family family) { return family == kPortable ? kPortableSend : kMobileSend; }
 }  // namespace
+
+std::size_t CRadioSender::ImageCopyAt(Family family) {
+  return family == kPortable ? area::kPortableAdjust : area::kMobileAdjust;
+}
 
 bool CRadioSender::IsBlankAdjustCopy(const std::uint8_t* adjust) const {
   return std::equal(std::begin(kBlankMark), std::end(kBlankMark), adjust + kBlankMarkAt);
@@ -253,10 +253,11 @@ PolledPlan CRadioSender::FullSendPlan() const {
   const int lastEeprom = LastEepromBlock();
   PolledPlan plan;
   plan.blockLimit = portable ? settings_.layout.portable.blockCount : settings_.layout.blockCount;
-  plan.displayTotal = portable ? kPortableTotal : plan.blockLimit;
+  // The portable 5-Tone area follows the flash blocks where the layout has it.
+  plan.displayTotal = portable && own_.tailFirst >= 0 ? own_.tailLast + 1 : plan.blockLimit;
   // A layout may give the EEPROM no block at all.
   plan.writesWords = lastEeprom >= 0;
-  plan.firstWord = manufacturer ? 0 : Layout().adjustWordHigh + 1;
+  plan.firstWord = manufacturer ? 0 : own_.FirstFileWord();
   plan.lastWord = manufacturer ? word::kLastWord : Layout().lastUserWord;
   plan.firstBlock = manufacturer ? lastEeprom + 1 : lastEeprom + 2;
   return plan;
@@ -292,7 +293,7 @@ int CRadioSender::SendPolled(const SendFamilyTraits& traits, const PolledPlan& p
   if (r != kTransferDone) return r;
 
   // From here until the closing marker the radio says its memory is not to be trusted.
-  const int marker = Layout().validMarkerWord;
+  const int marker = own_.validMarkerWord;
   if (const int put = PutWord(marker, kMarkerInvalid); put != kTransferDone) return put;
   markedInvalid_ = true;
   link_.Sleep(5);
@@ -359,19 +360,22 @@ int CRadioSender::CheckHardware(const SendFamilyTraits& traits) {
 }
 
 int CRadioSender::FixAdjustChecksum(const SendFamilyTraits&) {
-  const int low = Layout().adjustWordLow;
-  const int high = Layout().adjustWordHigh;
-  std::uint16_t sum = 0;
-  for (int w = high; w >= low; --w) {
+  // The words the check sums, as the radio holds them.
+  std::array<std::uint8_t, 2 * (word::kLastWord + 1)> held{};
+  for (int w = own_.checkHigh; w >= own_.checkLow; --w) {
     std::uint16_t value = 0;
     if (const int got = GetWord(w, value, kDownloadError); got != kTransferDone) return got;
-    sum = static_cast<std::uint16_t>(sum + value);
+    held[2u * w] = static_cast<std::uint8_t>(value & 0xFF);
+    held[2u * w + 1] = static_cast<std::uint8_t>(value >> 8);
     // The radio keeps its own alignment.
     if (!settings_.manufacturerMode) SetImageWord(w, value);
   }
-  const int sumWord = low - 1;
+  const int sumWord = own_.checkWord;
   std::uint16_t stored = 0;
   if (const int got = GetWord(sumWord, stored, kDownloadError); got != kTransferDone) return got;
+  held[2u * sumWord] = static_cast<std::uint8_t>(stored & 0xFF);
+  held[2u * sumWord + 1] = static_cast<std::uint8_t>(stored >> 8);
+  const std::uint16_t sum = own_.CheckWordOf(held.data());
   if (stored == sum) return kTransferDone;
   status_.Beep();
   ShowMessageBox("Adjustment Data Checksum mismatched!");
@@ -380,12 +384,12 @@ int CRadioSender::FixAdjustChecksum(const SendFamilyTraits&) {
 }
 
 int CRadioSender::ReadAdjustBlocks(const SendFamilyTraits&, std::uint8_t* adjust) {
-  const int first = Layout().firstAdjustBlock;
   const int savedErrors = errors_;
   errors_ = 0;
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < own_.copyBlockCount; ++i) {
+    const int block = own_.copyBlocks[static_cast<std::size_t>(i)];
     for (;;) {
-      const int r = link_.ReadBlock(WireBlockOf(first + i), adjust + kBlockSize * static_cast<std::size_t>(i));
+      const int r = link_.ReadBlock(WireBlockOf(block), adjust + kBlockSize * static_cast<std::size_t>(i));
       if (r == kLinkOk) break;
       if (const int retry = Counted(r, kBlockFailureLimit, kUploadError); retry != kTransferDone) return retry;
       link_.Sleep(10);
@@ -402,7 +406,7 @@ int CRadioSender::TakeAlignmentData(const SendFamilyTraits& traits, std::uint8_t
   } else if (!Layout().romEditorMode) {
     if (hooks_.loadAdjustment) {
       if (IsBlankAdjustCopy(adjust))
-        hooks_.loadAdjustment(traits.family, image_.data(), image_.data() + kBlockSize * Layout().firstAdjustBlock, 0);
+        hooks_.loadAdjustment(traits.family, image_.data(), image_.data() + ImageCopyAt(traits.family), 0);
       else
         hooks_.loadAdjustment(traits.family, image_.data(), adjust, 1);
     }
@@ -436,10 +440,10 @@ int CRadioSender::WriteServiceSerial(std::uint8_t* adjust) {
   serial_.replace(kSerialDigitsAt, kSerialDigits, digits);
   if (hooks_.storeSerial) hooks_.storeSerial(serial_, adjust);
 
-  const int block = Layout().firstAdjustBlock + kSerialBlockOfCopy;
+  const std::size_t inCopy = static_cast<std::size_t>(own_.serialCopyBytes[0]) / kBlockSize;
   std::uint8_t frame[1 + kBlockSize];
-  frame[0] = WireBlockOf(block);
-  std::memcpy(frame + 1, adjust + kBlockSize * kSerialBlockOfCopy, kBlockSize);
+  frame[0] = WireBlockOf(own_.copyBlocks[inCopy]);
+  std::memcpy(frame + 1, adjust + kBlockSize * inCopy, kBlockSize);
   const int savedErrors = errors_;
   errors_ = 0;
   for (;;) {
@@ -473,7 +477,7 @@ int CRadioSender::WriteWords(const SendFamilyTraits& traits, const PolledPlan& p
   for (int w = plan.firstWord; w <= plan.lastWord; ++w) {
     if (link_.PollEscape()) return kTransferAborted;
     // The marker is the send's own: it stays invalid until the last write.
-    const bool skipped = w == word::kNeverWritten || w == Layout().validMarkerWord ||
+    const bool skipped = w == word::kNeverWritten || w == own_.validMarkerWord ||
                          (mobileProduct ? w > word::kLastMobileProduct
                                         : w <= word::kLastFixed || w == word::kForeignSkipped || w > word::kLastForeign);
     if (skipped) continue;
@@ -539,14 +543,18 @@ int CRadioSender::WriteBlocks(const SendFamilyTraits& traits, const PolledPlan& 
     link_.Sleep(30);
     return kTransferDone;
   };
+  // The radio's tune points and adjustment copy are its own: only the
+  // factory's full write puts the data's there.
+  const bool keepsCopy = !settings_.manufacturerMode && plan.keepsOwnBlocks;
   int b = plan.firstBlock;
   for (; b < plan.blockLimit; ++b) {
     if (skipping && unused(b)) continue;
+    if (keepsCopy && (own_.IsCopyBlock(b) || b == own_.tuneBlock)) continue;
     const int r = send(b);
     if (r != kTransferDone) return r;
   }
-  if (plan.writesTail && traits.tailFirst >= 0 && plan.displayTotal > traits.tailFirst) {
-    for (b = traits.tailFirst; b < plan.displayTotal; ++b) {
+  if (plan.writesTail && own_.tailFirst >= 0 && plan.displayTotal > own_.tailFirst) {
+    for (b = own_.tailFirst; b < plan.displayTotal && b <= own_.tailLast; ++b) {
       const int r = send(b);
       if (r != kTransferDone) return r;
     }

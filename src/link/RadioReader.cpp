@@ -34,8 +34,6 @@ constexpr int kMobileFiveToneLast = 191;   // 0x5FFF
 constexpr int kMobileForeignLimit = 192;   // blocks read of a radio with another product code
 constexpr int kMobileAdjustFirst = 254;
 constexpr int kMobileAdjustLast = 256;
-constexpr int kPortableBlockLimit = 168;
-constexpr int kPortableTotal = 177;        // 168-176 hold the portable 5-Tone area
 constexpr std::size_t kLastGroupBlockByte = 253;
 constexpr std::size_t kLastChannelBlockByte = 252;
 constexpr std::uint32_t kSkippingFlashStart = 0x38000;
@@ -81,7 +79,9 @@ CloneLayout CloneLayoutFromConfig(const CConfigFileBase& mobile, const CConfigFi
 
 int RadioBlockCount(const CloneLayout& layout, Family family) {
   if (layout.streamProtocol || family != kPortable) return layout.blockCount;
-  return layout.portable.blockCount == kPortableBlockLimit ? kPortableTotal : layout.portable.blockCount;
+  // The portable radio's 5-Tone area follows its flash blocks where its layout has one.
+  const RadioOwnPlaces own = layout.portable.Own(kPortable);
+  return own.tailFirst >= 0 ? own.tailLast + 1 : layout.portable.blockCount;
 }
 
 CloneLayout CurrentCloneLayout() { return CloneLayoutFromConfig(g_config, g_portableConfig); }
@@ -381,19 +381,20 @@ int CRadioReader::BeginRest(int total) {
   return kTransferDone;
 }
 
-bool CRadioReader::InUse(int block, const CloneFamilyLayout& layout) const {
+bool CRadioReader::InUse(int block, const CloneFamilyLayout& layout, const RadioOwnPlaces& own) const {
   // The settings area is always read, whatever the radio says of its last
   // group: a radio with no group enabled still has its settings.
   return block <= layout.lastSettingsBlock || block <= image_[kLastGroupBlockByte] ||
-         (block >= kFirstChannelBlock && block <= image_[kLastChannelBlockByte]) ||
-         block == layout.firstAdjustBlock;
+         (block >= kFirstChannelBlock && block <= image_[kLastChannelBlockByte]) || block == own.tuneBlock;
 }
 
 int CRadioReader::ReceiveMobileRest() {
   const CloneFamilyLayout& layout = settings_.layout.mobile;
+  const RadioOwnPlaces own = OwnPlacesOf(kMobile, layout.flashRomStart, settings_.layout.lastEepromBlock);
   int limit = settings_.layout.blockCount;
   if (!IsMobileProductCode(image_[area::kProductCode])) {
-    limit = kMobileForeignLimit;
+    // Never past the radio's memory.
+    limit = std::min(limit, kMobileForeignLimit);
     status_.SetProgressRange(limit);
   }
   if (BeginRest(limit) != kTransferDone) return kTransferFailed;
@@ -403,20 +404,23 @@ int CRadioReader::ReceiveMobileRest() {
       layout.flashRomStart != kSkippingFlashStart || layout.romEditorMode || settings_.manufacturerMode;
   std::uint8_t block[kBlockSize];
   for (int b = settings_.layout.lastEepromBlock + 1; b < limit; ++b) {
-    if (!readAll && !InUse(b, layout) && !(b >= kMobileFiveToneFirst && b <= kMobileFiveToneLast)) continue;
+    if (!readAll && !InUse(b, layout, own) && !(b >= kMobileFiveToneFirst && b <= kMobileFiveToneLast)) continue;
     const int r = ReadRestBlock(b, block, limit);
     if (r != kLinkOk) return r;
     if (b <= layout.lastSettingsBlock || b <= limit - 2) StoreBlock(b, block);
     ShowProgress(b + 1, limit);
   }
 
+  // The radio's alignment copy, wherever its layout keeps it, goes where a
+  // data file keeps it.
   status_.SetProgressRange(kMobileAdjustLast);
-  for (int b = kMobileAdjustFirst; b <= kMobileAdjustLast; ++b) {
+  for (int i = 0; i < own.copyBlockCount; ++i) {
+    const int b = own.copyBlocks[static_cast<std::size_t>(i)];
     const int r = ReadRestBlock(b, block, kMobileAdjustLast);
     if (r != kLinkOk) return r;
-    std::memcpy(adjust_.data() + kBlockSize * static_cast<std::size_t>(b - kMobileAdjustFirst), block, kBlockSize);
-    StoreBlock(b, block);
-    ShowProgress(b, kMobileAdjustLast);
+    std::memcpy(adjust_.data() + kBlockSize * static_cast<std::size_t>(i), block, kBlockSize);
+    StoreBlock(kMobileAdjustFirst + i, block);
+    ShowProgress(kMobileAdjustFirst + i, kMobileAdjustLast);
   }
   rebuildHeader_ = !layout.romEditorMode && !settings_.manufacturerMode;
 
@@ -425,27 +429,33 @@ int CRadioReader::ReceiveMobileRest() {
 
 int CRadioReader::ReceivePortableRest() {
   const CloneFamilyLayout& layout = settings_.layout.portable;
-  const int limit = kPortableBlockLimit;
-  status_.SetProgressRange(kPortableTotal);
-  if (BeginRest(kPortableTotal) != kTransferDone) return kTransferFailed;
+  const RadioOwnPlaces own = layout.Own(kPortable);
+  // The radio's blocks, then its 5-Tone area where its layout has one.
+  const int limit = own.blockCount;
+  const int total = own.tailFirst >= 0 ? own.tailLast + 1 : limit;
+  status_.SetProgressRange(total);
+  if (BeginRest(total) != kTransferDone) return kTransferFailed;
 
   const bool readAll = layout.romEditorMode || settings_.manufacturerMode;
   std::uint8_t block[kBlockSize];
-  // Blocks from the limit on hold the 5-Tone area and are always read.
-  for (int b = settings_.layout.lastEepromBlock + 1; b < kPortableTotal; ++b) {
-    if (!readAll && b < limit && !InUse(b, layout)) continue;
-    const int r = ReadRestBlock(b, block, kPortableTotal);
+  for (int b = settings_.layout.lastEepromBlock + 1; b < total; ++b) {
+    if (b >= limit && (own.tailFirst < 0 || b < own.tailFirst)) continue;
+    if (!readAll && b < limit && !InUse(b, layout, own)) continue;
+    const int r = ReadRestBlock(b, block, total);
     if (r != kLinkOk) return r;
-    // The adjustment block also fills the start of the adjustment copy.
-    if (b == limit - 1) {
+    if (own.IsCopyBlock(b)) {
+      // The adjustment block fills the start of the adjustment copy and the
+      // place a data file keeps it.
       std::memcpy(adjust_.data(), block, kBlockSize);
+      std::memcpy(image_.data() + area::kPortableAdjust, block, kBlockSize);
       rebuildHeader_ = !readAll;
+    } else {
+      StoreBlock(b, block);
     }
-    StoreBlock(b, block);
-    ShowProgress(b + 1, kPortableTotal);
+    ShowProgress(b + 1, total);
   }
 
-  return Finish(kPortableTotal);
+  return Finish(total);
 }
 
 void CRadioReader::Commit() {

@@ -12,9 +12,8 @@
 #include <vector>
 
 #include "link/CloneLink.h"
+#include "model/ConfigFile.h"
 #include "model/RadioImage.h"
-
-class CConfigFileBase;
 
 // One family's share of the configured memory layout.
 struct CloneFamilyLayout {
@@ -33,6 +32,9 @@ struct CloneFamilyLayout {
   int lastUserWord = 119;
   int lastEepromBlock = 1;
   int blockCount = 256;
+
+  // Where a radio of the family keeps its own bytes on this layout.
+  RadioOwnPlaces Own(Family family) const { return OwnPlacesOf(family, flashRomStart, lastEepromBlock); }
 };
 
 struct CloneLayout {
@@ -131,7 +133,7 @@ private:
   int BeginRest(int total);
   // Whether a flash block holds anything by the radio's own last group and
   // last channel blocks.
-  bool InUse(int block, const CloneFamilyLayout& layout) const;
+  bool InUse(int block, const CloneFamilyLayout& layout, const RadioOwnPlaces& own) const;
   // Block counter and progress after a block of the rest phases.
   void ShowProgress(int block, int total);
   // The counter at its end, the closing pause and the beep.

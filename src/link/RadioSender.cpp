@@ -120,6 +120,7 @@ CRadioSender::CRadioSender(CCloneLink& link, const SendSettings& settings, const
       status_(link.Status()),
       settings_(settings),
       hooks_(hooks),
+      own_(OwnPlacesOf(settings.family, Layout().flashRomStart, LastEepromBlock())),
       image_(g_pRadioImage, g_pRadioImage + kImageBufferSize),
       serial_(g_serviceSerial) {}
 

@@ -154,6 +154,8 @@ private:
   // A failed read or write of the retried kinds: kTransferDone to try again.
   int Counted(int linkResult, int limit, const char* failText);
   bool IsBlankAdjustCopy(const std::uint8_t* adjust) const;
+  // Where a data file keeps the family's adjustment copy in the image.
+  static std::size_t ImageCopyAt(Family family);
 
   // OneBlockSend.cpp: the full send's plan narrowed to the block typed, or
   // the refusal shown.
@@ -183,6 +185,8 @@ private:
   ICloneStatus& status_;
   const SendSettings& settings_;
   const SendHooks& hooks_;
+  // Where this radio keeps its own bytes: the send never writes them from the data.
+  RadioOwnPlaces own_;
   std::vector<std::uint8_t> image_;
   std::string serial_;  // the service serial number after this send
   SendRecordFields fields_;

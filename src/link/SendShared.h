@@ -33,4 +33,6 @@ struct PolledPlan {
   bool skipsUnusedBlocks = true;
   // The family's blocks past the limit (the portable 5-Tone area) follow.
   bool writesTail = true;
+  // The radio's tune points and adjustment copy are left as it holds them.
+  bool keepsOwnBlocks = true;
 };

@@ -47,11 +47,8 @@ constexpr std::size_t kStreamEchoCount = kBlockSize + 4;
 constexpr std::uint64_t kStreamAnswerMicros = 3'000'000;
 constexpr std::uint64_t kEscPollMicros = 300'000;
 
-// Words the radio keeps whatever the data holds: its version, its identity
-// (family and hardware bytes) and, on a 128-word EEPROM, the last word, which
-// carries the validity marker of the other layouts.
-constexpr int kVersionWord = 0;
-constexpr int kIdentityWord = 16;
+// On a 128-word EEPROM the last word, which carries the validity marker of
+// the other layouts, is the radio's too.
 constexpr int kLastWordOf128 = 127;
 }  // namespace
 
@@ -84,7 +81,7 @@ int CRadioSender::StreamedSend() {
   int r = StreamWakeUp();
   if (r != kTransferDone) return r;
   // The radio checks its settings words by the 8-bit sum of their bytes.
-  SetImageWord(1, StreamedCheckWord(image_.data(), StreamedCheckLastWord(Layout().flashRomStart)));
+  SetImageWord(own_.checkWord, own_.CheckWordOf(image_.data()));
 
   // A streamed radio has no validity marker: from the first block on it is
   // half-written until the last one is taken.
@@ -148,8 +145,8 @@ int CRadioSender::KeepRadioWords() {
   // the identity word; word 1 for the product code the check word keeps in
   // its high byte.
   std::vector<int> kept;
-  for (int w = kVersionWord; w <= kIdentityWord; ++w) kept.push_back(w);
-  kept.push_back(Layout().validMarkerWord);
+  for (int w = own_.versionWord; w <= own_.identityWord; ++w) kept.push_back(w);
+  kept.push_back(own_.validMarkerWord);
   if (settings_.layout.lastEepromBlock >= 1) kept.push_back(kLastWordOf128);
   // The word reads of the alignment start, which this mode answers.
   CAlignLink radio(link_, kMobile);
@@ -160,11 +157,11 @@ int CRadioSender::KeepRadioWords() {
     return link_.PollEscape() ? kTransferAborted : link_.ReportFailure(kCommunicationError);
   }
   for (const int w : kept) {
-    if (w == 1) continue;  // recomputed once the data is final
+    if (w == own_.checkWord) continue;  // recomputed once the data is final
     image_[2u * w] = held[2u * w];
     image_[2u * w + 1] = held[2u * w + 1];
   }
-  image_[area::kProductCode] = held[area::kProductCode];
+  image_[own_.productCodeByte] = held[own_.productCodeByte];
   return kTransferDone;
 }
 

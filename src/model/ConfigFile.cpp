@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <sstream>
 
@@ -12,8 +13,8 @@
 
 namespace {
 
-const ConfigVariant kMobileVariant{"RP58.CFG", "MB925.CFG", 0x38000, true, true, 255, true};
-const ConfigVariant kPortableVariant{"RB36.CFG", "MB407.CFG", 0x1A500, false, false, 51, false};
+const ConfigVariant kMobileVariant{"RP58.CFG", "MB925.CFG", 0x38000, 255, true, kMobile};
+const ConfigVariant kPortableVariant{"RB36.CFG", "MB407.CFG", 0x1A500, 51, false, kPortable};
 
 // One row of the block layout by flash ROM start.
 struct LayoutRow {
@@ -35,6 +36,60 @@ constexpr LayoutRow kRow1A500Mobile{0x1A500, 166, 8, 9, 166, 2, 3, 167, 127, 119
 constexpr LayoutRow kRow1A500{0x1A500, 166, 8, 9, 166, 2, 14, 167, 127, 119, false};
 constexpr LayoutRow kRow1B400{0x1B400, 136, 7, 8, 135, 2, 12, 137, 127, 97, false};
 constexpr LayoutRow kRow1DC00{0x1DC00, 56, 6, 6, 55, 2, 11, 56, 63, 60, true};
+
+// The row of a flash start for a family; nullptr when the family does not accept it.
+const LayoutRow* RowOf(Family family, std::uint32_t flashRomStart) {
+  switch (flashRomStart) {
+    case 0x38000: return family == kMobile ? &kRow38000 : nullptr;
+    case 0x1A500: return family == kMobile ? &kRow1A500Mobile : &kRow1A500;
+    case 0x1B400: return &kRow1B400;
+    case 0x1DC00: return &kRow1DC00;
+    default: return nullptr;
+  }
+}
+
+// Where each family's radio keeps its own bytes on each layout row. Every
+// radio has its version in word 0, its identity in word 16 and its model byte
+// in word 124; the mobile radio's product code is the high byte of word 1.
+// The mobile alignment items store words 3..15 on every layout and the
+// portable ones words 3..15 and 111, whatever the row's adjustment word range.
+// The mobile check word is word 2 on every polled layout: the rows that would
+// put the sum into word 1 would overwrite the product code the radio is known
+// by. A mobile copy has three blocks: the tune points first, in the row's
+// first adjustment block, then blocks 255 and 256, the last holding the
+// serial number; a portable copy is its one adjustment block. A streamed
+// radio sends its copy as its last block, has no tune points (its memory ends
+// before the channel area) and no serial number.
+// The copy of a streamed radio is its last block, by its EEPROM size.
+constexpr int kLastRadioBlock = -2;
+constexpr std::array<int, 4> kMobileSerial{380, 381, 382, 383};
+constexpr std::array<int, 4> kPortableSerial{121, 124, 125, 126};
+
+constexpr RadioOwnPlaces MobilePolled(std::uint32_t flash, int tuneBlock) {
+  return {.family = kMobile, .flashRomStart = flash, .productCodeByte = static_cast<int>(area::kProductCode),
+          .alignWordLow = 3, .alignWordHigh = 15, .checkWord = 2, .checkLow = 3, .checkHigh = 16,
+          .tuneBlock = tuneBlock, .copyBlocks = {tuneBlock, 255, 256}, .copyBlockCount = 3,
+          .serialCopyBytes = kMobileSerial};
+}
+constexpr RadioOwnPlaces Portable(std::uint32_t flash, int checkHigh, int tuneBlock, int tailFirst = -1,
+                                  int tailLast = -1) {
+  return {.family = kPortable, .flashRomStart = flash, .alignWordLow = 3, .alignWordHigh = 15, .alignWordApart = 111,
+          .checkWord = 1, .checkLow = 2, .checkHigh = checkHigh, .tuneBlock = tuneBlock,
+          .copyBlocks = {tuneBlock, -1, -1}, .copyBlockCount = 1, .serialCopyBytes = kPortableSerial,
+          .tailFirst = tailFirst, .tailLast = tailLast};
+}
+
+constexpr RadioOwnPlaces kOwnRows[] = {
+    MobilePolled(0x38000, 254),
+    MobilePolled(0x1A500, 167),
+    MobilePolled(0x1B400, 137),
+    {.family = kMobile, .flashRomStart = 0x1DC00, .productCodeByte = static_cast<int>(area::kProductCode),
+     .alignWordLow = 3, .alignWordHigh = 15, .checkWord = 1, .checkLow = 2, .checkHigh = 12,
+     .checkRule = CheckWordRule::kProductAndByteSum, .copyBlocks = {kLastRadioBlock, -1, -1}, .copyBlockCount = 1},
+    Portable(0x1A500, 14, 167, 168, 176),  // its 5-Tone area follows the flash blocks
+    Portable(0x1B400, 12, 137),
+    Portable(0x1DC00, 11, 56),
+};
 
 // The bytes of the files the program reads; anything past them is kept.
 constexpr std::size_t kUserFileSize = 56;
@@ -190,23 +245,7 @@ void CConfigFileBase::ReadConfig() {
 }
 
 void CConfigFileBase::ApplyLayout(int baseBlocks) {
-  const LayoutRow* row = nullptr;
-  switch (m_flashRomStart) {
-    case 0x38000:
-      if (m_variant.acceptsFlash38000) row = &kRow38000;
-      break;
-    case 0x1A500:
-      row = m_variant.shortAdjustFor1A500 ? &kRow1A500Mobile : &kRow1A500;
-      break;
-    case 0x1B400:
-      row = &kRow1B400;
-      break;
-    case 0x1DC00:
-      row = &kRow1DC00;
-      break;
-    default:
-      break;
-  }
+  const LayoutRow* row = RowOf(m_variant.family, m_flashRomStart);
   if (row == nullptr) {
     ShowMessageBox("Bad flash ROM start address\ndefault data are used", kMsgOk);
     m_flashRomStart = 0x1A500;
@@ -222,6 +261,52 @@ void CConfigFileBase::ApplyLayout(int baseBlocks) {
   m_validMarkerWord = row->validMarkerWord;
   m_lastUserWord = row->lastUserWord;
   m_streamProtocol = row->stream;
+}
+
+RadioOwnPlaces OwnPlacesOf(Family family, std::uint32_t flashRomStart, int lastEepromBlock) {
+  if (family != kPortable) family = kMobile;
+  const LayoutRow* row = RowOf(family, flashRomStart);
+  if (row == nullptr) row = &kRow1A500;  // what ReadConfig falls back to
+  RadioOwnPlaces p;
+  for (const RadioOwnPlaces& r : kOwnRows)
+    if (r.family == family && r.flashRomStart == row->flashStart) p = r;
+  // What the layout row gives.
+  p.validMarkerWord = row->validMarkerWord;
+  p.blockCount = lastEepromBlock + 1 + row->flashBlocks;
+  p.lastChannelBlock = row->lastChannelBlock;
+  for (int& block : p.copyBlocks)
+    if (block == kLastRadioBlock) block = p.blockCount - 1;
+  return p;
+}
+
+int RadioOwnPlaces::FirstFileWord() const {
+  return std::max({checkWord, checkHigh, alignWordHigh, identityWord}) + 1;
+}
+
+bool RadioOwnPlaces::IsCopyBlock(int block) const {
+  for (int i = 0; i < copyBlockCount; ++i)
+    if (copyBlocks[static_cast<std::size_t>(i)] == block) return true;
+  return false;
+}
+
+bool RadioOwnPlaces::HasBlock(int block) const {
+  if (block < 0) return false;
+  return block < blockCount || IsCopyBlock(block) || (tailFirst >= 0 && block >= tailFirst && block <= tailLast);
+}
+
+std::uint16_t RadioOwnPlaces::CheckWordOf(const std::uint8_t* words) const {
+  if (checkRule == CheckWordRule::kProductAndByteSum) {
+    std::uint8_t sum = 0;
+    for (int i = 2 * checkLow; i <= 2 * checkHigh + 1; ++i) sum = static_cast<std::uint8_t>(sum + words[i]);
+    return static_cast<std::uint16_t>(words[2 * checkWord + 1] << 8 | sum);
+  }
+  std::uint16_t sum = 0;
+  for (int a = checkLow; a <= checkHigh; ++a) sum = static_cast<std::uint16_t>(sum + (words[2 * a + 1] << 8 | words[2 * a]));
+  return sum;
+}
+
+RadioOwnPlaces CConfigFileBase::OwnPlaces() const {
+  return OwnPlacesOf(m_variant.family, m_flashRomStart, m_lastEepromBlock);
 }
 
 ConfigWriteResult CConfigFile::WriteConfig() {

@@ -21,11 +21,79 @@ struct ConfigVariant {
   const char* userFileName;
   const char* factoryFileName;
   std::uint32_t defaultFlashRomStart;
-  bool acceptsFlash38000;     // the portable object refuses the 0x38000 layout
-  bool shortAdjustFor1A500;   // the mobile 0x1A500 row keeps adjustment words 2-3 only
   std::int32_t range4Default; // default of the slider limit 4
   bool setsRangeTail;         // sets entries 16 and 17 of both tables
+  Family family;              // whose radio the layout describes: the portable
+                              // refuses 0x38000, the mobile 0x1A500 row differs
 };
+
+// How a radio checks the words it sums.
+enum class CheckWordRule : std::uint8_t {
+  kSum16,              // the whole word is the 16-bit sum of the summed words
+  kProductAndByteSum,  // high byte: the product code, kept as the radio holds it;
+                       // low byte: the 8-bit sum of the summed words' bytes
+};
+
+// Where a radio keeps its own bytes: the places that belong to the radio
+// rather than to the data file, for one layout row and family. Word numbers
+// are EEPROM words; block numbers are the radio's image blocks (travelling as
+// wire block b - 2). Read, send, alignment, recovery and the memory editor
+// take these places from here and nowhere else; -1 marks a place the layout
+// does not have, and a path that needs it refuses before anything is written.
+struct RadioOwnPlaces {
+  Family family = kMobile;
+  std::uint32_t flashRomStart = 0;
+  int versionWord = 0;
+  // Image byte of the product code (high byte of word 1): the radio is known
+  // by it, so nothing but manufacturer mode writes it. -1: the family has none.
+  int productCodeByte = -1;
+  int identityWord = 16;  // family code low, hardware byte high
+  int modelWord = 124;    // the model byte high
+  // The words the alignment items store, lowest and highest, and one more
+  // apart from them (-1 for none); a send keeps them as the radio holds them.
+  int alignWordLow = 0;
+  int alignWordHigh = 0;
+  int alignWordApart = -1;
+  // The check word and the words it sums, by its rule.
+  int checkWord = 0;
+  int checkLow = 0;
+  int checkHigh = 0;
+  CheckWordRule checkRule = CheckWordRule::kSum16;
+  // The block of the tune points (reference, base, slopes), which RX Tune
+  // rewrites; -1 where the channel area is missing.
+  int tuneBlock = -1;
+  // The adjustment copy, block by block in copy order (128 bytes each);
+  // copyBlockCount of the three are used.
+  std::array<int, 3> copyBlocks{-1, -1, -1};
+  int copyBlockCount = 0;
+  // The serial number's four bytes at these offsets of the copy; -1: none.
+  std::array<int, 4> serialCopyBytes{-1, -1, -1, -1};
+  int validMarkerWord = 127;
+  // The radio's blocks 0..blockCount - 1, and a run of blocks past them that
+  // the family keeps there (the portable 5-Tone area), -1 for none.
+  int blockCount = 0;
+  int tailFirst = -1;
+  int tailLast = -1;
+  // The last block that can hold a channel record (RX Tune's channels).
+  int lastChannelBlock = 0;
+
+  bool HasSerialNumber() const { return serialCopyBytes[0] >= 0; }
+  bool HasTuneBlock() const { return tuneBlock >= 0; }
+  // The first EEPROM word past the radio's own leading words (version, check
+  // word, alignment words, identity): the data file's words start here.
+  int FirstFileWord() const;
+  bool IsCopyBlock(int block) const;
+  // Whether the radio has the block at all: its memory, its copy, its tail.
+  bool HasBlock(int block) const;
+  // The check word as the radio's rule gives it for words in image layout
+  // (word a at bytes 2a low, 2a + 1 high).
+  std::uint16_t CheckWordOf(const std::uint8_t* words) const;
+};
+
+// The places of a family's radio on the layout of a flash start and EEPROM
+// end block (0 or 1); a flash start the family does not accept gives the
+// places of the layout it falls back to.
+RadioOwnPlaces OwnPlacesOf(Family family, std::uint32_t flashRomStart, int lastEepromBlock);
 
 class CConfigFileBase {
 public:
@@ -54,6 +122,8 @@ public:
   bool IsValidMarkerByte(std::size_t imageByte) const { return imageByte / 2 == m_validMarkerWord; }
   std::uint16_t GetLastUserWord() const { return m_lastUserWord; }
   bool UsesStreamProtocol() const { return m_streamProtocol; }
+  // Where this family's radio keeps its own bytes on the configured layout.
+  RadioOwnPlaces OwnPlaces() const;
   bool HasFactoryFile() const { return m_hasFactoryFile; }
   bool IsRawImageEdited() const { return m_rawImageEdited; }
   void SetRawImageEdited(bool on) { m_rawImageEdited = on; }

@@ -577,7 +577,8 @@ TEST(AlignLayouts, MobileAlignmentStaysInsideTheRadiosLayout) {
       {"default", 127, 0, 184, 254, {254, 255, 256}},
       {"flash 0x1A500", 127, 0x1A500, 166, 167, {167, 255, 256}},
       {"flash 0x1B400", 127, 0x1B400, 135, 137, {137, 255, 256}},
-      {"streamed", 127, 0x1DC00, -1, 56, {56}},
+      // A streamed radio's copy is the last block it sends, where a read takes it.
+      {"streamed", 127, 0x1DC00, -1, 56, {57}},
       {"streamed, EEPROM to word 63", 63, 0x1DC00, -1, 56, {56}},
   };
   for (const Case& c : cases) {

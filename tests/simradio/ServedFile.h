@@ -1,6 +1,7 @@
 #pragma once
 // A data file served as a radio's memory, as rp58-simradio serves it, so a
 // test meets the radio a user starts from the README.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -12,3 +13,22 @@
 // version, alignment, hardware and validity words of its own, as an aligned
 // radio does; its alignment mode answers as a radio of the file's family.
 std::unique_ptr<CSimRadio> RadioServingFile(const std::string& path, SimProtocol protocol, int eepromEnd = 127);
+
+// The serial number an aligned radio of a factory layout holds, as the
+// program shows it.
+inline constexpr const char* kServedSerialNumber = "1D345678";
+
+// A polled radio of the memory layout a factory file's flash start gives
+// (0x1A500 or 0x1B400, EEPROM to word 127), served from a data file and
+// aligned: its version, alignment words, check word, hardware byte, tune
+// points and serial number are its own, not the file's, and it has only the
+// blocks of its layout: 0..167 (0x1A500) or 0..137 (0x1B400), its last
+// block holding its tune points, on a mobile radio its alignment copy in
+// blocks 254..256, on a portable 0x1A500 radio its 5-Tone area in 168..176. A mobile radio's check word is word 2, the 16-bit sum of
+// words 3..16; a portable one's is word 1, the sum of words 2..14 (0x1A500)
+// or 2..12 (0x1B400). nullptr when the file does not load.
+std::unique_ptr<CSimRadio> AlignedRadioOfLayout(const std::string& path, std::uint32_t flashStart);
+
+// The flash start a factory file (MB925.CFG, MB407.CFG) names, or 0 when it
+// is too short to name one.
+std::uint32_t FlashStartOfFactoryFile(const std::string& path);

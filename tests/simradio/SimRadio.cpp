@@ -326,6 +326,7 @@ void CSimRadio::AnswerFrame() {
     }
     case 0xF2: {
       if (len != 2) return;
+      if (RefusesBlock(frame_[2] + 2)) return;
       const std::size_t base = kBlockSize * (static_cast<std::size_t>(frame_[2]) + 2);
       std::vector<std::uint8_t> data(kBlockSize);
       for (std::size_t i = 0; i < kBlockSize; ++i) data[i] = MemoryByte(base + i);
@@ -334,6 +335,7 @@ void CSimRadio::AnswerFrame() {
     }
     case 0xF3: {
       if (len != 0x82) return;
+      if (RefusesBlock(frame_[2] + 2)) return;
       const std::size_t base = kBlockSize * (static_cast<std::size_t>(frame_[2]) + 2);
       const std::optional<SimFault> fault = FaultForBlock(frame_[2]);
       if (fault == SimFault::kSilence) return;
@@ -350,6 +352,19 @@ void CSimRadio::AnswerFrame() {
     default:
       return;
   }
+}
+
+bool CSimRadio::HasBlock(int imageBlock) const {
+  if (blockRuns_.empty()) return true;
+  return std::any_of(blockRuns_.begin(), blockRuns_.end(),
+                     [imageBlock](const auto& run) { return imageBlock >= run.first && imageBlock <= run.second; });
+}
+
+bool CSimRadio::RefusesBlock(int imageBlock) {
+  if (HasBlock(imageBlock)) return false;
+  lackedAsked_.push_back(imageBlock);
+  output_.push_back(kNakByte);
+  return true;
 }
 
 void CSimRadio::SendFrame(std::uint8_t cmd, const std::vector<std::uint8_t>& data) {

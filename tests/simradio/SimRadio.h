@@ -106,6 +106,13 @@ public:
   // It answers each streamed block this long after taking it, as a radio
   // busy writing its memory does.
   void AnswerStreamBlocksAfter(Micros delay) { streamAnswerDelay_ = delay; }
+  // The radio has only these blocks (image block numbers, first to last of
+  // each run): a read or write of any other is refused with 0x15, as by a
+  // radio whose memory ends before it. Without this it has every block.
+  void HasOnlyBlocks(std::vector<std::pair<int, int>> runs) { blockRuns_ = std::move(runs); }
+  bool HasBlock(int imageBlock) const;
+  // The image blocks asked for that it does not have, in order.
+  const std::vector<int>& LackedBlocksAsked() const { return lackedAsked_; }
   // Every write of this word is answered with another value than written,
   // as for a word the radio changes by itself.
   void MisreportWord(int address) { misreported_.push_back(address); }
@@ -213,6 +220,10 @@ private:
   bool streamFinished_ = false;
   std::vector<SimWrite> writes_;
   std::vector<int> misreported_;
+  std::vector<std::pair<int, int>> blockRuns_;
+  std::vector<int> lackedAsked_;
+  // A block frame for a block it lacks: refused and noted.
+  bool RefusesBlock(int imageBlock);
   std::atomic<bool> powerCycle_{false};
   std::size_t restartMatched_ = 0;
 

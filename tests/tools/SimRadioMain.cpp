@@ -1,8 +1,10 @@
 // rp58-simradio: a radio without a radio. Opens a pseudo-terminal, prints
 // its path and serves a data file's image as the radio's memory until
 // interrupted, so Read from Radio and Send to Radio can be tried with
-// RP58_COM1 pointing at it. Enter on its terminal switches the radio off and
-// on, as the program asks before a streamed send and before an alignment;
+// RP58_COM1 pointing at it. With --factory it is an aligned radio of the
+// layout the program's factory file (MB925.CFG, MB407.CFG) gives. Enter on
+// its terminal switches the radio off and on, as the program asks before a
+// streamed send and before an alignment;
 // "d" tells what changed in its memory since the last "d" and whether its
 // transmitter is keyed (also told when it ends); "l N" loses its next N
 // answers, as a bad cable would; "late N" sends its next N answers 400 ms
@@ -55,8 +57,12 @@ void TellChanges(CSimRadio& radio, std::vector<std::uint8_t>& shown) {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: rp58-simradio [--stream] [--eeprom-end 63|127] [--off | --align | --talk] <file.K58|file.P58>\n"
+               "usage: rp58-simradio [--stream] [--eeprom-end 63|127] [--factory FILE] [--off | --align | --talk]\n"
+               "                     <file.K58|file.P58>\n"
                "  --stream      speak the streamed block protocol (flash start 0x1DC00)\n"
+               "  --factory     an aligned radio of the layout a factory file names: flash start\n"
+               "                0x1A500 or 0x1B400 (e.g. bytes 00 00 00 00 7f 00 00 b4 01 00);\n"
+               "                give the program the same file as MB925.CFG or MB407.CFG\n"
                "  --eeprom-end  the radio's EEPROM end word for the streamed layout (default 127)\n"
                "  --off         start switched off; it comes on when you press Enter, as the program asks\n"
                "  --align       start switched off; it comes on by itself and says so every 2 s\n"
@@ -76,6 +82,7 @@ int main(int argc, char** argv) {
   bool talk = false;
   int eepromEnd = 127;
   std::string file;
+  std::string factory;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--stream") {
@@ -86,6 +93,8 @@ int main(int argc, char** argv) {
       align = true;
     } else if (arg == "--talk") {
       talk = true;
+    } else if (arg == "--factory" && i + 1 < argc) {
+      factory = argv[++i];
     } else if (arg == "--eeprom-end" && i + 1 < argc) {
       eepromEnd = std::atoi(argv[++i]);
     } else if (!arg.empty() && arg[0] != '-' && file.empty()) {
@@ -94,10 +103,21 @@ int main(int argc, char** argv) {
       return Usage();
     }
   }
-  if (file.empty() || (eepromEnd != 63 && eepromEnd != 127) || (align && (off || stream)) || (talk && (off || align))) return Usage();
+  if (file.empty() || (eepromEnd != 63 && eepromEnd != 127) || (align && (off || stream)) || (talk && (off || align)) ||
+      (!factory.empty() && stream))
+    return Usage();
 
-  const std::unique_ptr<CSimRadio> served =
-      RadioServingFile(file, stream ? SimProtocol::kStreamed : SimProtocol::kPolled, eepromEnd);
+  std::unique_ptr<CSimRadio> served;
+  if (!factory.empty()) {
+    const std::uint32_t flash = FlashStartOfFactoryFile(factory);
+    if (flash != 0x1A500 && flash != 0x1B400) {
+      std::fprintf(stderr, "rp58-simradio: %s names no flash start 0x1A500 or 0x1B400\n", factory.c_str());
+      return 1;
+    }
+    served = AlignedRadioOfLayout(file, flash);
+  } else {
+    served = RadioServingFile(file, stream ? SimProtocol::kStreamed : SimProtocol::kPolled, eepromEnd);
+  }
   if (!served) {
     std::fprintf(stderr, "rp58-simradio: cannot load %s\n", file.c_str());
     return 1;

@@ -1,0 +1,323 @@
+// A technician's round on every memory layout a factory file can select:
+// read the radio, align it, send it the data with no edit, align and read it
+// again. The radio (an aligned one, with only the blocks of its layout) must
+// keep its product code, every byte the alignment stored, its tune points
+// and its alignment copy, and hear of no block it does not have. On virtual
+// time, and over a real pseudo-terminal.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "LinkFixture.h"
+#include "PatientUser.h"
+#include "ProgramState.h"
+#include "PtyRadio.h"
+#include "ScriptedMessages.h"
+#include "ServedFile.h"
+#include "SimLink.h"
+#include "link/AlignItems.h"
+#include "link/AlignStart.h"
+#include "link/RadioReader.h"
+#include "link/RadioSender.h"
+#include "model/ConfigFile.h"
+#include "model/ScreenData.h"
+#include "platform/serial/PosixSerialPort.h"
+
+namespace {
+
+constexpr const char* kPassword = "PASS5858";  // the try files' radio password
+
+struct LayoutCase {
+  const char* name;
+  const char* file;  // in tests/data
+  std::uint32_t flash;
+  // The radio's check word as it must be after the alignment: word, words summed.
+  int checkWord, checkLow, checkHigh;
+  int tuneBlock;
+  std::vector<int> copyBlocks;  // besides the tune block
+  // The radio came from a factory that put the sum of words 2..12 into word
+  // 1, its high byte happening to be the product code 0x0B.
+  bool sumInWord1 = false;
+};
+
+const LayoutCase kLayouts[] = {
+    {"mobile 0x1A500", "try-mobile-uhf.K58", 0x1A500, 2, 3, 16, 167, {254, 255, 256}},
+    {"mobile 0x1B400", "try-mobile-uhf.K58", 0x1B400, 2, 3, 16, 137, {254, 255, 256}},
+    {"mobile 0x1B400, sum in word 1", "try-mobile-uhf.K58", 0x1B400, 2, 3, 16, 137, {254, 255, 256}, true},
+    {"portable 0x1A500", "try-portable-vhf.P58", 0x1A500, 1, 2, 14, 167, {}},
+    {"portable 0x1B400", "try-portable-vhf.P58", 0x1B400, 1, 2, 12, 137, {}},
+};
+
+std::string DataFile(const char* name) { return std::string(RP58_SOURCE_DIR) + "/tests/data/" + name; }
+
+std::uint16_t WordIn(const std::vector<std::uint8_t>& m, int w) {
+  return static_cast<std::uint16_t>(m[2 * static_cast<std::size_t>(w) + 1] << 8 | m[2 * static_cast<std::size_t>(w)]);
+}
+
+void SetWordIn(std::vector<std::uint8_t>& m, int w, std::uint16_t v) {
+  m[2 * static_cast<std::size_t>(w)] = static_cast<std::uint8_t>(v);
+  m[2 * static_cast<std::size_t>(w) + 1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+std::uint16_t SumOf(const std::vector<std::uint8_t>& m, int low, int high) {
+  std::uint16_t sum = 0;
+  for (int w = low; w <= high; ++w) sum = static_cast<std::uint16_t>(sum + WordIn(m, w));
+  return sum;
+}
+
+// Over a pseudo-terminal the radio keeps real time: the device's waits pass
+// for real, while the link's own pauses are skipped, added to the time told.
+class SkippingClock : public ILinkClock {
+public:
+  std::uint64_t NowMicros() override {
+    const auto real = std::chrono::steady_clock::now() - start_;
+    return skipped_ + static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(real).count());
+  }
+  void SleepMicros(std::uint64_t micros) override { skipped_ += micros; }
+
+private:
+  const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  std::uint64_t skipped_ = 0;
+};
+
+// The cable between program and radio: the simulator's own, or a pseudo-terminal.
+class Cable {
+public:
+  Cable(CSimRadio& radio, ILinkClock& clock, bool overPty) : radio_(radio) {
+    if (!overPty) {
+      sim_.emplace(radio, static_cast<CVirtualClock&>(clock));
+      return;
+    }
+    pty_ = std::make_unique<CPtyRadio>(radio);
+    if (!pty_->Create()) return;
+    posix_ = std::make_unique<CPosixSerialPort>(pty_->Path());
+    pty_->Start();
+  }
+  ~Cable() {
+    if (pty_) pty_->Stop();
+  }
+  bool Ready() const { return sim_ || posix_; }
+  ISerialPort& Port() { return sim_ ? static_cast<ISerialPort&>(*sim_) : *posix_; }
+  // The radio is looked at or told something only while nothing serves it.
+  template <typename F>
+  void WithRadio(F f) {
+    if (pty_) pty_->Stop();
+    f(radio_);
+    if (pty_) pty_->Start();
+  }
+
+private:
+  CSimRadio& radio_;
+  std::optional<CSimLink> sim_;
+  std::unique_ptr<CPtyRadio> pty_;
+  std::unique_ptr<CPosixSerialPort> posix_;
+};
+
+struct Round {
+  Round(const LayoutCase& c, bool overPty) : layout(c) {
+    overPty_ = overPty;
+    if (overPty) clock = std::make_unique<SkippingClock>();
+    // The factory file as the issue gives it: COM1, EEPROM to word 127, the flash start.
+    std::vector<unsigned char> factory = {0, 0, 0, 0, 0x7F, 0};
+    for (int i = 0; i < 4; ++i) factory.push_back(static_cast<unsigned char>(c.flash >> (8 * i)));
+    WriteWholeFile(std::string(c.file).find(".P58") != std::string::npos ? "MB407.CFG" : "MB925.CFG", factory);
+    g_config.ReadConfig();
+    g_portableConfig.ReadConfig();
+    radio = AlignedRadioOfLayout(DataFile(c.file), c.flash);
+    if (!radio) return;
+    if (c.sumInWord1) {
+      std::vector<std::uint8_t>& m = radio->Memory();
+      m[area::kProductCode] = 0x0B;
+      const std::uint16_t want = static_cast<std::uint16_t>(0x0B00 | m[2]);
+      SetWordIn(m, 12, static_cast<std::uint16_t>(want - SumOf(m, 2, 11)));
+    }
+    original = radio->Memory();
+    cable.emplace(*radio, *clock, overPty);
+  }
+
+  int Read() {
+    std::optional<PatientUser> user;
+    if (overPty_) user.emplace(cancel);
+    CCloneLink link(cable->Port(), *clock, cancel, status);
+    const ReadHooks hooks = ModelReadHooks([]() -> std::optional<std::string> { return kPassword; });
+    const int r = ReadFromRadio(link, CurrentReadSettings(false), hooks);
+    link.CloseCommPort();
+    return r;
+  }
+
+  int StartAlignment(CAlignLink& align, AlignData& data) {
+    cable->WithRadio([](CSimRadio& r) { r.ComeOnByItself(100'000, 2'000'000); });
+    AlignStartHooks hooks;
+    hooks.askRadioPassword = []() -> std::optional<std::string> { return kPassword; };
+    hooks.askPreset = [](Family, std::uint8_t) { return true; };
+    return RunAlignStart(align, CurrentAlignStartSettings(false), hooks, data);
+  }
+
+  int StartAlignment() {
+    std::optional<PatientUser> user;
+    if (overPty_) user.emplace(cancel);
+    CCloneLink link(cable->Port(), *clock, cancel, status);
+    CAlignLink align(link, kMobile);
+    AlignData data;
+    const int r = StartAlignment(align, data);
+    link.CloseCommPort();
+    return r;
+  }
+
+  // Power High +2, RX Tune +2 and, on a mobile radio, TX VCV +3, each stored with Ok.
+  int Align() {
+    std::optional<PatientUser> user;
+    if (overPty_) user.emplace(cancel);
+    CCloneLink link(cable->Port(), *clock, cancel, status);
+    CAlignLink align(link, kMobile);
+    AlignData data;
+    int r = StartAlignment(align, data);
+    AlignRanges ranges;
+    ranges.slider.fill(255);
+    ranges.meter.fill(255);
+    CAlignSession session(align, data, ranges);
+    std::vector<std::pair<int, int>> items = {{kItemPowerHigh, 2}, {kItemRxTune, 2}};
+    if (data.family == kMobile) items.push_back({kItemTxVcv, 3});
+    for (const auto& [item, step] : items) {
+      if (r == kAlignOk) r = session.Start(item);
+      if (r == kAlignOk) r = session.Adjust(session.Value() + step);
+      if (r == kAlignOk) r = session.Ok();
+    }
+    link.CloseCommPort();
+    return r;
+  }
+
+  int Send() {
+    std::optional<PatientUser> user;
+    if (overPty_) user.emplace(cancel);
+    CCloneLink link(cable->Port(), *clock, cancel, status);
+    const int r = SendToRadio(link, CurrentSendSettings(false, false), ModelSendHooks(nullptr));
+    link.CloseCommPort();
+    return r;
+  }
+
+  std::vector<std::uint8_t> Memory() {
+    std::vector<std::uint8_t> m;
+    cable->WithRadio([&m](CSimRadio& r) { m = r.Memory(); });
+    return m;
+  }
+  std::vector<int> Refused() {
+    std::vector<int> blocks;
+    cable->WithRadio([&blocks](CSimRadio& r) { blocks = r.LackedBlocksAsked(); });
+    return blocks;
+  }
+
+  const LayoutCase& layout;
+  bool overPty_ = false;  // then every transfer is given up after a while, never waited for without end
+  FreshProgramState fresh;
+  TempDir dir;
+  ScriptedMessages messages;
+  std::unique_ptr<ILinkClock> clock = std::make_unique<CVirtualClock>();
+  std::atomic<bool> cancel{false};
+  RecordingStatus status;
+  std::unique_ptr<CSimRadio> radio;
+  std::vector<std::uint8_t> original;
+  std::optional<Cable> cable;
+};
+
+void WalkTheRound(const LayoutCase& c, bool overPty) {
+  SCOPED_TRACE(std::string(c.name) + (overPty ? ", over a pseudo-terminal" : ""));
+  Round round(c, overPty);
+  ASSERT_TRUE(round.radio);
+  ASSERT_TRUE(round.cable->Ready());
+  const std::vector<std::uint8_t>& before = round.original;
+
+  ASSERT_EQ(round.Read(), kTransferDone) << round.Refused().size() << " " << round.status.line1;
+  EXPECT_EQ(CurrentSerialText(), kServedSerialNumber);
+
+  ASSERT_EQ(round.Align(), kAlignOk) << (round.messages.texts().empty() ? "" : round.messages.texts().front());
+  const std::vector<std::uint8_t> aligned = round.Memory();
+  EXPECT_EQ(aligned[area::kProductCode], before[area::kProductCode]);
+  EXPECT_EQ(WordIn(aligned, c.checkWord), SumOf(aligned, c.checkLow, c.checkHigh));
+  std::vector<std::size_t> stored;  // what the alignment changed outside the channel blocks
+  for (std::size_t i = 0; i < aligned.size(); ++i) {
+    const std::size_t block = i / kBlockSize;
+    if (aligned[i] != before[i] && (block < 57 || static_cast<int>(block) >= c.tuneBlock)) stored.push_back(i);
+  }
+  ASSERT_FALSE(stored.empty());
+
+  ASSERT_EQ(round.Send(), kTransferDone);
+  const std::vector<std::uint8_t> sent = round.Memory();
+  EXPECT_EQ(sent[area::kProductCode], before[area::kProductCode]);
+  for (const std::size_t i : stored) EXPECT_EQ(sent[i], aligned[i]) << "byte " << i;
+  std::vector<int> own = c.copyBlocks;
+  own.push_back(c.tuneBlock);
+  for (const int b : own) EXPECT_TRUE(SameBlock(sent.data(), aligned.data(), b)) << "block " << b;
+  EXPECT_EQ(WordIn(sent, 127), 0xA55A);
+
+  // The radio is still itself: it aligns and reads again.
+  EXPECT_EQ(round.StartAlignment(), kAlignOk);
+  EXPECT_EQ(round.Read(), kTransferDone);
+  EXPECT_EQ(round.Refused(), std::vector<int>{});
+  EXPECT_EQ(round.messages.texts(), std::vector<std::string>{});
+}
+
+}  // namespace
+
+// The send alone, to a radio aligned before: its words up to 16 (version,
+// product code, check word, alignment values, identity), its tune points and
+// copy stay as it holds them, and no block it lacks is written.
+TEST(RadioLayouts, ASendWithNoEditLeavesTheRadiosOwnBytes) {
+  for (const LayoutCase& c : kLayouts) {
+    SCOPED_TRACE(c.name);
+    Round round(c, false);
+    ASSERT_TRUE(round.radio);
+    if (round.Send() != kTransferDone) {
+      ADD_FAILURE() << "the send failed";
+      continue;
+    }
+    const std::vector<std::uint8_t> sent = round.Memory();
+    const bool checkWrong = WordIn(round.original, c.checkWord) != SumOf(round.original, c.checkLow, c.checkHigh);
+    for (int w = 0; w <= 16; ++w) {
+      // The send may mend a wrong check word, and only that.
+      if (w == c.checkWord && checkWrong) continue;
+      EXPECT_EQ(WordIn(sent, w), WordIn(round.original, w)) << "word " << w;
+    }
+    EXPECT_EQ(WordIn(sent, c.checkWord), SumOf(sent, c.checkLow, c.checkHigh));
+    std::vector<int> own = c.copyBlocks;
+    own.push_back(c.tuneBlock);
+    for (const int b : own) EXPECT_TRUE(SameBlock(sent.data(), round.original.data(), b)) << "block " << b;
+    EXPECT_EQ(round.Refused(), std::vector<int>{});
+    EXPECT_EQ(round.messages.texts(), checkWrong ? std::vector<std::string>{"Adjustment Data Checksum mismatched!"}
+                                                 : std::vector<std::string>{});
+  }
+}
+
+// An alignment on each layout refreshes the check word by its one rule and
+// never touches the product code, so the radio is still known at the next start.
+TEST(RadioLayouts, AlignmentKeepsTheProductCodeAndTheCheckWordsRule) {
+  for (const LayoutCase& c : kLayouts) {
+    SCOPED_TRACE(c.name);
+    Round round(c, false);
+    ASSERT_TRUE(round.radio);
+    if (round.Align() != kAlignOk) {
+      ADD_FAILURE() << "the alignment failed";
+      continue;
+    }
+    const std::vector<std::uint8_t> aligned = round.Memory();
+    EXPECT_EQ(aligned[area::kProductCode], round.original[area::kProductCode]);
+    EXPECT_EQ(WordIn(aligned, c.checkWord), SumOf(aligned, c.checkLow, c.checkHigh));
+    EXPECT_EQ(round.StartAlignment(), kAlignOk);
+    EXPECT_EQ(round.messages.texts(), std::vector<std::string>{});
+  }
+}
+
+TEST(RadioLayouts, ReadAlignSendKeepsTheRadiosOwnBytesOnEveryLayout) {
+  for (const LayoutCase& c : kLayouts) WalkTheRound(c, false);
+}
+
+TEST(RadioLayouts, TheSameRoundOverAPseudoTerminal) {
+  WalkTheRound(kLayouts[1], true);
+  WalkTheRound(kLayouts[4], true);
+}
