@@ -33,7 +33,7 @@ std::uint8_t ShownByte(const DumpByte& at, const std::uint8_t* image, const std:
 
 DumpLayout DumpLayoutOf(const CConfigFileBase& config, bool mobileImage) {
   return {config.GetLastEepromBlock(), config.GetBlockCount(),  config.GetFlashRomStart(),
-          config.GetAdjustWordHigh(),  config.GetLastUserWord(), mobileImage};
+          config.OwnPlaces().FirstFileWord() - 1, config.GetLastUserWord(), mobileImage};
 }
 
 DumpByte DumpByteAt(const DumpLayout& layout, int block, int byteInBlock) {

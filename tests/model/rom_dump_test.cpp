@@ -6,6 +6,7 @@
 
 #include "ProgramState.h"
 #include "ScriptedMessages.h"
+#include "model/ConfigFile.h"
 #include "model/DataFile.h"
 #include "model/RadioImage.h"
 #include "model/RomDump.h"
@@ -294,4 +295,25 @@ TEST(RomDump, ANibbleAnotherRecordRulesOutIsRefused) {
   }
   // The file's zones are not all full: some selected groups are ruled out.
   EXPECT_GT(refused, 0);
+}
+
+// On every layout a factory file selects, the editor leaves the radio's own
+// words alone: the alignment words 3..15 and the identity in word 16, which
+// no send outside manufacturer mode writes; word 17 is the data's.
+TEST(RomDump, TheRadiosOwnWordsTakeNoKeyOnAnyLayout) {
+  for (const std::uint32_t flash : {0x38000u, 0x1A500u, 0x1B400u, 0x1DC00u}) {
+    SCOPED_TRACE(flash);
+    const FreshProgramState fresh;
+    const TempDir dir;
+    std::vector<unsigned char> factory = {0, 0, 0, 0, 0x7F, 0};
+    for (int i = 0; i < 4; ++i) factory.push_back(static_cast<unsigned char>(flash >> (8 * i)));
+    WriteWholeFile("MB925.CFG", factory);
+    g_config.ReadConfig();
+    const DumpLayout layout = DumpLayoutOf(g_config, true);
+    Buffers b;
+    for (const int word : {3, 8, 15, 16})
+      EXPECT_FALSE(HexKey(layout, 0, Caret(word / 8, kDumpFirstDigitColumn + 6 * (word % 8)), '5', b.image.data(),
+                          b.adjust.data()).applied) << "word " << word;
+    EXPECT_TRUE(HexKey(layout, 0, Caret(2, kDumpFirstDigitColumn + 6), '5', b.image.data(), b.adjust.data()).applied);
+  }
 }
