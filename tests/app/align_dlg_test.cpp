@@ -81,9 +81,11 @@ protected:
   }
 
   void Serve(Family family, bool uhf = true) { Serve(family, DefaultRadio(family, uhf)); }
+  // blocks: the only blocks the radio has (image block runs); empty: every one.
   void Serve(Family family, std::vector<std::uint8_t> memory, bool paced = false,
-             SimProtocol protocol = SimProtocol::kPolled) {
+             SimProtocol protocol = SimProtocol::kPolled, std::vector<std::pair<int, int>> blocks = {}) {
     sim = std::make_unique<CSimRadio>(protocol, std::move(memory), 1, 58);
+    if (!blocks.empty()) sim->HasOnlyBlocks(std::move(blocks));
     sim->SetFamily(family == kPortable);
     sim->SetRestartDelay(50'000);
     sim->ComeOnByItself(50'000, 1'000'000);
@@ -248,9 +250,10 @@ TEST_F(AlignDlgTest, RxTuneOnAStreamedRadioIsRefusedBeforeAnythingIsWritten) {
 }
 
 // A mobile radio whose memory ends at block 167 (flash 0x1A500) or 137
-// (0x1B400) keeps its tune points in its last block; the window shows the
-// serial number from the last block of the alignment copy, where a read
-// takes it, not from two blocks past the tune points.
+// (0x1B400) keeps its tune points in its last block and refuses any block
+// past it but its alignment copy's: the start reads none of those, and the
+// window shows the serial number from the last block of the copy, where a
+// read takes it, not from two blocks past the tune points.
 TEST_F(AlignDlgTest, TheWindowShowsTheSerialNumberWhereTheReadTakesIt) {
   struct Layout {
     unsigned char flashMid;  // the factory file's flash start, 0x01xx00
@@ -265,12 +268,14 @@ TEST_F(AlignDlgTest, TheWindowShowsTheSerialNumberWhereTheReadTakesIt) {
     std::vector<std::uint8_t> memory = DefaultRadio(kMobile, true);
     const std::uint8_t past[4] = {0x2A, 0xBC, 0xDE, 0xF0};
     std::copy(past, past + 4, memory.begin() + kBlockSize * static_cast<std::size_t>(l.tuneBlock + 2) + 124);
-    Serve(kMobile, memory);
+    Serve(kMobile, memory, false, SimProtocol::kPolled, {{0, l.tuneBlock}, {254, 256}});
     std::string serial;
     Align({Do([&](CAlignDlg& w) { serial = FindControl<QLabel>(&w, kAlignSerialId)->text().toStdString(); }),
            Click(kAlignExitId)});
     EXPECT_EQ(serial, "1D345678");
     EXPECT_TRUE(msgs.texts().empty());
+    pty.reset();
+    EXPECT_EQ(sim->LackedBlocksAsked(), std::vector<int>{});
     pty.reset();
     dlg.reset();
   }
