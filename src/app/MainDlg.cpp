@@ -13,6 +13,7 @@
 #include <QTabBar>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -195,10 +196,19 @@ void CMainDlg::FitToLargestPage(bool growOnly) {
   // A smaller screen keeps the scroll bars.
   const QRect area = AvailableScreenArea(this);
   QSize wanted = page + around;
-  if (growOnly) wanted = wanted.expandedTo(size());
-  resize(wanted.boundedTo(AvailableClientSize(this)));
   m_sizedFamily = CurrentFamily();
-  if (!growOnly) return;
+  if (!growOnly) {
+    // Not framed yet: sized and centred with room for the frame it will get;
+    // the window manager keeps the client where it is put and frames it there.
+    const QMargins frame = ExpectedFrameMargins(this);
+    const QSize client = wanted.boundedTo(area.size().shrunkBy(frame));
+    const QSize framed = client.grownBy(frame);
+    const QPoint corner(area.left() + std::max(0, (area.width() - framed.width()) / 2),
+                        area.top() + std::max(0, (area.height() - framed.height()) / 2));
+    setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), client));
+    return;
+  }
+  resize(wanted.expandedTo(size()).boundedTo(AvailableClientSize(this)));
   // Grown where it stands: what left the screen comes back onto it.
   QPoint place = pos();
   place.setX(std::max(area.left(), std::min(place.x(), area.right() + 1 - frameGeometry().width())));
@@ -227,6 +237,18 @@ void CMainDlg::showEvent(QShowEvent* e) {
     m_sizedToPages = true;
   }
   QDialog::showEvent(e);
+}
+
+bool CMainDlg::event(QEvent* e) {
+  // It was sized and placed with room for any window frame, the window
+  // manager framing it only as it shows: painted once framed, it takes the
+  // room its own frame leaves (none framed without a window manager).
+  if (e->type() == QEvent::Paint && m_sizedToPages && !m_fittedToFrame && windowHandle() != nullptr &&
+      !windowHandle()->frameMargins().isNull()) {
+    m_fittedToFrame = true;
+    QTimer::singleShot(0, this, [this] { FitToLargestPage(true); });
+  }
+  return QDialog::event(e);
 }
 
 void CMainDlg::RebuildTabs() {

@@ -142,6 +142,7 @@ protected:
   void customEvent(QEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* e) override;
+  bool event(QEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void reject() override;
 
@@ -178,6 +179,7 @@ private:
   QLabel* m_modelLine = nullptr;
   CUpperEdit* m_serialEdit = nullptr;
   bool m_sizedToPages = false;  // the window took its size from the first page
+  bool m_fittedToFrame = false;  // and then the room its window frame leaves
   Family m_sizedFamily = kMobile;  // the family whose first page gave it
   QTimer m_modelTimer;
   int m_zoneSubPage = 163;

@@ -36,6 +36,11 @@ QMargins FrameMargins(const QWidget* window) {
   return QMargins();
 }
 
+// Room for the frame of a window when no window has been framed yet: more
+// than the title bars and borders the usual window managers draw (20 to 30
+// pixels above, 1 to 5 around).
+constexpr QMargins kUnframedAllowance(10, 40, 10, 10);
+
 // Where the window will lie with its frame.
 QRect FramedGeometry(const QWidget* window) { return window->geometry().marginsAdded(FrameMargins(window)); }
 
@@ -59,6 +64,16 @@ void SetAvailableScreenArea(const QRect& area) { g_area = area; }
 
 QSize AvailableClientSize(const QWidget* window) {
   return AvailableScreenArea(window).size().shrunkBy(FrameMargins(window));
+}
+
+QMargins ExpectedFrameMargins(const QWidget* window) {
+  // A window manager frames a window as it first shows it; until then the
+  // platform can only guess.
+  for (const QWidget* w = window; w != nullptr; w = w->parentWidget() != nullptr ? w->parentWidget()->window() : nullptr) {
+    if (const QWindow* handle = w->windowHandle(); handle != nullptr && handle->isVisible())
+      return handle->frameMargins();
+  }
+  return kUnframedAllowance;
 }
 
 void KeepDialogOnScreen(QWidget* window) {

@@ -1,6 +1,7 @@
 #pragma once
 // The part of the screen a window may take: the screen's available geometry
 // (without panels and docks). Tests give another.
+#include <QMargins>
 #include <QRect>
 
 class QWidget;
@@ -13,6 +14,11 @@ void SetAvailableScreenArea(const QRect& area);
 // The largest size of the window whose frame (title bar and borders) the
 // available area holds.
 QSize AvailableClientSize(const QWidget* window);
+
+// The frame the window will have: its own once shown (none without a window
+// manager), else that of the shown window it belongs to; while no window has
+// shown, room for the frame of any usual window manager.
+QMargins ExpectedFrameMargins(const QWidget* window);
 
 // For a dialog about to show (the application object calls it for every
 // window after its show event, once the dialog has placed itself): one

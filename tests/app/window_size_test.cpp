@@ -4,6 +4,9 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <QWindow>
+#include <functional>
+#include <utility>
 
 #include "LaptopScreens.h"
 #include "MainDlgFixture.h"
@@ -14,6 +17,19 @@
 #include "platform/UserMessages.h"
 
 namespace {
+
+// Calls `shown` with the window being shown, before its show event.
+class ShowEventWatch : public QObject {
+public:
+  explicit ShowEventWatch(std::function<void(QWidget&)> shown) : shown_(std::move(shown)) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched->isWidgetType()) shown_(*static_cast<QWidget*>(watched));
+    return false;
+  }
+
+private:
+  std::function<void(QWidget&)> shown_;
+};
 
 class WindowSizeTest : public MainDlgTest {
 protected:
@@ -102,6 +118,58 @@ TEST_F(WindowSizeTest, AfterOpeningAFileOfTheOtherFamilyEveryPageShowsWhole) {
     EXPECT_GE(dlg->height(), before.height());
     dlg.reset();
     ResetProgramState();
+  }
+}
+
+// A window manager frames the main window only as it first shows it, so the
+// window sizes and places itself before its frame is known: it leaves room
+// for the frame of any usual window manager (their frames as measured:
+// icewm, fluxbox, openbox, xfwm4) and opens whole on the screen with any of
+// them from its first paint; once framed, it takes the room its own frame
+// leaves, still whole on the screen.
+TEST_F(WindowSizeTest, TheMainWindowOpensWithRoomForTheWindowManagersFrame) {
+  const QMargins frames[] = {{5, 24, 5, 5}, {1, 20, 1, 4}, {1, 20, 1, 5}, {4, 30, 4, 4}};
+  // 800x600, 1366x768, and 1920x1080 at scale 2 in the program's pixels.
+  const QSize screens[] = {{800, 600}, {1366, 768}, {960, 540}};
+  for (Family family : {kMobile, kPortable}) {
+    for (const QSize& size : screens) {
+      SCOPED_TRACE(testing::Message() << (family == kPortable ? "portable " : "mobile ") << size.width() << "x"
+                                      << size.height());
+      const QRect area(QPoint(0, 0), size);
+      SetAvailableScreenArea(area);
+      const std::string name = family == kPortable ? "f.P58" : "f.K58";
+      WriteDataFile(dir.File(name), family);
+      dlg = std::make_unique<CMainDlg>();
+      ASSERT_FALSE(dlg->OnInitDialog({name}, dir.path()));
+      // What the window is as the window system is asked to show it.
+      QRect firstShown;
+      ShowEventWatch watch([&](QWidget& w) {
+        QObject::connect(w.windowHandle(), &QWindow::visibleChanged, &w, [&firstShown, &w](bool shown) {
+          if (shown && firstShown.isNull()) firstShown = w.geometry();
+        });
+      });
+      dlg->installEventFilter(&watch);
+      dlg->show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
+      ASSERT_FALSE(firstShown.isNull());
+      for (const QMargins& frame : frames)
+        EXPECT_TRUE(area.contains(firstShown.marginsAdded(frame))) << frame.top() << " above";
+      // Framed: a window whose page is taller than the screen holds grows to
+      // the screen's height with its own frame.
+      ASSERT_FALSE(dlg->windowHandle()->frameMargins().isNull()) << "the platform frames its windows";
+      const CScrollablePage& page = dlg->Pages().Page(*ShownSlot());
+      const bool tall = page.ScrollExtent().height() + dlg->height() - page.height() > size.height();
+      if (size.height() == 600) {
+        EXPECT_TRUE(tall);
+      }
+      if (tall) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dlg->frameGeometry().height() == size.height(); }));
+      }
+      Settle();
+      EXPECT_TRUE(area.contains(dlg->frameGeometry()));
+      dlg.reset();
+      ResetProgramState();
+    }
   }
 }
 
