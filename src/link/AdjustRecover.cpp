@@ -1,6 +1,8 @@
 #include "link/AdjustRecover.h"
 
+#include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "model/DataFile.h"
 #include "model/Digits.h"
@@ -15,9 +17,6 @@ constexpr const char* kDownloadError = " Download Error!";
 constexpr const char* kProductionMismatch = "Production mismatch!";
 constexpr int kWordFailureLimit = 10;
 constexpr int kBlockFailureLimit = 20;
-constexpr int kLastRecoverWord = 16;       // words 0..16 are read
-constexpr int kEepromWords = 128;          // words 0..127 of a default file
-constexpr int kFirstAdjustBlock = 254;
 constexpr int kForeignBlockLimit = 192;    // a radio of another product code
 
 bool InRange(int v, int low, int high) { return v >= low && v <= high; }
@@ -30,9 +29,13 @@ std::uint16_t WordAt(const std::vector<std::uint8_t>& image, int w) {
 }  // namespace
 
 bool RecoverySupported(const CloneLayout& layout) {
-  const CloneFamilyLayout& m = layout.mobile;
-  return !layout.streamProtocol && m.firstAdjustBlock == kFirstAdjustBlock && m.adjustWordLow == 3 &&
-         m.adjustWordHigh == kLastRecoverWord && layout.blockCount == 256 && layout.lastEepromBlock == 1;
+  if (layout.streamProtocol || layout.lastEepromBlock != 1) return false;
+  // The repairs are known for a radio of 256 blocks whose copy is its
+  // blocks 254-256, with its check word summing its alignment words.
+  const RadioOwnPlaces own = layout.mobile.Own(kMobile);
+  constexpr std::array<int, 3> kCopyAtTheEnd{254, 255, 256};
+  return own.checkRule == CheckWordRule::kSum16 && own.copyBlockCount == 3 && own.copyBlocks == kCopyAtTheEnd &&
+         own.blockCount == kCopyAtTheEnd[2] && layout.blockCount == own.blockCount;
 }
 
 bool RecoverSerialAccepted(const std::string& text) {
@@ -57,7 +60,12 @@ std::string RecoverSerialBuffer(const std::string& text) {
 }
 
 CAdjustRecover::CAdjustRecover(CCloneLink& link, const CloneLayout& layout, const RecoverHooks& hooks)
-    : link_(link), status_(link.Status()), layout_(layout), hooks_(hooks), image_(kImageSize, 0xFF) {
+    : link_(link),
+      status_(link.Status()),
+      layout_(layout),
+      own_(layout.mobile.Own(kMobile)),
+      hooks_(hooks),
+      image_(kImageSize, 0xFF) {
   adjust_.fill(0xFF);
 }
 
@@ -68,8 +76,7 @@ int CAdjustRecover::Refuse(const char* text) {
 }
 
 int CAdjustRecover::Run() {
-  // Blocks 254-256 and word 2 are where the default mobile layout keeps the
-  // alignment: with anything else the repair would write the wrong places.
+  // With places the repairs are not known for, they would write the wrong ones.
   if (!RecoverySupported(layout_)) return Refuse(kRecoverUnsupported);
   if (!link_.Port().IsOpen() && !link_.OpenCommPort()) {
     ShowMessageBox("Problem with COM port");
@@ -84,7 +91,9 @@ int CAdjustRecover::Run() {
 int CAdjustRecover::ReadWords() {
   int errors = 0, timeouts = 0;
   bool first = true;
-  for (int address = 0; address <= kLastRecoverWord;) {
+  // The radio's own leading words: version, product code, check word,
+  // alignment words and identity.
+  for (int address = 0; address < own_.FirstFileWord();) {
     if (link_.PollEscape()) return kTransferAborted;
     std::uint16_t word = 0;
     const int r = link_.ReadWord(static_cast<std::uint8_t>(address), word);
@@ -117,9 +126,9 @@ int CAdjustRecover::ReadWords() {
 
 int CAdjustRecover::ReadAdjustBlocks() {
   int errors = 0, timeouts = 0;
-  const int last = kFirstAdjustBlock;  // the counter's total, as the radio's tools show it
-  for (int i = 0; i < 3; ++i) {
-    const int block = kFirstAdjustBlock + i;
+  const int last = own_.copyBlocks[0];  // the counter's total, as the radio's tools show it
+  for (int i = 0; i < own_.copyBlockCount; ++i) {
+    const int block = own_.copyBlocks[static_cast<std::size_t>(i)];
     for (;;) {
       if (link_.PollEscape()) return kTransferAborted;
       std::uint8_t* into = adjust_.data() + kBlockSize * static_cast<std::size_t>(i);
@@ -130,7 +139,7 @@ int CAdjustRecover::ReadAdjustBlocks() {
     }
     timeouts = 0;
     std::copy_n(adjust_.begin() + static_cast<std::ptrdiff_t>(kBlockSize * static_cast<std::size_t>(i)), kBlockSize,
-                image_.begin() + static_cast<std::ptrdiff_t>(area::kMobileAdjust + kBlockSize * static_cast<std::size_t>(i)));
+                image_.begin() + static_cast<std::ptrdiff_t>(kBlockSize * static_cast<std::size_t>(block)));
     link_.ShowBlockCounter(kReceiveCounter, block, last);
     link_.Sleep(2);
   }
@@ -141,20 +150,18 @@ int CAdjustRecover::ReadAdjustBlocks() {
 }
 
 void CAdjustRecover::PutAdjustSum(std::vector<std::uint8_t>& image) const {
-  const CloneFamilyLayout& m = layout_.mobile;
-  std::uint16_t sum = 0;
-  for (int w = m.adjustWordHigh; w >= m.adjustWordLow; --w) sum = static_cast<std::uint16_t>(sum + WordAt(image, w));
-  const std::size_t at = 2 * static_cast<std::size_t>(m.adjustWordLow - 1);
+  const std::uint16_t sum = own_.CheckWordOf(image.data());
+  const std::size_t at = 2 * static_cast<std::size_t>(own_.checkWord);
   image[at] = static_cast<std::uint8_t>(sum & 0xFF);
   image[at + 1] = static_cast<std::uint8_t>(sum >> 8);
 }
 
 int CAdjustRecover::Decide() {
-  const std::uint8_t product = image_[area::kProductCode];
+  const std::uint8_t product = image_[static_cast<std::size_t>(own_.productCodeByte)];
   if (product != 11 && product != 39) return Refuse(kProductionMismatch);
   const int header = adjust_[0] << 8 | adjust_[1];
-  if (image_[area::kFamilyCode] == 0xFF && image_[area::kHardwareByte] == 0xFF) return FromDefaultFile(header);
-  const std::uint8_t m = image_[area::kFamilyCode] & 0xE0;
+  if (image_[FamilyByte()] == 0xFF && image_[FamilyByte() + 1] == 0xFF) return FromDefaultFile(header);
+  const std::uint8_t m = image_[FamilyByte()] & 0xE0;
   if (m != 0x00 && m != 0x60) return Refuse(kProductionMismatch);
   if (header == 0xFFFF) return FromSavedFile();
   return RewriteAlignment(header, m);
@@ -171,7 +178,8 @@ int CAdjustRecover::FromDefaultFile(int header) {
   std::array<std::uint8_t, kAdjustCopySize> adjust{};
   hooks_.programImage(image, adjust);
   PutAdjustSum(image);
-  return WriteWords(image, 0, kEepromWords - 1);
+  const int eepromWords = (layout_.lastEepromBlock + 1) * static_cast<int>(kBlockSize) / 2;
+  return WriteWords(image, 0, eepromWords - 1);
 }
 
 int CAdjustRecover::FromSavedFile() {
@@ -187,7 +195,7 @@ int CAdjustRecover::FromSavedFile() {
   std::vector<std::uint8_t> image;
   std::array<std::uint8_t, kAdjustCopySize> adjust{};
   hooks_.programImage(image, adjust);
-  if (image[area::kFamilyCode] != image_[area::kFamilyCode] || image[area::kHardwareByte] != image_[area::kHardwareByte])
+  if (image[FamilyByte()] != image_[FamilyByte()] || image[FamilyByte() + 1] != image_[FamilyByte() + 1])
     return Refuse(kProductionMismatch);
   std::optional<std::string> serial;
   if (hooks_.serialText() == kUnsetSerial) {
@@ -207,7 +215,7 @@ int CAdjustRecover::RewriteAlignment(int header, std::uint8_t m) {
                     (m == 0x00 && InRange(header, kRecoverVhfLow, kRecoverVhfHigh));
   if (!fits) return Refuse("Hardware data has been broken.Please contact to Orlimar.!");
   PutAdjustSum(image_);
-  return WriteWords(image_, layout_.mobile.adjustWordLow - 1, layout_.mobile.adjustWordHigh);
+  return WriteWords(image_, std::min(own_.checkWord, own_.checkLow), own_.checkHigh);
 }
 
 int CAdjustRecover::WriteWords(const std::vector<std::uint8_t>& image, int first, int last) {
@@ -229,25 +237,33 @@ int CAdjustRecover::WriteWords(const std::vector<std::uint8_t>& image, int first
 
 int CAdjustRecover::SendBlocks(const std::vector<std::uint8_t>& image,
                                const std::array<std::uint8_t, kAdjustCopySize>& adjust) {
-  const int last = layout_.blockCount;
-  const int total = (IsMobileProductCode(image[area::kProductCode]) ? last : kForeignBlockLimit) + 1;
+  // The radio's blocks past its EEPROM from the file, then its copy blocks
+  // from the file's copy, in copy order.
+  std::vector<std::pair<int, const std::uint8_t*>> blocks;
+  for (int b = layout_.lastEepromBlock + 1; b < own_.blockCount; ++b)
+    if (!own_.IsCopyBlock(b)) blocks.emplace_back(b, image.data() + kBlockSize * static_cast<std::size_t>(b));
+  for (int i = 0; i < own_.copyBlockCount; ++i)
+    blocks.emplace_back(own_.copyBlocks[static_cast<std::size_t>(i)],
+                        adjust.data() + kBlockSize * static_cast<std::size_t>(i));
+  const int last = blocks.back().first;
+  const int total = (IsMobileProductCode(image[static_cast<std::size_t>(own_.productCodeByte)]) ? last
+                                                                                                : kForeignBlockLimit) +
+                    1;
   status_.SetProgressRange(total);
   status_.SetStatusLine1("Please wait");
   int errors = 0, timeouts = 0;
-  for (int b = 2; b <= last;) {
+  for (std::size_t next = 0; next < blocks.size();) {
     if (link_.PollEscape()) return kTransferAborted;
+    const auto [b, from] = blocks[next];
     std::uint8_t frame[1 + kBlockSize];
     frame[0] = WireBlockOf(b);
-    const std::uint8_t* from = b >= kFirstAdjustBlock
-                                   ? adjust.data() + kBlockSize * static_cast<std::size_t>(b - kFirstAdjustBlock)
-                                   : image.data() + kBlockSize * static_cast<std::size_t>(b);
     std::copy_n(from, kBlockSize, frame + 1);
     const int r = link_.WriteBlock(frame);
     if (r == kLinkOk) {
-      ++b;
+      ++next;
       errors = timeouts = 0;  // failures count in a row
-      link_.ShowBlockCounter(kSendCounter, b - 1, total);
-      status_.SetProgress(b - 1);
+      link_.ShowBlockCounter(kSendCounter, b, total);
+      status_.SetProgress(b);
     } else if (link_.CountRetry(r, errors, timeouts, kBlockFailureLimit, kDownloadError) != kTransferDone) {
       return kTransferFailed;
     }

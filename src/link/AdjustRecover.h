@@ -1,7 +1,7 @@
 #pragma once
 // Adjustment data recovery of a mobile radio whose alignment data or its
-// checksum is damaged: reads the radio's EEPROM words 0-16 and its three
-// adjustment blocks into scratch copies, decides which repair applies, and
+// checksum is damaged: reads the radio's own leading EEPROM words and its
+// adjustment copy blocks into scratch copies, decides which repair applies, and
 // writes the repaired words, or the whole memory from the radio's saved data
 // file. The program's data changes only through the file loads the repair
 // asks for (hooks); what the radio sent never reaches the working image.
@@ -43,8 +43,9 @@ struct RecoverHooks {
 };
 
 // Whether the recovery can work with this layout: the polled protocol and
-// the mobile default layout (adjustment blocks 254-256, alignment words
-// 3-16 summed in word 2, 256 blocks).
+// the places of the mobile default layout (the adjustment copy in blocks
+// 254-256 right after the radio's 254 other blocks, its alignment words
+// summed in word 2).
 bool RecoverySupported(const CloneLayout& layout);
 inline constexpr const char* kRecoverUnsupported =
     "Adjustment Recover is not available for this configuration.\n"
@@ -79,11 +80,15 @@ private:
   int WriteWords(const std::vector<std::uint8_t>& image, int first, int last);
   int SendBlocks(const std::vector<std::uint8_t>& image, const std::array<std::uint8_t, kAdjustCopySize>& adjust);
   int Refuse(const char* text);
+  // The check word over the alignment words, by the radio's own rule.
   void PutAdjustSum(std::vector<std::uint8_t>& image) const;
+  // The identity word's low byte (family code); the hardware byte follows.
+  std::size_t FamilyByte() const { return 2 * static_cast<std::size_t>(own_.identityWord); }
 
   CCloneLink& link_;
   ICloneStatus& status_;
   const CloneLayout& layout_;
+  const RadioOwnPlaces own_;
   const RecoverHooks& hooks_;
   std::vector<std::uint8_t> image_;
   std::array<std::uint8_t, kAdjustCopySize> adjust_{};
