@@ -428,13 +428,11 @@ int CAlignSession::StoreValue(std::uint8_t value) {
     std::snprintf(text, sizeof text, "!! download error !!\nRead back from the radio: word %d holds %04X.\n", word, held);
     ShowMessageBox(text);
     data_.SetWord(word, held);
-    link_.UpdateChecksumWord(data_.words.data(), data_.checksumWord, data_.checksumLow, data_.checksumHigh,
-                             data_.checksumByteSum);
+    link_.UpdateChecksumWord(data_.words.data(), data_.Own());
     return r;
   }
   data_.SetWord(word, w);
-  return link_.UpdateChecksumWord(data_.words.data(), data_.checksumWord, data_.checksumLow, data_.checksumHigh,
-                                  data_.checksumByteSum);
+  return link_.UpdateChecksumWord(data_.words.data(), data_.Own());
 }
 
 int CAlignSession::Ok() {

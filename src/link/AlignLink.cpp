@@ -230,13 +230,9 @@ int CAlignLink::WriteAlignBlock(std::uint8_t wireBlock, const std::uint8_t* data
   }
 }
 
-int CAlignLink::UpdateChecksumWord(std::uint8_t* words, int checksumWord, int low, int high, bool byteSum) {
-  RadioOwnPlaces rule;
-  rule.checkWord = checksumWord;
-  rule.checkLow = low;
-  rule.checkHigh = high;
-  rule.checkRule = byteSum ? CheckWordRule::kProductAndByteSum : CheckWordRule::kSum16;
-  const std::uint16_t sum = rule.CheckWordOf(words);
+int CAlignLink::UpdateChecksumWord(std::uint8_t* words, const RadioOwnPlaces& own) {
+  const int checksumWord = own.checkWord;
+  const std::uint16_t sum = own.CheckWordOf(words);
   const int r = WriteAlignWord(static_cast<std::uint8_t>(checksumWord), sum);
   if (r != kAlignOk) {
     ShowMessageBox("!! communication error !!\r\n");

@@ -77,10 +77,10 @@ public:
   int ReadRadioBlock(std::uint8_t wireBlock, std::uint8_t* destination);
   int WriteAlignWord(std::uint8_t address, std::uint16_t value);
   int WriteAlignBlock(std::uint8_t wireBlock, const std::uint8_t* data);
-  // Writes the sum of words low..high into checksumWord and, once the radio
-  // took it, into the buffer; a failure shows "!! communication error !!".
-  // byteSum: a streamed radio's check word instead (the product code high, the byte sum low).
-  int UpdateChecksumWord(std::uint8_t* words, int checksumWord, int low, int high, bool byteSum = false);
+  // Writes the radio's check word, by its rule over the words it sums, into
+  // the radio and, once the radio took it, into the buffer; a failure shows
+  // "!! communication error !!".
+  int UpdateChecksumWord(std::uint8_t* words, const RadioOwnPlaces& own);
 
   // Waits for the radio's 'P' and answers the raw '0' that puts it into
   // alignment mode. 0, kAlignIoError on Esc, -3 on 0x15, or a write error.

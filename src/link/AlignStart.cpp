@@ -53,10 +53,6 @@ void AlignData::SetWord(int a, std::uint16_t v) {
 
 void AlignData::TakeLayout(const CloneFamilyLayout& layout) {
   ownOfLayout = layout.Own(family);
-  checksumWord = ownOfLayout->checkWord;
-  checksumLow = ownOfLayout->checkLow;
-  checksumHigh = ownOfLayout->checkHigh;
-  checksumByteSum = ownOfLayout->checkRule == CheckWordRule::kProductAndByteSum;
 }
 
 RadioOwnPlaces AlignData::Own() const {
@@ -167,8 +163,7 @@ int UploadAlignData(CAlignLink& link, const CloneFamilyLayout& layout, AlignData
   status.SetStatusLine2("100% complete  ");
   status.SetProgress(data.blockCount);
 
-  link.UpdateChecksumWord(data.words.data(), data.checksumWord, data.checksumLow, data.checksumHigh,
-                          data.checksumByteSum);
+  link.UpdateChecksumWord(data.words.data(), own);
 
   data.channelCount = kAlignChannelCount;
   data.channel = 0;

@@ -46,20 +46,15 @@ struct AlignData {
   int channelCount = kAlignChannelCount;
   int channel = 0;
   std::array<AlignChannelStep, 4> steps{};
-  // The checksum word and the words it sums, from Own(); a streamed radio's
-  // is a byte sum beside its product code, as its send leaves it.
-  int checksumWord = 2;
-  int checksumLow = 3;
-  int checksumHigh = 16;
-  bool checksumByteSum = false;
 
   std::uint8_t Byte(int n) const { return words[static_cast<std::size_t>(n)]; }
   std::uint16_t Word(int a) const { return static_cast<std::uint16_t>(Byte(2 * a + 1) << 8 | Byte(2 * a)); }
   void SetWord(int a, std::uint16_t v);
   std::uint8_t* Block(int b) { return image.data() + kBlockSize * static_cast<std::size_t>(b); }
   const std::uint8_t* Block(int b) const { return image.data() + kBlockSize * static_cast<std::size_t>(b); }
-  // Where the radio keeps its own bytes on its layout, once TakeLayout has
-  // run; until then the family's default layout.
+  // Where the radio keeps its own bytes on its layout (its check word and
+  // the words it sums among them), once TakeLayout has run; until then the
+  // family's default layout.
   std::optional<RadioOwnPlaces> ownOfLayout;
   void TakeLayout(const CloneFamilyLayout& layout);
   RadioOwnPlaces Own() const;

@@ -41,11 +41,6 @@ AlignData DataOf(const std::string& file) {
   const int last = data.Byte(alignbyte::kLastChannelBlock);
   data.blockCount = last <= data.LastChannelBlock() ? last : data.LastChannelBlock();
   LoadChannelSteps(data);
-  if (data.family == kPortable) {
-    data.checksumWord = 1;
-    data.checksumLow = 2;
-    data.checksumHigh = 14;
-  }
   return data;
 }
 

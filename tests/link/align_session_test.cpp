@@ -208,9 +208,9 @@ TEST(AlignStart, AGarbledAnswerIsAskedAgainNeverTaken) {
       return true;
     };
     ASSERT_EQ(b.Run(), kAlignOk);
-    for (int i = 0; i < 2 * b.data.checksumWord; ++i)
+    for (int i = 0; i < 2 * b.data.Own().checkWord; ++i)
       EXPECT_EQ(b.data.Byte(i), b.radio.Memory()[static_cast<std::size_t>(i)]) << i;
-    for (int i = 2 * b.data.checksumWord + 2; i < kAlignWordBytes; ++i)
+    for (int i = 2 * b.data.Own().checkWord + 2; i < kAlignWordBytes; ++i)
       EXPECT_EQ(b.data.Byte(i), b.radio.Memory()[static_cast<std::size_t>(i)]) << i;
     for (const int block : {2, 3, 4, 57, 58, 59, 60, tuneBlock})
       EXPECT_TRUE(SameBlock(b.data.image.data(), b.radio.Memory().data(), block)) << block;
@@ -444,7 +444,7 @@ TEST(AlignItems, StartSendsTheStoredValueAndOkWithoutAMoveChangesNothing) {
         std::vector<int> changed;
         for (int i = 0; i < kAlignWordBytes; ++i)
           if (b.radio.Memory()[static_cast<std::size_t>(i)] != before[static_cast<std::size_t>(i)] &&
-              i / 2 != b.data.checksumWord)
+              i / 2 != b.data.Own().checkWord)
             changed.push_back(i);
         if (!move) {
           EXPECT_EQ(b.radio.Memory(), before) << name;
@@ -453,9 +453,9 @@ TEST(AlignItems, StartSendsTheStoredValueAndOkWithoutAMoveChangesNothing) {
         ASSERT_EQ(changed.size(), 1u) << name;
         EXPECT_EQ(b.radio.Memory()[static_cast<std::size_t>(changed[0])], 50) << name;
         std::uint16_t sum = 0;
-        for (int a = b.data.checksumLow; a <= b.data.checksumHigh; ++a)
+        for (int a = b.data.Own().checkLow; a <= b.data.Own().checkHigh; ++a)
           sum = static_cast<std::uint16_t>(sum + b.radio.Word(a));
-        EXPECT_EQ(b.radio.Word(b.data.checksumWord), sum) << name;
+        EXPECT_EQ(b.radio.Word(b.data.Own().checkWord), sum) << name;
       }
     }
   }
@@ -739,7 +739,7 @@ namespace {
 std::vector<std::pair<int, std::uint8_t>> StoredBytes(const AlignData& before, const AlignData& after) {
   std::vector<std::pair<int, std::uint8_t>> changed;
   for (int i = 0; i < static_cast<int>(before.words.size()); ++i)
-    if (before.Byte(i) != after.Byte(i) && i / 2 != after.checksumWord) changed.push_back({i, after.Byte(i)});
+    if (before.Byte(i) != after.Byte(i) && i / 2 != after.Own().checkWord) changed.push_back({i, after.Byte(i)});
   return changed;
 }
 
@@ -893,9 +893,9 @@ TEST(AlignItems, AWordWriteAnsweredWrongKeepsWhatTheRadioHolds) {
       ASSERT_EQ(b.started, kAlignOk);
       auto radioSumIsRight = [&b] {
         std::uint16_t sum = 0;
-        for (int a = b.data.checksumLow; a <= b.data.checksumHigh; ++a)
+        for (int a = b.data.Own().checkLow; a <= b.data.Own().checkHigh; ++a)
           sum = static_cast<std::uint16_t>(sum + b.radio.Word(a));
-        return b.radio.Word(b.data.checksumWord) == sum;
+        return b.radio.Word(b.data.Own().checkWord) == sum;
       };
       ASSERT_EQ(b.session->Start(kItemPowerHigh), kAlignOk);
       const int word = (family == kPortable ? 14 : 16) / 2;
@@ -1096,7 +1096,7 @@ TEST(AlignItems, OkStoresEachItemInItsByteForTheChannelsBandwidth) {
       std::vector<std::pair<int, int>> changed;
       for (int i = 0; i < kAlignWordBytes; ++i)
         if (b.radio.Memory()[static_cast<std::size_t>(i)] != before[static_cast<std::size_t>(i)] &&
-            i / 2 != b.data.checksumWord)
+            i / 2 != b.data.Own().checkWord)
           changed.push_back({i, b.radio.Memory()[static_cast<std::size_t>(i)]});
       const int at = wide ? c.wide : c.narrow;
       if (before[static_cast<std::size_t>(at)] == value) {
