@@ -49,8 +49,8 @@ const LayoutRow* RowOf(Family family, std::uint32_t flashRomStart) {
 }
 
 // Where each family's radio keeps its own bytes on each layout row. Every
-// radio has its version in word 0, its identity in word 16 and its model byte
-// in word 124; the mobile radio's product code is the high byte of word 1.
+// radio has its version in word 0 and its identity in word 16; the mobile
+// radio's product code is the high byte of word 1.
 // The mobile alignment items store words 3..15 on every layout and the
 // portable ones words 3..15 and 111, whatever the row's adjustment word range.
 // The mobile check word is word 2 on every polled layout: the rows that would
@@ -67,13 +67,13 @@ constexpr std::array<int, 4> kPortableSerial{121, 124, 125, 126};
 
 constexpr RadioOwnPlaces MobilePolled(std::uint32_t flash, int tuneBlock) {
   return {.family = kMobile, .flashRomStart = flash, .productCodeByte = static_cast<int>(area::kProductCode),
-          .alignWordLow = 3, .alignWordHigh = 15, .checkWord = 2, .checkLow = 3, .checkHigh = 16,
+          .alignWordHigh = 15, .checkWord = 2, .checkLow = 3, .checkHigh = 16,
           .tuneBlock = tuneBlock, .copyBlocks = {tuneBlock, 255, 256}, .copyBlockCount = 3,
           .serialCopyBytes = kMobileSerial};
 }
 constexpr RadioOwnPlaces Portable(std::uint32_t flash, int checkHigh, int tuneBlock, int tailFirst = -1,
                                   int tailLast = -1) {
-  return {.family = kPortable, .flashRomStart = flash, .alignWordLow = 3, .alignWordHigh = 15, .alignWordApart = 111,
+  return {.family = kPortable, .flashRomStart = flash, .alignWordHigh = 15,
           .checkWord = 1, .checkLow = 2, .checkHigh = checkHigh, .tuneBlock = tuneBlock,
           .copyBlocks = {tuneBlock, -1, -1}, .copyBlockCount = 1, .serialCopyBytes = kPortableSerial,
           .tailFirst = tailFirst, .tailLast = tailLast};
@@ -84,7 +84,7 @@ constexpr RadioOwnPlaces kOwnRows[] = {
     MobilePolled(0x1A500, 167),
     MobilePolled(0x1B400, 137),
     {.family = kMobile, .flashRomStart = 0x1DC00, .productCodeByte = static_cast<int>(area::kProductCode),
-     .alignWordLow = 3, .alignWordHigh = 15, .checkWord = 1, .checkLow = 2, .checkHigh = 12,
+     .alignWordHigh = 15, .checkWord = 1, .checkLow = 2, .checkHigh = 12,
      .checkRule = CheckWordRule::kProductAndByteSum, .copyBlocks = {kLastRadioBlock, -1, -1}, .copyBlockCount = 1},
     Portable(0x1A500, 14, 167, 168, 176),  // its 5-Tone area follows the flash blocks
     Portable(0x1B400, 12, 137),
@@ -287,11 +287,6 @@ bool RadioOwnPlaces::IsCopyBlock(int block) const {
   for (int i = 0; i < copyBlockCount; ++i)
     if (copyBlocks[static_cast<std::size_t>(i)] == block) return true;
   return false;
-}
-
-bool RadioOwnPlaces::HasBlock(int block) const {
-  if (block < 0) return false;
-  return block < blockCount || IsCopyBlock(block) || (tailFirst >= 0 && block >= tailFirst && block <= tailLast);
 }
 
 std::uint16_t RadioOwnPlaces::CheckWordOf(const std::uint8_t* words) const {

@@ -48,12 +48,10 @@ struct RadioOwnPlaces {
   // by it, so nothing but manufacturer mode writes it. -1: the family has none.
   int productCodeByte = -1;
   int identityWord = 16;  // family code low, hardware byte high
-  int modelWord = 124;    // the model byte high
-  // The words the alignment items store, lowest and highest, and one more
-  // apart from them (-1 for none); a send keeps them as the radio holds them.
-  int alignWordLow = 0;
+  // The highest of the leading words the alignment items store (from word 3
+  // on; the portable one apart from them, word 111, no send writes either);
+  // a send keeps them as the radio holds them.
   int alignWordHigh = 0;
-  int alignWordApart = -1;
   // The check word and the words it sums, by its rule.
   int checkWord = 0;
   int checkLow = 0;
@@ -78,13 +76,10 @@ struct RadioOwnPlaces {
   int lastChannelBlock = 0;
 
   bool HasSerialNumber() const { return serialCopyBytes[0] >= 0; }
-  bool HasTuneBlock() const { return tuneBlock >= 0; }
   // The first EEPROM word past the radio's own leading words (version, check
   // word, alignment words, identity): the data file's words start here.
   int FirstFileWord() const;
   bool IsCopyBlock(int block) const;
-  // Whether the radio has the block at all: its memory, its copy, its tail.
-  bool HasBlock(int block) const;
   // The check word as the radio's rule gives it for words in image layout
   // (word a at bytes 2a low, 2a + 1 high).
   std::uint16_t CheckWordOf(const std::uint8_t* words) const;

@@ -126,7 +126,7 @@ HexKeyResult HexKey(const DumpLayout& layout, int block, int caret, char key, co
   if (block <= layout.lastEepromBlock) {
     // The alignment words and the words above the user range stay as they are.
     const int word = (row + 8 * block) * 8 + (c - kDumpFirstDigitColumn) / 6;
-    if (word <= layout.adjustWordHigh || word > layout.lastUserWord) {
+    if (word <= layout.lastOwnWord || word > layout.lastUserWord) {
       r.beep = true;
       return r;
     }

@@ -19,7 +19,7 @@ struct DumpLayout {
   int lastEepromBlock = 1;   // blocks up to here hold words, shown high byte first
   int blockCount = 0;
   std::uint32_t flashRomStart = 0;
-  int adjustWordHigh = 0;    // EEPROM words up to here are the radio's own (alignment, identity)
+  int lastOwnWord = 0;    // EEPROM words up to here are the radio's own (alignment, identity)
   int lastUserWord = 0;      // and above here not the user's either
   bool mobileImage = true;   // a mobile image keeps blocks 254-256 in the adjustment copy
 };

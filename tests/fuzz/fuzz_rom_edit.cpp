@@ -62,8 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (g_dataFile.LoadDataFile(file, ProgramDir()) != 1) InvariantBroken("tests/data file refused: " + file);
   // The editor's layout is the mobile configuration's, for either family.
   const CloneFamilyLayout& m = ConfiguredLayout(data[0] / 8 % LayoutCount()).mobile;
-  const DumpLayout layout{m.lastEepromBlock, m.blockCount, m.flashRomStart, m.adjustWordHigh, m.lastUserWord,
-                          g_isPortable == 0};
+  const DumpLayout layout{m.lastEepromBlock, m.blockCount, m.flashRomStart, m.Own(kMobile).FirstFileWord() - 1,
+                          m.lastUserWord, g_isPortable == 0};
   const int blocks = std::max(1, layout.blockCount);
   int block = 0;
   std::string text = DumpText(layout, block, g_pRadioImage, g_adjustCopy.data());

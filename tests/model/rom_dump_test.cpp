@@ -229,7 +229,7 @@ TEST(RomDump, RefusalsAgreeWithWhatTheSaveKeeps) {
       if ((n.families & FamilyBit(family)) == 0) continue;
       const int block = static_cast<int>(n.imageByte / kBlockSize);
       // The alignment words take no key at all.
-      if (block <= layout.lastEepromBlock && static_cast<int>(n.imageByte / 2) <= layout.adjustWordHigh) continue;
+      if (block <= layout.lastEepromBlock && static_cast<int>(n.imageByte / 2) <= layout.lastOwnWord) continue;
       const int shown = static_cast<int>(block <= layout.lastEepromBlock ? n.imageByte ^ 1U : n.imageByte) % 128;
       for (const bool high : {true, false}) {
         for (int v = 0; v < 16; ++v) {
