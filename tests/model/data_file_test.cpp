@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -548,6 +552,47 @@ TEST_F(DataFileTest, ASaveFailingAtAnyStepBeforeTheFileIsInPlaceSaysSoAndKeepsTh
   // The same save goes through once the folder lets it.
   EXPECT_TRUE(g_dataFile.SaveDataFile("radio.K58"));
   EXPECT_EQ(ReadWholeFile("radio.K58")[area::kFamilyCode], 0x61);
+}
+
+// The system itself refuses the rename: in a shared folder with the sticky
+// bit, a user may write another user's world-writable file but not replace
+// it. The tests run as root, whom no rename is refused, so a child process
+// saves as an unprivileged user and tells what it saw through a pipe.
+TEST_F(DataFileTest, ARenameTheSystemRefusesIsReportedAndKeepsTheOldFile) {
+  const passwd* nobody = ::getpwnam("nobody");
+  if (::geteuid() != 0 || nobody == nullptr) GTEST_SKIP() << "needs root and the user nobody";
+  const uid_t user = nobody->pw_uid;
+  const gid_t group = nobody->pw_gid;
+  const Bytes old(kImageSize, 0x11);
+  WriteWholeFile("radio.K58", old);  // root's file
+  ASSERT_EQ(::chmod("radio.K58", 0666), 0);
+  ASSERT_EQ(::chmod(".", 01777), 0);  // the shared folder
+  SetImage(PatternImage(0x61, 0x0B));
+  g_dataModified = 1;
+  int pipeFds[2];
+  ASSERT_EQ(::pipe(pipeFds), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(pipeFds[0]);
+    if (::setgroups(0, nullptr) != 0 || ::setgid(group) != 0 || ::setuid(user) != 0) ::_exit(2);
+    const bool saved = g_dataFile.SaveDataFile("radio.K58");
+    std::string told = std::string(saved ? "saved" : "refused") + (g_dataModified ? " dirty\n" : " clean\n");
+    for (const std::string& text : msgs_.texts()) told += text;
+    (void)!::write(pipeFds[1], told.data(), told.size());
+    ::_exit(0);
+  }
+  ::close(pipeFds[1]);
+  std::string told;
+  char buf[256];
+  for (ssize_t n; (n = ::read(pipeFds[0], buf, sizeof buf)) > 0;) told.append(buf, static_cast<std::size_t>(n));
+  ::close(pipeFds[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child could not become an unprivileged user";
+  EXPECT_EQ(told, "refused dirty\nProblem Saving file\n    radio.K58\n\n   Press any key\nOperation not permitted");
+  EXPECT_EQ(ReadWholeFile("radio.K58"), old);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);  // no temporary left behind
 }
 
 // A save never puts a file in place of a folder or a FIFO, whether named
