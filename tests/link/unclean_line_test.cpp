@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "AlignFixture.h"
+#include "PatientUser.h"
 #include "PtyRadio.h"
 #include "SendFixture.h"
 #include "link/AdjustRecover.h"
@@ -131,9 +132,17 @@ public:
       ADD_FAILURE() << "no pseudo-terminal";
       return -1;
     }
-    if (escAfter) line_->PressEscAfter(*escAfter);
+    // Over the terminal a transfer nobody means to stop is still given up
+    // after a while, never waited for without end.
+    std::optional<PatientUser> user;
+    if (escAfter)
+      line_->PressEscAfter(*escAfter);
+    else if (GetParam())
+      user.emplace(cancel_);
     CCloneLink link(line_->Port(), line_->Clock(), cancel_, status_);
+    const std::uint64_t start = line_->Clock().NowMicros();
     const int result = transfer(link);
+    ran_ = line_->Clock().NowMicros() - start;
     ranOnAfterEsc_ = line_->RanOnAfterEsc();
     line_.reset();
     return result;
@@ -143,6 +152,7 @@ public:
   }
 
   std::optional<Line> line_;
+  std::uint64_t ran_ = 0;  // how long the last transfer ran
   std::optional<std::uint64_t> ranOnAfterEsc_;
 };
 
@@ -152,11 +162,13 @@ INSTANTIATE_TEST_SUITE_P(VirtualAndPty, UncleanLine, ::testing::Bool(),
 TEST_P(UncleanLine, EscEndsEveryTransferOnALineThatNeverGoesQuiet) {
   // COM1 is another device that sends text without pause, a 'P' among it:
   // whatever the transfer takes it for, Esc ends it within two seconds and
-  // nothing reaches a radio.
+  // nothing reaches a radio. Without Esc a send fails by itself (on virtual
+  // time), each of its twenty waits for a quiet line ending after two seconds.
   struct Case {
     const char* name;
     SimProtocol protocol;
     std::function<int(UncleanLine&, CCloneLink&)> transfer;
+    std::optional<std::uint64_t> escAfter = 3'000'000;
   } cases[] = {
       {"polled read", SimProtocol::kPolled,
        [](UncleanLine&, CCloneLink& link) { return ReadFromRadio(link, ReadSettings{}, ReadHooks{}); }},
@@ -172,18 +184,25 @@ TEST_P(UncleanLine, EscEndsEveryTransferOnALineThatNeverGoesQuiet) {
          AlignData data;
          return RunAlignStart(align, AlignStartSettings{}, AlignStartHooks{}, data);
        }},
+      {"polled send without Esc", SimProtocol::kPolled,
+       [](UncleanLine& t, CCloneLink& link) { return SendToRadio(link, MobileSettings(), t.hooks_); }, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    if (!c.escAfter && GetParam()) continue;  // forty seconds of real time
     Reset(kMobile);
     fields_.modelGroup = 0x60;
     CSimRadio radio(c.protocol, RadioMemory(kMobile), 1, c.protocol == SimProtocol::kStreamed ? 58 : 256);
     radio.StartSwitchedOff();
     radio.TalkWithoutPause("PING 192.168.1.20: OK\r\n", 1'200);
-    const int result = Over(radio, [&](CCloneLink& link) { return c.transfer(*this, link); }, 3'000'000);
+    const int result = Over(radio, [&](CCloneLink& link) { return c.transfer(*this, link); }, c.escAfter);
     EXPECT_NE(result, kTransferDone);
-    ASSERT_TRUE(ranOnAfterEsc_) << "ended before Esc";
-    EXPECT_LT(*ranOnAfterEsc_, 2'000'000u);
+    if (c.escAfter) {
+      ASSERT_TRUE(ranOnAfterEsc_) << "ended before Esc";
+      EXPECT_LT(*ranOnAfterEsc_, 2'000'000u);
+    } else {
+      EXPECT_LT(ran_, 45'000'000u);
+    }
     EXPECT_TRUE(radio.Writes().empty());
     messages_.clear();
   }
