@@ -188,3 +188,39 @@ TEST(ReadmeRadios, AStreamedRadioReadAndSentBackIsAsItWas) {
   EXPECT_EQ(differing, std::vector<std::size_t>{});
   EXPECT_TRUE(messages.texts().empty()) << messages.texts().front();
 }
+
+// The simulator's terminal: "l 0" after "l 100" says so and cancels the
+// losses still to come, so the next read works; so do "late 0" and "stray 0".
+TEST(ReadmeRadios, AFaultLineOfZeroCancelsTheFaultsStillPlanned) {
+  struct Row {
+    std::vector<std::string> lines;
+    std::vector<std::string> told;
+  };
+  const Row rows[] = {
+      {{"l 100", "l 0"}, {"its next 100 answer(s) will be lost", "no answer will be lost"}},
+      {{"late 100", "late 0", "stray 100", "stray 0"},
+       {"its next 100 answer(s) will be 400 ms late", "no answer will be 400 ms late",
+        "its next 100 answer(s) will be followed by stray bytes", "no answer will be followed by stray bytes"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.lines.back());
+    FreshProgramState fresh;
+    ScriptedMessages messages;
+    const std::unique_ptr<CSimRadio> radio =
+        RadioServingFile(SourceFile("tests/data/try-mobile-uhf.K58"), SimProtocol::kPolled);
+    ASSERT_TRUE(radio);
+    std::vector<std::string> told;
+    for (const std::string& line : row.lines) told.push_back(PlanFaultOfTerminalLine(*radio, line).value_or("nothing"));
+    EXPECT_EQ(told, row.told);
+    CVirtualClock clock;
+    CSimLink cable(*radio, clock);
+    std::atomic<bool> cancel{false};
+    RecordingStatus status;
+    CCloneLink link(cable, clock, cancel, status);
+    EXPECT_EQ(ReadFromRadio(link, CurrentReadSettings(false), ModelReadHooks([] { return kReadmePassword; })),
+              kTransferDone);
+  }
+  const std::unique_ptr<CSimRadio> radio =
+      RadioServingFile(SourceFile("tests/data/try-mobile-uhf.K58"), SimProtocol::kPolled);
+  for (const char* other : {"l", "l x", "late -1", "d", "lost 3"}) EXPECT_FALSE(PlanFaultOfTerminalLine(*radio, other)) << other;
+}

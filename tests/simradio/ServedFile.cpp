@@ -1,6 +1,7 @@
 #include "ServedFile.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -118,4 +119,26 @@ std::uint32_t FlashStartOfFactoryFile(const std::string& path) {
   const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (bytes.size() < 10) return 0;
   return static_cast<std::uint32_t>(bytes[6] | bytes[7] << 8 | bytes[8] << 16 | bytes[9] << 24);
+}
+
+std::optional<std::string> PlanFaultOfTerminalLine(CSimRadio& radio, const std::string& line) {
+  const struct {
+    const char* command;
+    SimFault fault;
+    const char* told;
+  } kinds[] = {{"l ", SimFault::kSilence, "lost"},
+               {"late ", SimFault::kLate, "400 ms late"},
+               {"stray ", SimFault::kStray, "followed by stray bytes"}};
+  for (const auto& kind : kinds) {
+    const std::string command = kind.command;
+    if (line.rfind(command, 0) != 0) continue;
+    const std::string number = line.substr(command.size());
+    if (number.empty() || number.size() > 6 || !std::all_of(number.begin(), number.end(), ::isdigit))
+      return std::nullopt;
+    const int count = std::stoi(number);
+    radio.PlanNext(kind.fault, count);
+    if (count == 0) return std::string("no answer will be ") + kind.told;
+    return "its next " + std::to_string(count) + " answer(s) will be " + kind.told;
+  }
+  return std::nullopt;
 }

@@ -3,6 +3,7 @@
 // test meets the radio a user starts from the README.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "SimRadio.h"
@@ -32,3 +33,9 @@ std::unique_ptr<CSimRadio> AlignedRadioOfLayout(const std::string& path, std::ui
 // The flash start a factory file (MB925.CFG, MB407.CFG) names, or 0 when it
 // is too short to name one.
 std::uint32_t FlashStartOfFactoryFile(const std::string& path);
+
+// A fault the simulator's terminal line plans for the radio's next answers:
+// "l N" loses them, "late N" sends them 400 ms late, "stray N" puts stray
+// bytes after them; N replaces what the last such line asked (0 cancels it).
+// Gives what the terminal prints, or nothing when the line asks no fault.
+std::optional<std::string> PlanFaultOfTerminalLine(CSimRadio& radio, const std::string& line);

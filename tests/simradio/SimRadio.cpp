@@ -111,6 +111,11 @@ std::optional<SimFault> CSimRadio::FaultForBlock(int number) {
   return fault;
 }
 
+void CSimRadio::PlanNext(SimFault fault, int count) {
+  std::erase_if(plans_, [fault](const SimFaultPlan& plan) { return plan.fault == fault; });
+  if (count > 0) plans_.push_back({fault, replies_, count});
+}
+
 std::optional<SimFault> CSimRadio::PeekFault() const {
   for (const SimFaultPlan& plan : plans_)
     if (replies_ >= plan.firstReply && replies_ < plan.firstReply + plan.count) return plan.fault;

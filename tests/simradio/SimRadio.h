@@ -96,6 +96,9 @@ public:
   void RequestPowerCycle() { powerCycle_ = true; }
 
   void Plan(const SimFaultPlan& plan) { plans_.push_back(plan); }
+  // Its next `count` replies get the fault, in place of any still planned
+  // for it (none when count is 0), as the simulator's terminal asks.
+  void PlanNext(SimFault fault, int count);
   // Once it has taken this many more blocks (streamed, or written with 0xF3)
   // it answers no more: the cable still echoes, but no frame, 0x06 or 0x15
   // comes, as from a radio that hangs in the middle of a send.

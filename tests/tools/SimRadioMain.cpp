@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,9 +32,10 @@ std::atomic<bool> g_stop{false};
 // on this thread.
 std::atomic<bool> g_interrupt{false};
 std::atomic<bool> g_dump{false};
-std::atomic<int> g_lose{0};
-std::atomic<int> g_late{0};
-std::atomic<int> g_stray{0};
+// Fault lines typed on the terminal ("l N", "late N", "stray N"), for the
+// serving thread to plan.
+std::mutex g_faultLinesMutex;
+std::vector<std::string> g_faultLines;
 void OnSignal(int) {
   g_stop = true;
   g_interrupt = true;
@@ -57,8 +60,9 @@ void TellChanges(CSimRadio& radio, std::vector<std::uint8_t>& shown) {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: rp58-simradio [--stream] [--eeprom-end 63|127] [--factory FILE] [--off | --align | --talk]\n"
+               "usage: rp58-simradio [--stream] [--eeprom-end 63|127] [--factory FILE] [--off | --align]\n"
                "                     <file.K58|file.P58>\n"
+               "       rp58-simradio --talk\n"
                "  --stream      speak the streamed block protocol (flash start 0x1DC00)\n"
                "  --factory     an aligned radio of the layout a factory file names: flash start\n"
                "                0x1A500 or 0x1B400 (e.g. bytes 00 00 00 00 7f 00 00 b4 01 00);\n"
@@ -67,10 +71,10 @@ int Usage() {
                "  --off         start switched off; it comes on when you press Enter, as the program asks\n"
                "  --align       start switched off; it comes on by itself and says so every 2 s\n"
                "                until the program answers (Alignment without pressing Enter)\n"
-               "  --talk        no radio: a device on the line sends text without pause\n"
+               "  --talk        no radio (and no file): a device on the line sends text without pause\n"
                "Press Enter to switch the radio off and on; \"d\" Enter tells what changed in its memory\n"
                "and whether it is keyed; \"l N\" Enter loses its next N answers; \"late N\" Enter sends\n"
-               "them 400 ms late; \"stray N\" Enter puts stray bytes after them.\n");
+               "them 400 ms late; \"stray N\" Enter puts stray bytes after them (N = 0 cancels).\n");
   return 1;
 }
 }  // namespace
@@ -103,7 +107,7 @@ int main(int argc, char** argv) {
       return Usage();
     }
   }
-  if (file.empty() || (eepromEnd != 63 && eepromEnd != 127) || (align && (off || stream)) || (talk && (off || align)) ||
+  if ((file.empty() && !talk) || (eepromEnd != 63 && eepromEnd != 127) || (align && (off || stream)) || (talk && (off || align)) ||
       (!factory.empty() && stream))
     return Usage();
 
@@ -115,6 +119,9 @@ int main(int argc, char** argv) {
       return 1;
     }
     served = AlignedRadioOfLayout(file, flash);
+  } else if (file.empty()) {
+    // Only talk: the memory behind it is never read.
+    served = std::make_unique<CSimRadio>(SimProtocol::kPolled, std::vector<std::uint8_t>(kImageBufferSize, 0xFF));
   } else {
     served = RadioServingFile(file, stream ? SimProtocol::kStreamed : SimProtocol::kPolled, eepromEnd);
   }
@@ -155,14 +162,9 @@ int main(int argc, char** argv) {
       } else if (line == "d") {
         g_dump = true;
         g_interrupt = true;
-      } else if (line.size() > 2 && line[0] == 'l' && line[1] == ' ') {
-        g_lose = std::atoi(line.c_str() + 2);
-        g_interrupt = true;
-      } else if (line.rfind("late ", 0) == 0) {
-        g_late = std::atoi(line.c_str() + 5);
-        g_interrupt = true;
-      } else if (line.rfind("stray ", 0) == 0) {
-        g_stray = std::atoi(line.c_str() + 6);
+      } else {
+        const std::lock_guard lock(g_faultLinesMutex);
+        g_faultLines.push_back(line);
         g_interrupt = true;
       }
       line.clear();
@@ -175,19 +177,17 @@ int main(int argc, char** argv) {
     g_interrupt = false;
     if (g_stop) break;
     if (g_dump.exchange(false)) TellChanges(radio, shown);
-    const struct {
-      std::atomic<int>& count;
-      SimFault fault;
-      const char* told;
-    } plans[] = {{g_lose, SimFault::kSilence, "lost"},
-                 {g_late, SimFault::kLate, "400 ms late"},
-                 {g_stray, SimFault::kStray, "followed by stray bytes"}};
-    for (const auto& plan : plans) {
-      if (const int n = plan.count.exchange(0); n > 0) {
-        radio.Plan({plan.fault, radio.Replies(), n});
-        std::printf("its next %d answer(s) will be %s\n", n, plan.told);
-        std::fflush(stdout);
-      }
+    std::vector<std::string> lines;
+    {
+      const std::lock_guard lock(g_faultLinesMutex);
+      lines.swap(g_faultLines);
+    }
+    for (const std::string& line : lines) {
+      if (const std::optional<std::string> told = PlanFaultOfTerminalLine(radio, line))
+        std::printf("%s\n", told->c_str());
+      else
+        std::printf("? %s: Enter, d, l N, late N or stray N\n", line.c_str());
+      std::fflush(stdout);
     }
   }
   TellChanges(radio, shown);
