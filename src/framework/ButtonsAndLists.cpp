@@ -115,7 +115,8 @@ void CRepeatButton::RepeatTick() {
 // ---- CLinkStatic ----
 
 CLinkStatic::CLinkStatic(QWidget* parent) : QLabel(parent) {
-  setFont(QApplication::font());
+  // The cell keeps the font of its page, which its size is measured in: the
+  // desktop's own font may be larger and would not fit.
   setFocusPolicy(Qt::StrongFocus);
   setAutoFillBackground(true);
   // The text keeps a pixel clear of the focus frame drawn inside the border,
@@ -125,16 +126,20 @@ CLinkStatic::CLinkStatic(QWidget* parent) : QLabel(parent) {
   // text would be painted in the edit text colour and never in ours.
   setBackgroundRole(QPalette::Window);
   setForegroundRole(QPalette::WindowText);
+  // A light ground of its own and dark text, so the marks (black, red while
+  // focused) read under a dark desktop palette too; its grid gives the look.
   QPalette p = palette();
-  p.setColor(QPalette::Window, QApplication::palette().color(QPalette::Button));
+  p.setColor(QPalette::Window, Qt::white);
   setPalette(p);
-  SetTextColor(QApplication::palette().color(QPalette::WindowText));
+  SetTextColor(Qt::black);
 }
 
 void CLinkStatic::SetTextColor(const QColor& color) {
   textColor_ = color;
   QPalette p = palette();
-  p.setColor(QPalette::WindowText, color);
+  // A disabled cell keeps the grey text of its look.
+  p.setColor(QPalette::Active, QPalette::WindowText, color);
+  p.setColor(QPalette::Inactive, QPalette::WindowText, color);
   setPalette(p);
   update();
 }

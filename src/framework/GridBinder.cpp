@@ -26,6 +26,22 @@ QColor CellLookColor(CellLook look) {
   return FromColorRef(0xC0C0C0);
 }
 
+void PaintCellLook(QWidget* cell, CellLook look) {
+  QPalette p = cell->palette();
+  p.setColor(QPalette::Window, CellLookColor(look));  // a static's background
+  p.setColor(QPalette::Base, CellLookColor(look));    // an edit's
+  // The grounds are light whatever the desktop's palette, so the text is
+  // dark: black, but a grid cell's own mark (red while its list is open).
+  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    p.setColor(group, QPalette::Text, Qt::black);
+    if (qobject_cast<CLinkStatic*>(cell) == nullptr) p.setColor(group, QPalette::WindowText, Qt::black);
+  }
+  // A disabled cell still shows its value, darker than its grey ground.
+  p.setColor(QPalette::Disabled, QPalette::WindowText, FromColorRef(0x606060));
+  p.setColor(QPalette::Disabled, QPalette::Text, FromColorRef(0x606060));
+  cell->setPalette(p);
+}
+
 namespace {
 // The edit being typed in keeps its caret and selection where the text
 // stays the same.
@@ -47,13 +63,7 @@ void SetEditText(QLineEdit* edit, const QString& text) {
 }
 
 void ApplyLook(QWidget* cell, CellLook look) {
-  QPalette p = cell->palette();
-  p.setColor(QPalette::Window, CellLookColor(look));  // a static's background
-  p.setColor(QPalette::Base, CellLookColor(look));    // an edit's
-  // A disabled cell still shows its value, darker than its grey ground.
-  p.setColor(QPalette::Disabled, QPalette::WindowText, FromColorRef(0x606060));
-  p.setColor(QPalette::Disabled, QPalette::Text, FromColorRef(0x606060));
-  cell->setPalette(p);
+  PaintCellLook(cell, look);
   cell->setEnabled(look != CellLook::Disabled);
   // A greyed edit shows no selection, which would look like the keyboard's place.
   if (auto* edit = qobject_cast<QLineEdit*>(cell); edit != nullptr && look == CellLook::Disabled) edit->deselect();

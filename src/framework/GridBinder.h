@@ -35,6 +35,9 @@ enum class CellLook {
   DefaultColumn,  // light grey: the "Default" column
 };
 QColor CellLookColor(CellLook look);
+// Gives a cell (or a value shown beside the cells) the ground of its look and
+// text that reads on it under any desktop palette; enabling is the caller's.
+void PaintCellLook(QWidget* cell, CellLook look);
 
 inline constexpr int kNoItem = -2;        // a column past the last item
 inline constexpr int kDefaultColumn = -1;  // the "Default" column

@@ -23,6 +23,7 @@
 #include "framework/ScrollablePage.h"
 #include "framework/TextFit.h"
 #include "model/RadioImage.h"
+#include "platform/Colors.h"
 
 namespace {
 
@@ -564,6 +565,62 @@ TEST_F(GridFixture, TheCellMarksReachTheScreen) {
       EXPECT_EQ(MarksOf(cell).red, 0) << ControlId(cell);
       EXPECT_FALSE(MarksOf(cell).framed) << ControlId(cell);
     }
+}
+
+// On a desktop with a dark palette (white text) and a large font, each look
+// keeps its fixed ground and shows its value in dark text that reads on it,
+// whole: the cells draw in the page's font, which they are sized for.
+TEST_F(GridFixture, EveryLookReadsUnderADarkPaletteAndALargeFont) {
+  page.DestroyWindow();
+  const DarkDesktop desktop(11);
+  for (Zone& z : zones) z.alias = "ABG";
+  zones[0].id = zones[1].id = zones[2].id = defaults.id = 0x1A;
+  ASSERT_TRUE(page.Create(&host));
+  page.show();
+  // Zone 0 editable, zone 1 shown only, zone 2 not in use.
+  page.grid.SetLookRule([this](int, int item) {
+    if (!(zones[item].opts & 0x80)) return CellLook::Disabled;
+    return item == 1 ? CellLook::ReadOnly : CellLook::Editable;
+  });
+  page.grid.Refresh();
+  page.setFocus();  // no cell marked
+  QCoreApplication::processEvents();
+
+  struct Case {
+    const char* what;
+    QWidget* cell;
+    CellLook look;
+    QColor text;
+  } cases[] = {
+      {"Default", page.Cell(kPowerLine, kDefaultColumn), CellLook::DefaultColumn, Qt::black},
+      {"editable", page.Cell(kPowerLine, 0), CellLook::Editable, Qt::black},
+      {"read-only", page.Cell(kPowerLine, 1), CellLook::ReadOnly, Qt::black},
+      {"disabled", page.Cell(kPowerLine, 2), CellLook::Disabled, FromColorRef(0x606060)},
+      {"editable edit", page.aliases[0], CellLook::Editable, Qt::black},
+      {"read-only edit", page.aliases[1], CellLook::ReadOnly, Qt::black},
+      {"disabled edit", page.aliases[2], CellLook::Disabled, FromColorRef(0x606060)},
+      {"Default edit", page.defaultId, CellLook::DefaultColumn, Qt::black},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const CellReading r = ReadCell(c.cell);
+    EXPECT_EQ(r.ground, CellLookColor(c.look));
+    // Smoothed edges: the darkest text pixel may stay a shade off its colour.
+    for (const auto& [seen, wanted] : {std::pair{r.text.red(), c.text.red()}, {r.text.green(), c.text.green()},
+                                       {r.text.blue(), c.text.blue()}})
+      EXPECT_NEAR(seen, wanted, 0x20) << r.text.name().toStdString();
+    EXPECT_GE(r.contrast, c.look == CellLook::Disabled ? 3.0 : 4.5);
+    EXPECT_FALSE(r.cut);
+  }
+  EXPECT_EQ(UnreadableCells(page.Body()), std::vector<std::string>{});
+
+  // The mark: red on its ground while the list is open.
+  Click(kPowerLine, 0);
+  ASSERT_NE(page.grid.OpenList(), nullptr);
+  const CellReading open = ReadCell(page.Cell(kPowerLine, 0));
+  EXPECT_EQ(open.ground, CellLookColor(CellLook::Editable));
+  EXPECT_GT(open.text.red(), 200);
+  EXPECT_LT(std::max(open.text.green(), open.text.blue()), 60);
 }
 
 }  // namespace

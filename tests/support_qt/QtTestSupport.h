@@ -2,6 +2,8 @@
 // Helpers for widget tests: counted beeps, a window that records the user
 // messages its controls send, and a scripted file-dialog answerer.
 #include <QComboBox>
+#include <QFont>
+#include <QPalette>
 #include <QWidget>
 #include <deque>
 #include <optional>
@@ -77,6 +79,38 @@ struct CellMarks {
   bool textClearOfFrame = true;
 };
 CellMarks MarksOf(const QWidget* cell);
+
+// For its lifetime, the desktop of a user with a dark palette (white text
+// on dark grounds) and an application font of `fontPoints` (0: as it was);
+// windows made after it take them.
+class DarkDesktop {
+public:
+  explicit DarkDesktop(int fontPoints = 0);
+  ~DarkDesktop();
+  DarkDesktop(const DarkDesktop&) = delete;
+  DarkDesktop& operator=(const DarkDesktop&) = delete;
+
+private:
+  QPalette palette_;
+  QFont font_;
+};
+
+// What a cell shows inside its border, read from its grabbed pixels: its
+// ground (the commonest colour), its text (the colour farthest from the
+// ground), their contrast ratio (1 to 21), and whether its text takes fewer
+// rows than it does drawn whole in the cell's font (text the cell cuts).
+struct CellReading {
+  QColor ground;
+  QColor text;
+  double contrast = 1;
+  bool cut = false;
+};
+CellReading ReadCell(const QWidget* cell);
+
+// The shown grid cells under `body` (cells and edit cells with a text) whose
+// text does not read on their ground (a contrast under 4.5, 3 when
+// disabled) or is cut at the top or bottom, each with what was seen.
+std::vector<std::string> UnreadableCells(const QWidget* body);
 
 // Answers file dialogs from a script and records each request.
 class ScriptedFileDialogs : public IFileDialogSink {

@@ -210,11 +210,7 @@ void CRepeaterPageBase::ShowColumns() {
     for (const auto& [label, value] : values) {
       // Grey without a channel; shown only, so never a focus or click target.
       label->setText(value);
-      QPalette p = label->palette();
-      const QColor ground = CellLookColor(named ? CellLook::Editable : CellLook::Disabled);
-      p.setColor(QPalette::Window, ground);
-      p.setColor(QPalette::Base, ground);
-      label->setPalette(p);
+      PaintCellLook(label, named ? CellLook::Editable : CellLook::Disabled);
     }
   }
   if (zoneNumber_ != nullptr) zoneNumber_->setText(QString::number(m_zone + 1));

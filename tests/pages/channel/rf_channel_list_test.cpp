@@ -25,6 +25,18 @@ TEST(RfChannelPaging, StepsSevenAndStopsAtTheEnds) {
   for (auto [from, to] : back) EXPECT_EQ(PrevFirstChannel(from), to) << from;
 }
 
+// Under a dark desktop palette and an 11 pt desktop font every value reads,
+// in use or not: dark text on the fixed grounds, whole in its cell.
+TEST_P(RfListFixture, EveryValueReadsUnderADarkPaletteAndALargeFont) {
+  const DarkDesktop desktop(11);
+  Make<CMobileRfChannelListPage, CPortableRfChannelListPage>();
+  Show({850, 650});
+  Program(1, 451.5);
+  Control<QWidget>(rf_list::kDefaultSplit)->setFocus();
+  Settle();
+  EXPECT_EQ(UnreadableCells(page->Body()), std::vector<std::string>{});
+}
+
 TEST_P(RfListFixture, HeadsFollowThePagingAndEveryClickBeeps) {
   const auto head = [this](int k) { return Control<QLabel>(kHeads[static_cast<std::size_t>(k)])->text(); };
   EXPECT_EQ(head(0), "Ch #1");

@@ -28,6 +28,19 @@ constexpr std::array<int, 5> kZoneScanCells = {1118, 11211, 11221, 11231, 11241}
 constexpr int kDefaultTimeout = 10911;
 constexpr int kEnableRow = 0, kDisableRow = 1;
 
+// Under a dark desktop palette and an 11 pt desktop font every value reads:
+// dark text on the fixed grounds (Default, in use, conventional rows and
+// zones not in use alike), whole in its cell.
+TEST_P(SystemPage, EveryValueReadsUnderADarkPaletteAndALargeFont) {
+  const DarkDesktop desktop(11);
+  Make<CMobileSystemPage, CPortableSystemPage>();
+  Show({800, 650});
+  Zones({2, 3, 0, 1}, {true, false, true, true});
+  Control<QWidget>(system_page::kInterconnect)->setFocus();
+  Settle();
+  EXPECT_EQ(UnreadableCells(page->Body()), std::vector<std::string>{});
+}
+
 TEST_P(SystemPage, EachCellStoresWhereTheSavedImageKeepsIt) {
   Zones({2, 3, 1}, {false, true, false});
   for (int z = 0; z < kZoneCount; ++z) ZoneByte(z, 1) = static_cast<std::uint8_t>((ZoneByte(z, 1) & 0xF0) | 0x05);
