@@ -58,10 +58,28 @@ QString ChoiceTextByValue21(const QListWidget* list, ValueTable table, std::uint
   return ChoiceTextByValue(list, table, 21, value);
 }
 
+QRect ShownPart(const QWidget* widget) {
+  QRect shown = widget->rect();
+  for (const QWidget* w = widget; !w->isWindow() && w->parentWidget() != nullptr; w = w->parentWidget()) {
+    const QWidget* parent = w->parentWidget();
+    shown &= QRect(widget->mapFrom(parent, QPoint(0, 0)), parent->size());
+  }
+  return shown;
+}
+
 void ShowPickerList(QListWidget* list, int x, int y, int width, int height, int row, bool redraw, bool growsLeft) {
   const int fitted = std::max(width, PickListWidth(list, height));
   if (growsLeft) x -= fitted - width;
   width = fitted;
+  // Moved into the part of the page in sight (its scrolled view): a list
+  // the user cannot see would still take the keys.
+  if (const QWidget* parent = list->parentWidget()) {
+    const QRect shown = ShownPart(parent);
+    if (!shown.isEmpty()) {
+      x = std::max(std::min(x, shown.right() + 1 - width), shown.left());
+      y = std::max(std::min(y, shown.bottom() + 1 - height), shown.top());
+    }
+  }
   list->show();
   list->raise();  // it floats over the cells made after it
   list->setGeometry(x, y, width, height);

@@ -59,8 +59,13 @@ QString ChoiceTextByByteValue(const QListWidget* list, const ByteValueTable<N>& 
   return ChoiceTextByValue(list, wide, static_cast<int>(N), value);
 }
 
+// The part of `widget` its parents leave in sight (a scrolled page's view),
+// in its own coordinates.
+QRect ShownPart(const QWidget* widget);
+
 // Shows a hidden pick list over a grid cell, above its siblings, at (x, y,
-// width, height) in its parent's coordinates, selects `row` (row 0 when the
+// width, height) in its parent's coordinates, moved as far as needed into
+// the part of the parent in sight, selects `row` (row 0 when the
 // list has no such row), optionally repaints the parent at once, and gives
 // the list the focus. The caller finds the row by the stored value: a cell's
 // text is not unique (two rows may read the same, "None" stands for several

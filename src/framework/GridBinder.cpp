@@ -202,18 +202,26 @@ bool CGridBinder::OpensLeft(const Line& l, int column) {
   return column >= 0 && (l.opensLeft ? l.opensLeft(column) : column + 1 == static_cast<int>(l.list.cells.size()));
 }
 
-QRect CGridBinder::ListPlace(const CLinkStatic* cell, const QWidget* listParent, int column, int rows) const {
-  const QRect r(cell->mapTo(listParent, QPoint(0, 0)), cell->size());
+QRect CGridBinder::ListPlace(const CLinkStatic* cell, int column, int rows, bool& left) const {
   const Line& l = lines_[static_cast<std::size_t>(open_.line)];
-  const bool left = OpensLeft(l, column);
-  const int width = l.listWidthCells * r.width();
-  const int x = left ? r.left() - width - 5 : r.right() - 5;
+  CHotListBox* list = l.list.list;
+  const QRect r(cell->mapTo(list->parentWidget(), QPoint(0, 0)), cell->size());
+  const int width = l.listWidthCells * r.width() + 5;
   // The list is as many cells high as its line asks, but never shorter than
   // that many of its own rows: at the desktop's font a list row can be taller
   // than a cell, and a two-choice list would otherwise scroll its second row.
-  const int shown = std::min(rows, l.list.list->count());
-  const int fitted = shown > 0 ? shown * l.list.list->sizeHintForRow(0) + 2 * l.list.list->frameWidth() : 0;
-  return {x, r.top() - 10, width + 5, std::max(rows * r.height(), fitted)};
+  const int shown = std::min(rows, list->count());
+  const int fitted = shown > 0 ? shown * list->sizeHintForRow(0) + 2 * list->frameWidth() : 0;
+  const int height = std::max(rows * r.height(), fitted);
+  // It opens beside the cell on its line's side, or on the other side where
+  // only that one lies in sight (the page scrolled, a column at its edge).
+  const int whole = std::max(width, PickListWidth(list, height));
+  const auto xOf = [&](bool toLeft) { return toLeft ? r.left() - whole : r.right() - 5; };
+  const QRect inSight = ShownPart(list->parentWidget());
+  const auto fits = [&](bool toLeft) { return xOf(toLeft) >= inSight.left() && xOf(toLeft) + whole <= inSight.right() + 1; };
+  left = OpensLeft(l, column);
+  if (!fits(left) && fits(!left)) left = !left;
+  return {left ? r.left() - width : r.right() - 5, r.top() - 10, width, height};
 }
 
 void CGridBinder::Open(CLinkStatic* cell) {
@@ -232,8 +240,8 @@ void CGridBinder::Open(CLinkStatic* cell) {
     l.list->clear();
     for (const ChoiceRow& row : open_.rows) l.list->addItem(QString::fromStdString(row.text));
   }
-  const QRect place = l.fixedPlace ? l.fixedPlace(at.column) : ListPlace(cell, l.list->parentWidget(), at.column, l.listRows);
-  const bool left = !l.fixedPlace && OpensLeft(lines_[static_cast<std::size_t>(at.line)], at.column);
+  bool left = false;
+  const QRect place = l.fixedPlace ? l.fixedPlace(at.column) : ListPlace(cell, at.column, l.listRows, left);
   ShowPickerList(l.list, place.x(), place.y(), place.width(), place.height(), l.line.RowOf(item, open_.rows), false,
                  left);
   // After the list has taken the focus, whose leaving turns the cell black.

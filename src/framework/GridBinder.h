@@ -172,7 +172,9 @@ private:
   };
 
   CellAt Find(const QWidget* cell) const;
-  QRect ListPlace(const CLinkStatic* cell, const QWidget* listParent, int column, int rows) const;
+  // Where the open list goes beside `cell`; `left` says whether it opens to
+  // the cell's left.
+  QRect ListPlace(const CLinkStatic* cell, int column, int rows, bool& left) const;
   static bool OpensLeft(const Line& l, int column);
   void RefreshLine(int index) const;
   void EditFocused(const CellAt& at);
