@@ -175,14 +175,16 @@ void CColorEdit::SetColors(const QColor& text, const QColor& back) {
   setPalette(p);
 }
 
+// Each ground with the text colour the desktop gives it: a dark palette may
+// keep light tooltips, on which its window text would not show.
 void CColorEdit::SetEditColors() {
   const QPalette system = QApplication::palette();
-  SetColors(system.color(QPalette::WindowText), system.color(QPalette::ToolTipBase));
+  SetColors(system.color(QPalette::ToolTipText), system.color(QPalette::ToolTipBase));
 }
 
 void CColorEdit::SetViewColors() {
   const QPalette system = QApplication::palette();
-  SetColors(system.color(QPalette::WindowText), system.color(QPalette::Base));
+  SetColors(system.color(QPalette::Text), system.color(QPalette::Base));
 }
 
 void CColorEdit::EnterEditMode() {

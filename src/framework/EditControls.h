@@ -35,7 +35,7 @@ class CColorEdit : public QLineEdit, public KeyPreview {
 public:
   explicit CColorEdit(QWidget* parent = nullptr);
   void SetColors(const QColor& text, const QColor& back);
-  // Editing: window text on the tooltip background. Showing: the window colours.
+  // Editing: the tooltip colours. Showing: the edit colours.
   void SetEditColors();
   void SetViewColors();
   void EnterEditMode();

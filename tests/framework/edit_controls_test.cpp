@@ -275,6 +275,29 @@ TEST(FilterEdit, ClickToEditWithTheFilterOfItsMode) {
   EXPECT_EQ(longer->m_viewMode, 1);
 }
 
+// Under a dark desktop palette whose tooltip colours stay light, the box
+// reads both showing and editing: each ground takes the text colour made for it.
+TEST(FilterEdit, ReadsShowingAndEditingUnderADarkPalette) {
+  const DarkDesktop desktop;
+  RecordingWindow window;
+  auto* edit = new CFilterEdit(&window);
+  edit->m_filterMode = 1;
+  edit->m_maxLength = 4;
+  edit->setGeometry(10, 10, 80, 24);
+  edit->setText("123");
+  ASSERT_TRUE(ShowActive(window, {120, 50}));
+  EXPECT_GE(ReadCell(edit).contrast, 4.5) << "showing";
+  QTest::keyClick(edit, Qt::Key_Return);
+  ASSERT_EQ(edit->m_viewMode, 0);
+  edit->deselect();
+  edit->end(false);
+  const int caret = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+  const CellReading editing = ReadCell(edit, QRect(0, 0, caret - 1, edit->height()));
+  EXPECT_EQ(editing.ground, QApplication::palette().color(QPalette::ToolTipBase));
+  EXPECT_GE(editing.contrast, 4.5) << "editing: " << editing.text.name().toStdString() << " on "
+                                   << editing.ground.name().toStdString();
+}
+
 TEST(CharacterFilters, ModesAcceptTheirCharacters) {
   struct Case {
     int mode;

@@ -134,11 +134,12 @@ double Contrast(const QColor& a, const QColor& b) {
 }
 }  // namespace
 
-CellReading ReadCell(const QWidget* cell) {
+CellReading ReadCell(const QWidget* cell, const QRect& within) {
   const QImage image = const_cast<QWidget*>(cell)->grab().toImage();
   // Inside the border: a cell's box line, an edit's frame and its shading.
   const int inset = qobject_cast<const QLineEdit*>(cell) != nullptr ? 3 : 1;
-  const QRect inner = image.rect().adjusted(inset, inset, -inset, -inset);
+  QRect inner = image.rect().adjusted(inset, inset, -inset, -inset);
+  if (!within.isNull()) inner &= within;
   CellReading reading;
   if (inner.isEmpty()) return reading;
   std::map<QRgb, int> counts;

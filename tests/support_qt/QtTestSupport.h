@@ -105,7 +105,9 @@ struct CellReading {
   double contrast = 1;
   bool cut = false;
 };
-CellReading ReadCell(const QWidget* cell);
+// `within` narrows the reading to part of the cell (its own coordinates):
+// an edit being typed in, for one, leaves its caret out.
+CellReading ReadCell(const QWidget* cell, const QRect& within = {});
 
 // The shown grid cells under `body` (cells and edit cells with a text) whose
 // text does not read on their ground (a contrast under 4.5, 3 when
