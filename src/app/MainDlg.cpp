@@ -126,6 +126,11 @@ CMainDlg::CMainDlg(std::unique_ptr<IRecordAccess> records, QWidget* parent, std:
   m_modelTimer.setSingleShot(true);
   m_modelTimer.setInterval(kModelTimerMs);
   connect(&m_modelTimer, &QTimer::timeout, this, &CMainDlg::OnModelTimer);
+  m_frameWatch.setInterval(kFrameWatchIntervalMs);
+  connect(&m_frameWatch, &QTimer::timeout, this, [this] {
+    TakeWindowFrame();
+    if (++m_frameWatchTicks * kFrameWatchIntervalMs >= kFrameWatchMs) m_frameWatch.stop();
+  });
 
   resize(760, 560);
   g_pMainDlg = this;
@@ -208,12 +213,15 @@ void CMainDlg::FitToLargestPage(bool growOnly) {
     setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), client));
     return;
   }
-  resize(wanted.expandedTo(size()).boundedTo(AvailableClientSize(this)));
-  // Grown where it stands: what left the screen comes back onto it.
-  QPoint place = pos();
-  place.setX(std::max(area.left(), std::min(place.x(), area.right() + 1 - frameGeometry().width())));
-  place.setY(std::max(area.top(), std::min(place.y(), area.bottom() + 1 - frameGeometry().height())));
-  if (place != pos()) move(place);
+  // Grown where it stands, in the frame the window manager gives it: what
+  // left the screen comes back onto it. The client is placed, not the frame,
+  // so no guess of the platform's about the frame moves it.
+  const QMargins frame = WindowFrame(this);
+  const QSize client = wanted.expandedTo(size()).boundedTo(area.size().shrunkBy(frame));
+  QRect framed = QRect(geometry().topLeft(), client).marginsAdded(frame);
+  framed.moveLeft(std::max(area.left(), std::min(framed.left(), area.right() + 1 - framed.width())));
+  framed.moveTop(std::max(area.top(), std::min(framed.top(), area.bottom() + 1 - framed.height())));
+  if (framed.marginsRemoved(frame) != geometry()) setGeometry(framed.marginsRemoved(frame));
 }
 
 void CMainDlg::SetComPortIndex(int index) { g_config.SetComPortIndex(static_cast<std::int16_t>(index)); }
@@ -233,22 +241,31 @@ void CMainDlg::showEvent(QShowEvent* e) {
   if (!e->spontaneous()) {
     RebuildTabs();
     // Sized from the first page, before the dialog centres itself on the screen.
-    if (!m_sizedToPages) FitToLargestPage();
+    if (!m_sizedToPages) {
+      FitToLargestPage();
+      m_frameWatch.start();
+    }
     m_sizedToPages = true;
   }
   QDialog::showEvent(e);
 }
 
 bool CMainDlg::event(QEvent* e) {
-  // It was sized and placed with room for any window frame, the window
-  // manager framing it only as it shows: painted once framed, it takes the
-  // room its own frame leaves (none framed without a window manager).
-  if (e->type() == QEvent::Paint && m_sizedToPages && !m_fittedToFrame && windowHandle() != nullptr &&
-      !windowHandle()->frameMargins().isNull()) {
-    m_fittedToFrame = true;
-    QTimer::singleShot(0, this, [this] { FitToLargestPage(true); });
-  }
+  const QEvent::Type type = e->type();
+  if (type == QEvent::Paint || type == QEvent::Move || type == QEvent::Resize || type == QEvent::WindowActivate)
+    TakeWindowFrame();
   return QDialog::event(e);
+}
+
+void CMainDlg::TakeWindowFrame() {
+  // It was sized and placed with room for any window frame, the window
+  // manager framing it only as it shows: once framed, it takes the room its
+  // own frame leaves (none framed without a window manager), and again when
+  // the window manager declares a frame other than the one first seen.
+  const QMargins frame = WindowFrame(this);
+  if (!m_sizedToPages || frame.isNull() || frame == m_fittedFrame) return;
+  m_fittedFrame = frame;
+  QTimer::singleShot(0, this, [this] { FitToLargestPage(true); });
 }
 
 void CMainDlg::RebuildTabs() {

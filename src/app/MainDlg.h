@@ -30,6 +30,9 @@ class CUpperEdit;
 
 inline constexpr int kModelTimerId = 2;
 inline constexpr int kModelTimerMs = 500;
+// How long, and how often, the window looks for its frame after it first shows.
+inline constexpr int kFrameWatchMs = 3000;
+inline constexpr int kFrameWatchIntervalMs = 50;
 
 // Controls of template 102.
 enum MainControl : int {
@@ -160,6 +163,9 @@ private:
 
   // Sizes the window to show the largest page whole, within the screen.
   void FitToLargestPage(bool growOnly = false);
+  // Takes the room the window frame leaves once the window manager has
+  // framed the window, or framed it otherwise than first seen.
+  void TakeWindowFrame();
   void OpenZoneSubPage(unsigned msg, WParam wParam, LParam lParam);
   void OnChannelDeleted(WParam channel);
   void OnModelChanged(LParam model);
@@ -179,7 +185,11 @@ private:
   QLabel* m_modelLine = nullptr;
   CUpperEdit* m_serialEdit = nullptr;
   bool m_sizedToPages = false;  // the window took its size from the first page
-  bool m_fittedToFrame = false;  // and then the room its window frame leaves
+  QMargins m_fittedFrame;  // the window frame whose room it then took
+  // Looks for the frame for a while after the first show: a window manager
+  // may frame the window, or declare its frame, without any event to it.
+  QTimer m_frameWatch;
+  int m_frameWatchTicks = 0;
   Family m_sizedFamily = kMobile;  // the family whose first page gave it
   QTimer m_modelTimer;
   int m_zoneSubPage = 163;

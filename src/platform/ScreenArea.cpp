@@ -9,6 +9,7 @@
 
 namespace {
 QRect g_area;
+std::optional<QMargins> g_frame;
 
 // How far to move the span [first, last] of what must show into [low, high];
 // a span longer than that keeps its start in.
@@ -30,8 +31,7 @@ int ShiftButtonsInto(int first, int last, int frameFirst, int frameLast, int low
 // frame of the window it belongs to.
 QMargins FrameMargins(const QWidget* window) {
   for (const QWidget* w = window; w != nullptr; w = w->parentWidget() != nullptr ? w->parentWidget()->window() : nullptr) {
-    if (const QWindow* handle = w->windowHandle(); handle != nullptr && !handle->frameMargins().isNull())
-      return handle->frameMargins();
+    if (const QMargins frame = WindowFrame(w); !frame.isNull()) return frame;
   }
   return QMargins();
 }
@@ -62,6 +62,14 @@ QRect AvailableScreenArea(const QWidget* window) {
 
 void SetAvailableScreenArea(const QRect& area) { g_area = area; }
 
+QMargins WindowFrame(const QWidget* window) {
+  const QWindow* handle = window != nullptr ? window->windowHandle() : nullptr;
+  if (handle == nullptr) return QMargins();
+  return g_frame ? *g_frame : handle->frameMargins();
+}
+
+void SetWindowFrame(std::optional<QMargins> frame) { g_frame = frame; }
+
 QSize AvailableClientSize(const QWidget* window) {
   return AvailableScreenArea(window).size().shrunkBy(FrameMargins(window));
 }
@@ -70,8 +78,7 @@ QMargins ExpectedFrameMargins(const QWidget* window) {
   // A window manager frames a window as it first shows it; until then the
   // platform can only guess.
   for (const QWidget* w = window; w != nullptr; w = w->parentWidget() != nullptr ? w->parentWidget()->window() : nullptr) {
-    if (const QWindow* handle = w->windowHandle(); handle != nullptr && handle->isVisible())
-      return handle->frameMargins();
+    if (const QWindow* handle = w->windowHandle(); handle != nullptr && handle->isVisible()) return WindowFrame(w);
   }
   return kUnframedAllowance;
 }

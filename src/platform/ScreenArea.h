@@ -3,6 +3,7 @@
 // (without panels and docks). Tests give another.
 #include <QMargins>
 #include <QRect>
+#include <optional>
 
 class QWidget;
 
@@ -10,6 +11,14 @@ class QWidget;
 QRect AvailableScreenArea(const QWidget* window);
 // Stands in for every screen's available area; a null rectangle restores them.
 void SetAvailableScreenArea(const QRect& area);
+
+// The frame (title bar and borders) the window manager has put around the
+// window, as it tells it: null while the window is not framed. A window
+// manager may declare its frame only after the window first shows, and the
+// platform's guess until then can be a pixel or more off. A test gives another.
+QMargins WindowFrame(const QWidget* window);
+// Stands in for every window's frame; nullopt restores the platform's.
+void SetWindowFrame(std::optional<QMargins> frame);
 
 // The largest size of the window whose frame (title bar and borders) the
 // available area holds.

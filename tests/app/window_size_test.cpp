@@ -35,6 +35,7 @@ class WindowSizeTest : public MainDlgTest {
 protected:
   void TearDown() override {
     SetAvailableScreenArea(QRect());
+    SetWindowFrame(std::nullopt);
     MainDlgTest::TearDown();
   }
   // Starts with a file of the family on a screen of the given size.
@@ -171,6 +172,53 @@ TEST_F(WindowSizeTest, TheMainWindowOpensWithRoomForTheWindowManagersFrame) {
       ResetProgramState();
     }
   }
+}
+
+// Some window managers (fluxbox) frame the main window only after its first
+// paint, with no event to it, and declare their frame later still, the
+// platform guessing it a pixel off until then: the window still takes the
+// room its frame leaves, placed by the frame the window manager declares,
+// and so does a page that grows it later (the Zone tab at 1024x768).
+TEST_F(WindowSizeTest, TheMainWindowTakesTheFrameTheWindowManagerDeclaresWhenever) {
+  const QMargins guessed(1, 19, 1, 5);
+  const QMargins declared(1, 20, 1, 4);
+  struct Row {
+    Family family;
+    QSize area;  // the screen without the window manager's toolbar
+    bool zoneTab;
+  } rows[] = {{kMobile, {800, 580}, false}, {kPortable, {800, 580}, false}, {kMobile, {1024, 748}, true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << (row.family == kPortable ? "portable " : "mobile ") << row.area.width());
+    const QRect area(QPoint(0, 0), row.area);
+    SetWindowFrame(QMargins());  // not framed yet
+    StartOn(row.family, row.area);
+    const QRect unframed = dlg->geometry();
+    Settle();
+    EXPECT_EQ(dlg->geometry(), unframed);
+    SetWindowFrame(guessed);
+    // The page is taller than the room the window left for any frame.
+    if (row.area.height() == 580) {
+      EXPECT_TRUE(QTest::qWaitFor([&] { return dlg->geometry() != unframed; }));
+    }
+    SetWindowFrame(declared);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return area.contains(dlg->geometry().marginsAdded(declared)); }));
+    if (row.zoneTab) {
+      const int width = dlg->width();
+      dlg->TabBar()->setCurrentIndex(*TabPosition(row.family, TabKind::kZone));
+      Settle();
+      EXPECT_GT(dlg->width(), width);
+    }
+    Settle();
+    const QRect framed = dlg->geometry().marginsAdded(declared);
+    EXPECT_TRUE(area.contains(framed)) << framed.left() << "," << framed.top() << " " << framed.width() << "x"
+                                       << framed.height();
+    if (row.area.height() == 580) {
+      EXPECT_EQ(framed.height(), 580);
+    }
+    dlg.reset();
+    ResetProgramState();
+  }
+  SetWindowFrame(std::nullopt);
 }
 
 TEST_F(WindowSizeTest, OnASmallScreenTheWindowFitsAndThePageScrolls) {
