@@ -55,6 +55,15 @@ protected:
     ASSERT_EQ(g_isPortable != 0, family == kPortable);
   }
   void CheckEveryPageShowsWhole();
+  // Clicks the 5-Tone page's button `id` and hands its dialog to `check` while it is up.
+  void OpenFiveToneDialog(int id, const std::function<void(QDialog&)>& check) {
+    QTabBar* tabs = dlg->TabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(tabs->count() - 1).center(), 20);
+    auto* button = FindControl<QPushButton>(dlg.get(), id);
+    ASSERT_NE(button, nullptr) << id;
+    WhileModal([button] { QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center(), 20); },
+               check);
+  }
   CScrollablePage* Shown() {
     const auto slot = ShownSlot();
     return slot ? dlg->Pages().Built(*slot) : nullptr;
@@ -237,21 +246,36 @@ TEST_F(WindowSizeTest, OnASmallScreenTheFiveToneDialogsShowTheirButtons) {
   for (Family family : {kMobile, kPortable}) {
     SCOPED_TRACE(family == kPortable ? "portable" : "mobile");
     StartOn(family, screen.size());
-    QTabBar* tabs = dlg->TabBar();
-    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(tabs->count() - 1).center(), 20);
     for (int id : {five_tone_page::kCommonSystem, five_tone_page::kEncodeDecode}) {
-      auto* button = FindControl<QPushButton>(dlg.get(), id);
-      ASSERT_NE(button, nullptr) << id;
-      WhileModal([button] { QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center(), 20); },
-                 [&](QDialog& dialog) {
-                   for (int buttonId : {1, 2}) {
-                     auto* shown = FindControl<QPushButton>(&dialog, buttonId);
-                     ASSERT_NE(shown, nullptr) << buttonId;
-                     EXPECT_TRUE(screen.contains(QRect(shown->mapToGlobal(QPoint(0, 0)), shown->size())))
-                         << id << " " << shown->text().toStdString();
-                   }
-                 });
+      OpenFiveToneDialog(id, [&](QDialog& dialog) {
+        for (int buttonId : {1, 2}) {
+          auto* shown = FindControl<QPushButton>(&dialog, buttonId);
+          ASSERT_NE(shown, nullptr) << buttonId;
+          EXPECT_TRUE(screen.contains(QRect(shown->mapToGlobal(QPoint(0, 0)), shown->size())))
+              << id << " " << shown->text().toStdString();
+        }
+      });
     }
+    dlg.reset();
+    ResetProgramState();
+  }
+}
+
+// A window manager may round a window's size down to its size steps (two
+// screen pixels at a scale of 1.5, as at 144 dpi): the 5-Tone Encode/Decode
+// dialog, a pixel smaller each way than it asked, still shows its lists
+// whole, without scroll bars.
+TEST_F(WindowSizeTest, TheEncodeDecodeDialogShowsWholeWhenTheWindowManagerRoundsItsSize) {
+  const QRect area(0, 0, 1366, 728);
+  for (Family family : {kMobile, kPortable}) {
+    SCOPED_TRACE(family == kPortable ? "portable" : "mobile");
+    StartOn(family, area.size());
+    OpenFiveToneDialog(five_tone_page::kEncodeDecode, [&](QDialog& dialog) {
+      EXPECT_TRUE(ScrolledPartsWhole(&dialog));
+      dialog.resize(dialog.size() - QSize(1, 1));
+      Settle();
+      EXPECT_TRUE(ScrolledPartsWhole(&dialog)) << dialog.width() << "x" << dialog.height();
+    });
     dlg.reset();
     ResetProgramState();
   }
