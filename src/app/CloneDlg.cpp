@@ -125,11 +125,12 @@ void CCloneDlg::SetDirection(unsigned direction) {
   const bool read = direction == kCloneRead;
   m_title->setText(read ? QStringLiteral("R e a d   f r o m   R a d i o") : QStringLiteral("S e n d    t o    R a d i o"));
   m_oneBlockBox->setVisible(!read && g_config.IsRomEditorMode());
-  // The blocks a one-block send can write: those the radio of the family shown has, of a
-  // streamed radio only those its stream carries.
-  const int blocks = g_config.UsesStreamProtocol() ? StreamedSendBlocks(g_manufacturerMode)
-                                                   : RadioBlockCount(CurrentCloneLayout(), g_isPortable ? kPortable : kMobile);
-  m_rangeHint->setText(QString::asprintf("H(0-%.2xH)", blocks - 1));
+  // The blocks a one-block send can write: up to the last the radio of the family shown has
+  // (its copy blocks among them), of a streamed radio only those its stream carries.
+  const int lastBlock = g_config.UsesStreamProtocol()
+                            ? StreamedSendBlocks(g_manufacturerMode) - 1
+                            : RadioMapOf(CurrentCloneLayout(), g_isPortable ? kPortable : kMobile).Blocks().back();
+  m_rangeHint->setText(QString::asprintf("H(0-%.2xH)", lastBlock));
 }
 
 void CCloneDlg::OnOnlyOneBlock(bool on) {

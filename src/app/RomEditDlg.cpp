@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTextBlock>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
 
 #include "app/MainDlg.h"
 #include "app/OpenDataFile.h"
@@ -174,14 +176,30 @@ CRomEditDlg::CRomEditDlg(CMainDlg& main) : QDialog(&main), m_main(main) {
   ShowBlock();
 }
 
-DumpLayout CRomEditDlg::Layout() const { return DumpLayoutOf(g_config, !g_isPortable); }
+DumpLayout CRomEditDlg::Layout() const { return DumpLayoutOf(CurrentConfig()); }
 
-int CRomEditDlg::LastBlock() const { return std::max(0, static_cast<int>(g_config.GetBlockCount()) - 1); }
+std::vector<int> CRomEditDlg::Blocks() const { return Layout().map.Blocks(); }
+
+int CRomEditDlg::LastBlock() const { return Blocks().back(); }
+
+int CRomEditDlg::StepBlock(int block, int step) const {
+  const std::vector<int> blocks = Blocks();
+  // The radio's block at or before the one given (the first one, before them
+  // all); then step over the blocks the radio lacks.
+  auto at = std::upper_bound(blocks.begin(), blocks.end(), block);
+  if (at != blocks.begin()) --at;
+  const auto index = std::clamp<std::ptrdiff_t>((at - blocks.begin()) + step, 0,
+                                                static_cast<std::ptrdiff_t>(blocks.size()) - 1);
+  return blocks[static_cast<std::size_t>(index)];
+}
 
 QString CRomEditDlg::BlockText() const { return m_blockEdit->text(); }
 
 void CRomEditDlg::ShowBlock() {
-  g_romEditBlock = std::clamp(g_romEditBlock, 0, LastBlock());
+  // Only a block the radio of the open family has; a held UP or DOWN may
+  // have stopped between them. The open family decides how far they go.
+  g_romEditBlock = StepBlock(g_romEditBlock, 0);
+  m_up->m_max = m_down->m_max = LastBlock();
   if (g_pRadioImage == nullptr) return;
   m_text = DumpText(Layout(), g_romEditBlock, g_pRadioImage, g_adjustCopy.data());
   const int caret = m_dump->DumpCaret();
@@ -192,13 +210,14 @@ void CRomEditDlg::ShowBlock() {
 
 void CRomEditDlg::OnUp() {
   MessageBeep();
-  if (g_romEditBlock > 0) --g_romEditBlock;
+  // A held UP may have stopped between the radio's blocks: the previous is the one before.
+  g_romEditBlock = Layout().map.HasBlock(g_romEditBlock) ? StepBlock(g_romEditBlock, -1) : StepBlock(g_romEditBlock, 0);
   ShowBlock();
 }
 
 void CRomEditDlg::OnDown() {
   MessageBeep();
-  if (g_romEditBlock < LastBlock()) ++g_romEditBlock;
+  g_romEditBlock = StepBlock(g_romEditBlock, 1);
   ShowBlock();
 }
 

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QPlainTextEdit>
 #include <string>
+#include <vector>
 
 #include "model/RomDump.h"
 #include "platform/KeyPreview.h"
@@ -81,8 +82,12 @@ protected:
   void reject() override;
 
 private:
+  // The open family's radio on its layout.
   DumpLayout Layout() const;
+  std::vector<int> Blocks() const;
   int LastBlock() const;
+  // The radio's block `step` blocks on from the one at or before `block`.
+  int StepBlock(int block, int step) const;
 
   CMainDlg& m_main;
   CHexEntryEdit* m_dump = nullptr;

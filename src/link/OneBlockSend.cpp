@@ -8,9 +8,8 @@
 #include "model/Digits.h"
 
 namespace {
-// The EEPROM's two blocks hold words 0..63 and 64..127.
-constexpr int kLastWordOfBlock0 = 63;
-constexpr int kFirstWordOfBlock1 = 64;
+// An EEPROM block holds 64 words.
+constexpr int kWordsPerBlock = static_cast<int>(kBlockSize / 2);
 constexpr const char* kParameterError = "Parameter Error";
 }  // namespace
 
@@ -31,8 +30,9 @@ int CRadioSender::TypedBlock(int& block) {
   const std::string& text = *settings_.oneBlockText;
   if (text.empty()) return link_.ReportFailure(" No input address ");
   // Only a block the radio of this family and layout has.
-  block = ParseBlockNumber(text, RadioBlockCount(settings_.layout, settings_.family));
-  if (block < 0) return link_.ReportFailure(kParameterError);
+  const std::vector<int> blocks = own_.Blocks();
+  block = ParseBlockNumber(text, blocks.empty() ? 0 : blocks.back() + 1);
+  if (block < 0 || !own_.HasBlock(block)) return link_.ReportFailure(kParameterError);
   return kTransferDone;
 }
 
@@ -49,19 +49,17 @@ int CRadioSender::PlanOneBlock(PolledPlan& plan) {
   const int r = TypedBlock(block);
   if (r != kTransferDone) return r;
   plan.displayTotal = block + 1;
-  plan.blockLimit = block + 1;
-  plan.writesWords = block <= LastEepromBlock();
-  if (block == 0)
-    plan.lastWord = kLastWordOfBlock0;
-  else
-    plan.firstWord = kFirstWordOfBlock1;
-  // The block carries its own words and nothing else: no patches.
+  plan.counterStart = block;
+  // An EEPROM block carries its own words; any other block is itself, from
+  // where the data file keeps it.
+  plan.writesWords = block <= own_.lastEepromBlock;
+  plan.firstWord = block * kWordsPerBlock;
+  plan.lastWord = block * kWordsPerBlock + kWordsPerBlock - 1;
+  plan.blocks.clear();
+  if (!plan.writesWords) plan.blocks.push_back(block);
+  // The block carries its own words and nothing else: no patches; it goes
+  // out whatever the records say is in use.
   plan.writesPatches = false;
-  if (block > LastEepromBlock()) plan.firstBlock = block;
-  // It goes out whatever the records say is in use, and alone: a portable
-  // full send's 5-Tone blocks do not follow it.
   plan.skipsUnusedBlocks = false;
-  plan.writesTail = false;
-  plan.keepsOwnBlocks = false;
   return kTransferDone;
 }

@@ -24,20 +24,8 @@ constexpr int kWordFailureLimit = 10;
 constexpr int kBlockFailureLimit = 20;
 constexpr int kProbeFailureLimit = 20;
 
-// EEPROM words with a role of their own.
-namespace word {
-constexpr int kVersion = 0;
-constexpr int kProduct = 1;    // high byte: the product code
-constexpr int kIdentity = 16;  // low byte: family code, high byte: hardware byte
-constexpr int kLastFixed = 16; // a radio of a foreign product keeps words up to here
-constexpr int kForeignSkipped = 111;
-constexpr int kNeverWritten = 118;
-constexpr int kMobileExtra = 122;
-constexpr int kModel = 124;    // high byte: the model byte
-constexpr int kLastMobileProduct = 124;
-constexpr int kLastForeign = 125;
-constexpr int kLastWord = 127;
-}  // namespace word
+// Words the patches write besides those the data gives.
+constexpr int kMobileExtraWord = 122;
 
 // Model bits the send compares.
 constexpr std::uint16_t kRadioKindMask = 0x7000;   // of word 124
@@ -132,7 +120,6 @@ struct SendFamilyTraits {
   std::uint16_t modelBits;      // bits of word 16 that must equal the model group
   std::uint32_t patchFlash;     // the layout whose radios get the patches and the block skipping
   bool writesWord122;
-  bool productDecidesWords;     // the word skip rule follows the data's product code
   bool patchByModelByte;        // P is the dial bit of the model byte, not the product code
   bool hasServiceSerial;
   bool patchesBlock3;
@@ -142,9 +129,9 @@ struct SendFamilyTraits {
 };
 
 namespace {
-constexpr SendFamilyTraits kMobileSend{kMobile, true, 0x60, kMobilePatchFlash, true, true, false, true, true,
+constexpr SendFamilyTraits kMobileSend{kMobile, true, 0x60, kMobilePatchFlash, true, false, true, true,
                                        true, kMobilePatches, std::size(kMobilePatches)};
-constexpr SendFamilyTraits kPortableSend{kPortable, false, 0x80, kPortablePatchFlash, false, false, true, false,
+constexpr SendFamilyTraits kPortableSend{kPortable, false, 0x80, kPortablePatchFlash, false, true, false,
                                          false, false, kPortablePatches,
                                          std::size(kPortablePatches)};
 const SendFamilyTraits& TraitsOf(Family family) { return family == kPortable ? kPortableSend : kMobileSend; }
@@ -209,14 +196,14 @@ int CRadioSender::PolledSend() {
 
 int CRadioSender::WakePolledRadio() {
   std::uint16_t value = 0;
-  int r = link_.ReadWord(word::kIdentity, value);
+  int r = link_.ReadWord(own_.identityWord, value);
   link_.Sleep(50);
   if (r == kLinkOk) return kTransferDone;
   const int awaited = link_.AwakePolledRadio(kPowerOnLine2, settings_.layout.comPortIndex);
   if (awaited != kTransferDone) return awaited;
   for (;;) {
     if (link_.PollEscape()) return kTransferAborted;
-    r = link_.ReadWord(word::kIdentity, value);
+    r = link_.ReadWord(own_.identityWord, value);
     if (r == kLinkOk) {
       timeouts_ = 0;
       return kTransferDone;
@@ -227,17 +214,17 @@ int CRadioSender::WakePolledRadio() {
 
 int CRadioSender::IdentifyRadio() {
   std::uint16_t model = 0, value = 0;
-  if (ReadOnce(word::kModel, model) != kTransferDone) return kTransferFailed;
+  if (ReadOnce(own_.modelWord, model) != kTransferDone) return kTransferFailed;
   const std::uint16_t kind = model & kRadioKindMask;
   bool matches = false;
   if (settings_.family == kPortable) {
-    if (ReadOnce(word::kIdentity, value) != kTransferDone) return kTransferFailed;
+    if (ReadOnce(own_.identityWord, value) != kTransferDone) return kTransferFailed;
     const std::uint8_t code = value & 0xFF;
     matches = (kind == 0x3000 || kind == 0x1000) && (code == kFamilyPortableUhf || code == kFamilyPortableVhf);
   } else {
-    if (ReadOnce(word::kProduct, value) != kTransferDone) return kTransferFailed;
+    if (ReadOnce(own_.productCodeByte / 2, value) != kTransferDone) return kTransferFailed;
     matches = (kind == 0x2000 || kind == 0) && IsMobileProductCode(static_cast<std::uint8_t>(value >> 8));
-    if (ReadOnce(word::kIdentity, value) != kTransferDone) return kTransferFailed;
+    if (ReadOnce(own_.identityWord, value) != kTransferDone) return kTransferFailed;
     const std::uint8_t code = value & 0xFF;
     matches = matches && (code == kFamilyMobileVhf || code == kFamilyMobileUhf);
   }
@@ -249,17 +236,20 @@ int CRadioSender::IdentifyRadio() {
 
 PolledPlan CRadioSender::FullSendPlan() const {
   const bool manufacturer = settings_.manufacturerMode;
-  const bool portable = settings_.family == kPortable;
-  const int lastEeprom = LastEepromBlock();
   PolledPlan plan;
-  plan.blockLimit = portable ? settings_.layout.portable.blockCount : settings_.layout.blockCount;
-  // The portable 5-Tone area follows the flash blocks where the layout has it.
-  plan.displayTotal = portable && own_.tailFirst >= 0 ? own_.tailLast + 1 : plan.blockLimit;
-  // A layout may give the EEPROM no block at all.
-  plan.writesWords = lastEeprom >= 0;
-  plan.firstWord = manufacturer ? 0 : own_.FirstFileWord();
-  plan.lastWord = manufacturer ? word::kLastWord : Layout().lastUserWord;
-  plan.firstBlock = manufacturer ? lastEeprom + 1 : lastEeprom + 2;
+  // The band block (the first flash block) goes only in manufacturer mode,
+  // and so do the radio's tune points and adjustment copy, from where the
+  // data file keeps them.
+  plan.counterStart = manufacturer ? own_.firstFlashBlock : own_.firstFlashBlock + 1;
+  for (const int b : own_.Blocks()) {
+    if (b < plan.counterStart) continue;
+    if (!manufacturer && own_.IsCopyBlock(b)) continue;
+    plan.blocks.push_back(b);
+  }
+  // The counter runs to the radio's last flash block, or past its 5-Tone area.
+  plan.displayTotal = std::max(own_.lastFlashBlock, own_.tailLast) + 1;
+  plan.firstWord = 0;
+  plan.lastWord = own_.lastEepromWord;
   return plan;
 }
 
@@ -323,14 +313,14 @@ int CRadioSender::CheckHardware(const SendFamilyTraits& traits) {
   const bool strict = !settings_.manufacturerMode;
   std::uint16_t value = 0;
   if (traits.checksProductWord) {
-    if (ReadOnce(word::kProduct, value) != kTransferDone) return kTransferFailed;
+    if (ReadOnce(own_.productCodeByte / 2, value) != kTransferDone) return kTransferFailed;
     if (strict && !IsMobileProductCode(static_cast<std::uint8_t>(value >> 8))) {
       status_.Beep();
       ShowMessageBox("Production type mismatch!");
       return kTransferFailed;
     }
   }
-  if (ReadOnce(word::kIdentity, value) != kTransferDone) return kTransferFailed;
+  if (ReadOnce(own_.identityWord, value) != kTransferDone) return kTransferFailed;
   if (strict && (value & traits.modelBits) != fields_.modelGroup) {
     status_.Beep();
     ShowMessageBox(kHardwareMismatch);
@@ -350,7 +340,7 @@ int CRadioSender::CheckHardware(const SendFamilyTraits& traits) {
   }
   errors_ = savedErrors;
   timeouts_ = 0;
-  if (ReadOnce(word::kModel, value) != kTransferDone) return kTransferFailed;
+  if (ReadOnce(own_.modelWord, value) != kTransferDone) return kTransferFailed;
   if (strict && ((value & kModelWordBit) != 0) != ((fields_.modelByte & kModelByteBit) != 0)) {
     status_.Beep();
     ShowMessageBox(kHardwareMismatch);
@@ -361,7 +351,7 @@ int CRadioSender::CheckHardware(const SendFamilyTraits& traits) {
 
 int CRadioSender::FixAdjustChecksum(const SendFamilyTraits&) {
   // The words the check sums, as the radio holds them.
-  std::array<std::uint8_t, 2 * (word::kLastWord + 1)> held{};
+  std::vector<std::uint8_t> held(2 * static_cast<std::size_t>(own_.checkHigh + 1));
   for (int w = own_.checkHigh; w >= own_.checkLow; --w) {
     std::uint16_t value = 0;
     if (const int got = GetWord(w, value, kDownloadError); got != kTransferDone) return got;
@@ -403,6 +393,9 @@ int CRadioSender::ReadAdjustBlocks(const SendFamilyTraits&, std::uint8_t* adjust
 int CRadioSender::TakeAlignmentData(const SendFamilyTraits& traits, std::uint8_t* adjust) {
   if (settings_.manufacturerMode) {
     if (hooks_.packScreens && hooks_.packScreens(image_.data()) == 0) return kTransferFailed;
+    // The factory writes the words the check word sums from the data, as
+    // packed: the check word goes with them, by the radio's rule.
+    SetImageWord(own_.checkWord, own_.CheckWordOf(image_.data()));
   } else if (!Layout().romEditorMode) {
     if (hooks_.loadAdjustment) {
       if (IsBlankAdjustCopy(adjust))
@@ -411,8 +404,8 @@ int CRadioSender::TakeAlignmentData(const SendFamilyTraits& traits, std::uint8_t
         hooks_.loadAdjustment(traits.family, image_.data(), adjust, 1);
     }
     std::uint16_t version = 0;
-    if (link_.ReadWord(word::kVersion, version) != kLinkOk) return link_.ReportFailure(kUploadError);
-    SetImageWord(word::kVersion, version);
+    if (link_.ReadWord(own_.versionWord, version) != kLinkOk) return link_.ReportFailure(kUploadError);
+    SetImageWord(own_.versionWord, version);
     if (traits.hasServiceSerial && settings_.serviceMode && serial_.size() < kSerialDigitsAt + 1) {
       // A production run starts from the serial number of the data loaded;
       // a model prefix shown before it is not part of it.
@@ -463,24 +456,21 @@ int CRadioSender::WriteServiceSerial(std::uint8_t* adjust) {
 
 int CRadioSender::KeepRadioIdentity() {
   std::uint16_t identity = 0;
-  if (link_.ReadWord(word::kIdentity, identity) != kLinkOk) return link_.ReportFailure(kUploadError);
+  if (link_.ReadWord(own_.identityWord, identity) != kLinkOk) return link_.ReportFailure(kUploadError);
   // The radio keeps its own family and hardware bytes. A portable radio's
   // words 6 and 7 are left as they are too: they hold measured alignment
   // values (power, narrow-channel squelch) that need not share a byte.
-  if (!settings_.manufacturerMode) SetImageWord(word::kIdentity, identity);
+  if (!settings_.manufacturerMode) SetImageWord(own_.identityWord, identity);
   return kTransferDone;
 }
 
-int CRadioSender::WriteWords(const SendFamilyTraits& traits, const PolledPlan& plan) {
-  link_.ShowBlockCounter(kSendCounter, plan.firstBlock, plan.displayTotal);
-  const bool mobileProduct = traits.productDecidesWords && IsMobileProductCode(image_[area::kProductCode]);
+int CRadioSender::WriteWords(const SendFamilyTraits&, const PolledPlan& plan) {
+  link_.ShowBlockCounter(kSendCounter, plan.counterStart, plan.displayTotal);
+  const bool mobileProduct = IsMobileProductCode(image_[area::kProductCode]);
   for (int w = plan.firstWord; w <= plan.lastWord; ++w) {
     if (link_.PollEscape()) return kTransferAborted;
     // The marker is the send's own: it stays invalid until the last write.
-    const bool skipped = w == word::kNeverWritten || w == own_.validMarkerWord ||
-                         (mobileProduct ? w > word::kLastMobileProduct
-                                        : w <= word::kLastFixed || w == word::kForeignSkipped || w > word::kLastForeign);
-    if (skipped) continue;
+    if (!own_.SendWritesWord(w, mobileProduct, settings_.manufacturerMode)) continue;
     if (const int put = PutWord(w, ImageWord(w), !WrittenUnverified(w)); put != kTransferDone) return put;
     link_.Sleep(30);
   }
@@ -488,15 +478,16 @@ int CRadioSender::WriteWords(const SendFamilyTraits& traits, const PolledPlan& p
 }
 
 int CRadioSender::WritePatches(const SendFamilyTraits& traits) {
-  if (traits.writesWord122) {
-    if (const int put = PutWord(word::kMobileExtra, ImageWord(word::kMobileExtra)); put != kTransferDone) return put;
+  // Only words the radio's EEPROM has.
+  if (traits.writesWord122 && kMobileExtraWord <= own_.lastEepromWord) {
+    if (const int put = PutWord(kMobileExtraWord, ImageWord(kMobileExtraWord)); put != kTransferDone) return put;
   }
   if (Layout().flashRomStart != traits.patchFlash) return kTransferDone;
   const bool p = traits.patchByModelByte ? (fields_.modelByte & kPortableDialBit) != 0
                                          : IsMobileProductCode(image_[area::kProductCode]);
   for (std::size_t i = 0; i < traits.patchCount; ++i) {
     const WordPatch& patch = traits.patches[i];
-    if (patch.onlyIfP && !p) continue;
+    if ((patch.onlyIfP && !p) || patch.word > own_.lastEepromWord) continue;
     for (const ByteEdit& e : p ? patch.ifP : patch.ifNotP)
       image_[e.offset] = static_cast<std::uint8_t>((image_[e.offset] & e.keep) | e.set);
     const std::uint16_t sent = static_cast<std::uint16_t>(ImageWord(patch.word) | patch.sendBits);
@@ -528,14 +519,16 @@ int CRadioSender::WriteBlocks(const SendFamilyTraits& traits, const PolledPlan& 
   const bool skipping = bigFlash && plan.skipsUnusedBlocks;
   const int lastGroup = std::max<int>(fields_.lastGroupBlock, static_cast<int>(kFirstGroupBlock));
   auto unused = [&](int b) {
-    if (b <= lastGroup) return false;
+    // The portable 5-Tone area past the flash blocks always goes.
+    if (b <= lastGroup || b > own_.lastFlashBlock) return false;
     if (b >= kFirstChannelBlock && b <= fields_.lastChannelBlock) return false;
     return !(traits.keepsFiveToneBlocks && b >= kMobileFiveToneFirst && b <= kMobileFiveToneLast);
   };
   auto send = [&](int b) -> int {
     if (link_.PollEscape()) return kTransferAborted;
     std::uint8_t data[kBlockSize];
-    std::memcpy(data, image_.data() + kBlockSize * static_cast<std::size_t>(b), kBlockSize);
+    // The radio's block goes out from where the data file keeps it.
+    std::memcpy(data, image_.data() + kBlockSize * static_cast<std::size_t>(own_.FileBlockOf(b)), kBlockSize);
     if (b == 3 && bigFlash && traits.patchesBlock3) data[1] = static_cast<std::uint8_t>((data[1] & 0x3F) | 0x40);
     if (const int put = PutBlock(b, data); put != kTransferDone) return put;
     link_.ShowBlockCounter(kSendCounter, b, plan.displayTotal);
@@ -543,21 +536,10 @@ int CRadioSender::WriteBlocks(const SendFamilyTraits& traits, const PolledPlan& 
     link_.Sleep(30);
     return kTransferDone;
   };
-  // The radio's tune points and adjustment copy are its own: only the
-  // factory's full write puts the data's there.
-  const bool keepsCopy = !settings_.manufacturerMode && plan.keepsOwnBlocks;
-  int b = plan.firstBlock;
-  for (; b < plan.blockLimit; ++b) {
+  for (const int b : plan.blocks) {
     if (skipping && unused(b)) continue;
-    if (keepsCopy && (own_.IsCopyBlock(b) || b == own_.tuneBlock)) continue;
     const int r = send(b);
     if (r != kTransferDone) return r;
-  }
-  if (plan.writesTail && own_.tailFirst >= 0 && plan.displayTotal > own_.tailFirst) {
-    for (b = own_.tailFirst; b < plan.displayTotal && b <= own_.tailLast; ++b) {
-      const int r = send(b);
-      if (r != kTransferDone) return r;
-    }
   }
   return kTransferDone;
 }

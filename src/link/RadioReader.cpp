@@ -32,8 +32,7 @@ constexpr int kFirstChannelBlock = 57;
 constexpr int kMobileFiveToneFirst = 185;  // 0x5C80
 constexpr int kMobileFiveToneLast = 191;   // 0x5FFF
 constexpr int kMobileForeignLimit = 192;   // blocks read of a radio with another product code
-constexpr int kMobileAdjustFirst = 254;
-constexpr int kMobileAdjustLast = 256;
+constexpr int kMobileAdjustLast = 256;     // the counter's total while the copy comes
 constexpr std::size_t kLastGroupBlockByte = 253;
 constexpr std::size_t kLastChannelBlockByte = 252;
 constexpr std::uint32_t kSkippingFlashStart = 0x38000;
@@ -54,12 +53,7 @@ CloneFamilyLayout FamilyLayoutOf(const CConfigFileBase& config) {
   return {.flashRomStart = config.GetFlashRomStart(),
           .lastSettingsBlock = config.GetLastSettingsBlock(),
           .lastChannelBlock = config.GetLastChannelBlock(),
-          .firstAdjustBlock = config.GetFirstAdjustBlock(),
           .romEditorMode = config.IsRomEditorMode(),
-          .adjustWordLow = config.GetAdjustWordLow(),
-          .adjustWordHigh = config.GetAdjustWordHigh(),
-          .validMarkerWord = config.GetValidMarkerWord(),
-          .lastUserWord = config.GetLastUserWord(),
           .lastEepromBlock = config.GetLastEepromBlock(),
           .blockCount = config.GetBlockCount()};
 }
@@ -77,11 +71,9 @@ CloneLayout CloneLayoutFromConfig(const CConfigFileBase& mobile, const CConfigFi
   return layout;
 }
 
-int RadioBlockCount(const CloneLayout& layout, Family family) {
-  if (layout.streamProtocol || family != kPortable) return layout.blockCount;
-  // The portable radio's 5-Tone area follows its flash blocks where its layout has one.
-  const RadioOwnPlaces own = layout.portable.Own(kPortable);
-  return own.tailFirst >= 0 ? own.tailLast + 1 : layout.portable.blockCount;
+RadioOwnPlaces RadioMapOf(const CloneLayout& layout, Family family) {
+  if (layout.streamProtocol || family != kPortable) return layout.mobile.Own(kMobile);
+  return layout.portable.Own(kPortable);
 }
 
 CloneLayout CurrentCloneLayout() { return CloneLayoutFromConfig(g_config, g_portableConfig); }
@@ -294,11 +286,17 @@ int CRadioReader::PolledRead() {
   const int lastEeprom = settings_.layout.lastEepromBlock;
   const int blockCount = settings_.layout.blockCount;
   const int comPort = settings_.layout.comPortIndex;
-  const std::uint8_t wordLimit = static_cast<std::uint8_t>((lastEeprom + 1) * 64);
+  // Every word the radio answers, whatever its EEPROM size: the
+  // identification needs the model word, and the records the radio-wide
+  // words, which a radio of 64 EEPROM words holds past its EEPROM.
+  const RadioOwnPlaces map = settings_.layout.mobile.Own(kMobile);
+  std::vector<int> words;
+  for (int w = 0; w <= map.lastReadWord; ++w) words.push_back(w);
   bool first = true;
-  std::uint8_t address = 0;
-  while (address < wordLimit) {
+  std::size_t next = 0;
+  while (next < words.size()) {
     if (link_.PollEscape()) return kTransferAborted;
+    const auto address = static_cast<std::uint8_t>(words[next]);
     std::uint16_t word = 0;
     const int r = link_.ReadWord(address, word);
     if (first) {
@@ -319,7 +317,7 @@ int CRadioReader::PolledRead() {
     if (r == kLinkOk) {
       image_[2u * address] = static_cast<std::uint8_t>(word & 0xFF);
       image_[2u * address + 1] = static_cast<std::uint8_t>(word >> 8);
-      ++address;
+      ++next;
       timeouts_ = 0;
       link_.ShowBlockCounter(kReceiveCounter, lastEeprom, blockCount);
       status_.SetProgress(lastEeprom);
@@ -390,8 +388,8 @@ bool CRadioReader::InUse(int block, const CloneFamilyLayout& layout, const Radio
 
 int CRadioReader::ReceiveMobileRest() {
   const CloneFamilyLayout& layout = settings_.layout.mobile;
-  const RadioOwnPlaces own = OwnPlacesOf(kMobile, layout.flashRomStart, settings_.layout.lastEepromBlock);
-  int limit = settings_.layout.blockCount;
+  const RadioOwnPlaces own = layout.Own(kMobile);
+  int limit = own.lastFlashBlock + 1;
   if (!IsMobileProductCode(image_[area::kProductCode])) {
     // Never past the radio's memory.
     limit = std::min(limit, kMobileForeignLimit);
@@ -403,11 +401,16 @@ int CRadioReader::ReceiveMobileRest() {
   const bool readAll =
       layout.flashRomStart != kSkippingFlashStart || layout.romEditorMode || settings_.manufacturerMode;
   std::uint8_t block[kBlockSize];
-  for (int b = settings_.layout.lastEepromBlock + 1; b < limit; ++b) {
+  for (int b = own.firstFlashBlock; b < limit; ++b) {
+    // The copy comes whole after the flash blocks.
+    if (own.IsCopyBlock(b)) continue;
     if (!readAll && !InUse(b, layout, own) && !(b >= kMobileFiveToneFirst && b <= kMobileFiveToneLast)) continue;
     const int r = ReadRestBlock(b, block, limit);
     if (r != kLinkOk) return r;
-    if (b <= layout.lastSettingsBlock || b <= limit - 2) StoreBlock(b, block);
+    // The block before the limit is read, not kept: on every layout it is a
+    // copy block, kept with the copy; of a radio of another product code it
+    // is block 191.
+    if (b < limit - 1) StoreBlock(b, block);
     ShowProgress(b + 1, limit);
   }
 
@@ -419,8 +422,8 @@ int CRadioReader::ReceiveMobileRest() {
     const int r = ReadRestBlock(b, block, kMobileAdjustLast);
     if (r != kLinkOk) return r;
     std::memcpy(adjust_.data() + kBlockSize * static_cast<std::size_t>(i), block, kBlockSize);
-    StoreBlock(kMobileAdjustFirst + i, block);
-    ShowProgress(kMobileAdjustFirst + i, kMobileAdjustLast);
+    StoreBlock(own.FileBlockOf(b), block);
+    ShowProgress(own.FileBlockOf(b), kMobileAdjustLast);
   }
   rebuildHeader_ = !layout.romEditorMode && !settings_.manufacturerMode;
 
@@ -431,27 +434,25 @@ int CRadioReader::ReceivePortableRest() {
   const CloneFamilyLayout& layout = settings_.layout.portable;
   const RadioOwnPlaces own = layout.Own(kPortable);
   // The radio's blocks, then its 5-Tone area where its layout has one.
-  const int limit = own.blockCount;
-  const int total = own.tailFirst >= 0 ? own.tailLast + 1 : limit;
+  const int total = own.tailFirst >= 0 ? own.tailLast + 1 : own.lastFlashBlock + 1;
   status_.SetProgressRange(total);
   if (BeginRest(total) != kTransferDone) return kTransferFailed;
 
   const bool readAll = layout.romEditorMode || settings_.manufacturerMode;
   std::uint8_t block[kBlockSize];
-  for (int b = settings_.layout.lastEepromBlock + 1; b < total; ++b) {
-    if (b >= limit && (own.tailFirst < 0 || b < own.tailFirst)) continue;
-    if (!readAll && b < limit && !InUse(b, layout, own)) continue;
+  for (const int b : own.Blocks()) {
+    if (b < own.firstFlashBlock) continue;
+    const bool flash = b <= own.lastFlashBlock;
+    if (!readAll && flash && !InUse(b, layout, own)) continue;
     const int r = ReadRestBlock(b, block, total);
     if (r != kLinkOk) return r;
     if (own.IsCopyBlock(b)) {
       // The adjustment block fills the start of the adjustment copy and the
       // place a data file keeps it.
       std::memcpy(adjust_.data(), block, kBlockSize);
-      std::memcpy(image_.data() + area::kPortableAdjust, block, kBlockSize);
       rebuildHeader_ = !readAll;
-    } else {
-      StoreBlock(b, block);
     }
+    StoreBlock(own.FileBlockOf(b), block);
     ShowProgress(b + 1, total);
   }
 
@@ -473,7 +474,11 @@ void CRadioReader::Commit() {
   // header came from whatever data was open before.
   if (rebuildHeader_ && hooks_.rebuildAdjustHeader) {
     hooks_.rebuildAdjustHeader(family_, g_adjustCopy.data());
-    if (family_ == kPortable) std::memcpy(g_pRadioImage + area::kPortableAdjust, g_adjustCopy.data(), kBlockSize);
+    if (family_ == kPortable) {
+      // The portable data file keeps the copy's one block with the image.
+      const int fileBlock = settings_.layout.portable.Own(kPortable).copyFileBlocks[0];
+      std::memcpy(g_pRadioImage + kBlockSize * static_cast<std::size_t>(fileBlock), g_adjustCopy.data(), kBlockSize);
+    }
   }
   if (hooks_.unpackScreens) hooks_.unpackScreens(polled_);
   g_imageLoaded = true;

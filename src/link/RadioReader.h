@@ -15,25 +15,19 @@
 #include "model/ConfigFile.h"
 #include "model/RadioImage.h"
 
-// One family's share of the configured memory layout.
+// One family's share of the configured memory layout. Where the radio keeps
+// what, block by block and word by word, is its memory map (Own).
 struct CloneFamilyLayout {
   std::uint32_t flashRomStart = 0x38000;
   int lastSettingsBlock = 8;
-  // The channel area ends here; the alignment copy begins at firstAdjustBlock.
+  // The channel area ends here.
   int lastChannelBlock = 184;
-  int firstAdjustBlock = 254;
   bool romEditorMode = false;
-  // What the send needs besides: the alignment words L..H (their sum in
-  // L - 1), the validity marker word, the last word a user may program, and
-  // the family's own EEPROM and block counts.
-  int adjustWordLow = 3;
-  int adjustWordHigh = 16;
-  int validMarkerWord = 127;
-  int lastUserWord = 119;
+  // The family's own EEPROM and block counts.
   int lastEepromBlock = 1;
   int blockCount = 256;
 
-  // Where a radio of the family keeps its own bytes on this layout.
+  // The memory map of a radio of the family on this layout.
   RadioOwnPlaces Own(Family family) const { return OwnPlacesOf(family, flashRomStart, lastEepromBlock); }
 };
 
@@ -44,17 +38,13 @@ struct CloneLayout {
   int comPortIndex = 0;
   CloneFamilyLayout mobile;
   CloneFamilyLayout portable{.flashRomStart = 0x1A500, .lastSettingsBlock = 8, .lastChannelBlock = 166,
-                             .firstAdjustBlock = 167,
-                             .adjustWordLow = 2, .adjustWordHigh = 14, .validMarkerWord = 127, .lastUserWord = 119,
                              .lastEepromBlock = 1, .blockCount = 168};
   // Bytes typed into the memory editor: a streamed send takes the image as it is.
   bool rawImageEdited = false;
 };
 
-// How many blocks (0 .. count - 1) the memory of a radio of the family has
-// on the layout. A portable radio's 5-Tone area (blocks 168-176) follows its
-// flash blocks only where they end at block 167; a streamed radio is mobile.
-int RadioBlockCount(const CloneLayout& layout, Family family);
+// The memory map of a radio of the family on the layout; a streamed radio is mobile.
+RadioOwnPlaces RadioMapOf(const CloneLayout& layout, Family family);
 
 // The layout the clone takes from the two configuration objects: block
 // counts, protocol and port from the mobile one, each family's blocks from

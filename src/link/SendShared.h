@@ -4,6 +4,7 @@
 // protocol, and the plan of a polled send. Not for use outside src/link.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 inline constexpr const char* kSendCounter = "Send block %i / %i";
 inline constexpr const char* kDownloadError = " Download Error!";
@@ -23,16 +24,14 @@ inline constexpr std::size_t kSerialPrefixLength = 2;
 // run the same exchange and differ only here.
 struct PolledPlan {
   int displayTotal = 0;     // the block counter's total and the progress range
-  bool writesWords = true;  // EEPROM words firstWord..lastWord
+  int counterStart = 0;     // what the counter shows while the words go
+  bool writesWords = true;  // EEPROM words firstWord..lastWord that a send writes
   int firstWord = 0;
   int lastWord = 0;
   bool writesPatches = true;
-  int firstBlock = 0;  // flash blocks firstBlock..blockLimit - 1
-  int blockLimit = 0;
+  // The radio's blocks written, in order; each goes out from the data
+  // file's block that holds it.
+  std::vector<int> blocks;
   // On the layouts whose radios get the patches, blocks the records do not use are left alone.
   bool skipsUnusedBlocks = true;
-  // The family's blocks past the limit (the portable 5-Tone area) follow.
-  bool writesTail = true;
-  // The radio's tune points and adjustment copy are left as it holds them.
-  bool keepsOwnBlocks = true;
 };

@@ -23,69 +23,79 @@ struct LayoutRow {
   std::uint16_t lastSettingsBlock;
   std::uint16_t dataStartBlock;
   std::uint16_t lastChannelBlock;
-  std::uint16_t adjustLow, adjustHigh;
-  std::uint16_t firstAdjustBlock;
-  std::uint16_t validMarkerWord;
   std::uint16_t lastUserWord;
   bool stream;
 };
+// The adjustment words, the adjustment copy and the validity marker are the
+// radio's memory map's (kOwnRows below), which every path takes.
 
-constexpr LayoutRow kRow38000{0x38000, 254, 8, 9, 184, 3, 16, 254, 127, 119, false};
-constexpr LayoutRow kRow1A500Mobile{0x1A500, 166, 8, 9, 166, 2, 3, 167, 127, 119, false};
+constexpr LayoutRow kRow38000{0x38000, 254, 8, 9, 184, 119, false};
 // Also the row of any flash start the object does not accept.
-constexpr LayoutRow kRow1A500{0x1A500, 166, 8, 9, 166, 2, 14, 167, 127, 119, false};
-constexpr LayoutRow kRow1B400{0x1B400, 136, 7, 8, 135, 2, 12, 137, 127, 97, false};
-constexpr LayoutRow kRow1DC00{0x1DC00, 56, 6, 6, 55, 2, 11, 56, 63, 60, true};
+constexpr LayoutRow kRow1A500{0x1A500, 166, 8, 9, 166, 119, false};
+constexpr LayoutRow kRow1B400{0x1B400, 136, 7, 8, 135, 97, false};
+constexpr LayoutRow kRow1DC00{0x1DC00, 56, 6, 6, 55, 60, true};
 
 // The row of a flash start for a family; nullptr when the family does not accept it.
+// The mobile and portable radios of 0x1A500 differ only in their memory maps.
 const LayoutRow* RowOf(Family family, std::uint32_t flashRomStart) {
   switch (flashRomStart) {
     case 0x38000: return family == kMobile ? &kRow38000 : nullptr;
-    case 0x1A500: return family == kMobile ? &kRow1A500Mobile : &kRow1A500;
+    case 0x1A500: return &kRow1A500;
     case 0x1B400: return &kRow1B400;
     case 0x1DC00: return &kRow1DC00;
     default: return nullptr;
   }
 }
 
-// Where each family's radio keeps its own bytes on each layout row. Every
-// radio has its version in word 0 and its identity in word 16; the mobile
+// Each family's radio on each layout row. Every radio has its version in
+// word 0, its identity in word 16 and its model word in word 124; the mobile
 // radio's product code is the high byte of word 1.
 // The mobile alignment items store words 3..15 on every layout and the
 // portable ones words 3..15 and 111, whatever the row's adjustment word range.
 // The mobile check word is word 2 on every polled layout: the rows that would
 // put the sum into word 1 would overwrite the product code the radio is known
 // by. A mobile copy has three blocks: the tune points first, in the row's
-// first adjustment block, then blocks 255 and 256, the last holding the
-// serial number; a portable copy is its one adjustment block. A streamed
-// radio sends its copy as its last block, has no tune points (its memory ends
-// before the channel area) and no serial number.
+// tune block, then blocks 255 and 256, the last holding the serial number; a
+// data file keeps them in blocks 254..256 whatever the radio's layout. A
+// portable copy is its one tune block, which a data file keeps in block 167.
+// A streamed radio sends its copy as its last block, has no tune points (its
+// memory ends before the channel area) and no serial number.
 // The copy of a streamed radio is its last block, by its EEPROM size.
 constexpr int kLastRadioBlock = -2;
 constexpr std::array<int, 4> kMobileSerial{380, 381, 382, 383};
 constexpr std::array<int, 4> kPortableSerial{121, 124, 125, 126};
+constexpr int kMobileCopyFileBlock = static_cast<int>(area::kMobileAdjust / kBlockSize);      // 254
+constexpr int kPortableCopyFileBlock = static_cast<int>(area::kPortableAdjust / kBlockSize);  // 167
+constexpr std::array<int, 3> kMobileCopyInFile{kMobileCopyFileBlock, kMobileCopyFileBlock + 1,
+                                               kMobileCopyFileBlock + 2};
+constexpr std::array<int, 3> kPortableCopyInFile{kPortableCopyFileBlock, -1, -1};
+// The portable's standard deviation: data of a portable product carries it
+// there, so no send writes that word from data that is not a mobile product's.
+constexpr int kPortableApartWord = 111;
+// A streamed radio keeps its validity marker in word 63 whatever its EEPROM size.
+constexpr int kStreamedMarkerWord = 63;
 
 constexpr RadioOwnPlaces MobilePolled(std::uint32_t flash, int tuneBlock) {
   return {.family = kMobile, .flashRomStart = flash, .productCodeByte = static_cast<int>(area::kProductCode),
           .alignWordHigh = 15, .checkWord = 2, .checkLow = 3, .checkHigh = 16,
-          .tuneBlock = tuneBlock, .copyBlocks = {tuneBlock, 255, 256}, .copyBlockCount = 3,
-          .serialCopyBytes = kMobileSerial};
+          .tuneBlock = tuneBlock, .copyBlocks = {tuneBlock, 255, 256}, .copyFileBlocks = kMobileCopyInFile,
+          .copyBlockCount = 3, .serialCopyBytes = kMobileSerial};
 }
 constexpr RadioOwnPlaces Portable(std::uint32_t flash, int checkHigh, int tuneBlock, int tailFirst = -1,
                                   int tailLast = -1) {
   return {.family = kPortable, .flashRomStart = flash, .alignWordHigh = 15,
           .checkWord = 1, .checkLow = 2, .checkHigh = checkHigh, .tuneBlock = tuneBlock,
-          .copyBlocks = {tuneBlock, -1, -1}, .copyBlockCount = 1, .serialCopyBytes = kPortableSerial,
-          .tailFirst = tailFirst, .tailLast = tailLast};
+          .copyBlocks = {tuneBlock, -1, -1}, .copyFileBlocks = kPortableCopyInFile, .copyBlockCount = 1,
+          .serialCopyBytes = kPortableSerial, .tailFirst = tailFirst, .tailLast = tailLast};
 }
 
 constexpr RadioOwnPlaces kOwnRows[] = {
     MobilePolled(0x38000, 254),
     MobilePolled(0x1A500, 167),
     MobilePolled(0x1B400, 137),
-    {.family = kMobile, .flashRomStart = 0x1DC00, .productCodeByte = static_cast<int>(area::kProductCode),
-     .alignWordHigh = 15, .checkWord = 1, .checkLow = 2, .checkHigh = 12,
-     .checkRule = CheckWordRule::kProductAndByteSum, .copyBlocks = {kLastRadioBlock, -1, -1}, .copyBlockCount = 1},
+    {.family = kMobile, .flashRomStart = 0x1DC00, .productCodeByte = static_cast<int>(area::kProductCode), .alignWordHigh = 15, .checkWord = 1, .checkLow = 2,
+     .checkHigh = 12, .checkRule = CheckWordRule::kProductAndByteSum, .copyBlocks = {kLastRadioBlock, -1, -1},
+     .copyFileBlocks = kMobileCopyInFile, .copyBlockCount = 1},
     Portable(0x1A500, 14, 167, 168, 176),  // its 5-Tone area follows the flash blocks
     Portable(0x1B400, 12, 137),
     Portable(0x1DC00, 11, 56),
@@ -255,11 +265,6 @@ void CConfigFileBase::ApplyLayout(int baseBlocks) {
   m_lastSettingsBlock = row->lastSettingsBlock;
   m_dataStartBlock = row->dataStartBlock;
   m_lastChannelBlock = row->lastChannelBlock;
-  m_adjustWordLow = row->adjustLow;
-  m_adjustWordHigh = row->adjustHigh;
-  m_firstAdjustBlock = row->firstAdjustBlock;
-  m_validMarkerWord = row->validMarkerWord;
-  m_lastUserWord = row->lastUserWord;
   m_streamProtocol = row->stream;
 }
 
@@ -270,12 +275,28 @@ RadioOwnPlaces OwnPlacesOf(Family family, std::uint32_t flashRomStart, int lastE
   RadioOwnPlaces p;
   for (const RadioOwnPlaces& r : kOwnRows)
     if (r.family == family && r.flashRomStart == row->flashStart) p = r;
-  // What the layout row gives.
-  p.validMarkerWord = row->validMarkerWord;
-  p.blockCount = lastEepromBlock + 1 + row->flashBlocks;
+  // A radio's EEPROM holds 64 or 128 words; its flash blocks are the same
+  // wire blocks whatever that size, and where the EEPROM has no second
+  // block the count is one less. A polled radio's validity marker is its
+  // last EEPROM word.
+  p.streamed = row->stream;
+  p.lastEepromBlock = lastEepromBlock == 0 ? 0 : 1;
+  p.lastEepromWord = (p.lastEepromBlock + 1) * static_cast<int>(kBlockSize / 2) - 1;
+  p.blockCount = p.lastEepromBlock + 1 + row->flashBlocks;
+  if (p.streamed) {
+    // A streamed radio numbers its blocks itself, one after the other.
+    p.firstFlashBlock = p.lastEepromBlock + 1;
+    p.lastFlashBlock = p.blockCount - 1;
+    p.validMarkerWord = kStreamedMarkerWord;
+  } else {
+    p.firstFlashBlock = 2;
+    p.lastFlashBlock = 1 + row->flashBlocks;
+    p.validMarkerWord = p.lastEepromWord;
+  }
+  p.lastUserWord = std::min<int>(row->lastUserWord, p.validMarkerWord - 1);
   p.lastChannelBlock = row->lastChannelBlock;
   for (int& block : p.copyBlocks)
-    if (block == kLastRadioBlock) block = p.blockCount - 1;
+    if (block == kLastRadioBlock) block = p.lastFlashBlock;
   return p;
 }
 
@@ -283,10 +304,40 @@ int RadioOwnPlaces::FirstFileWord() const {
   return std::max({checkWord, checkHigh, alignWordHigh, identityWord}) + 1;
 }
 
-bool RadioOwnPlaces::IsCopyBlock(int block) const {
+int RadioOwnPlaces::CopyIndexOf(int block) const {
   for (int i = 0; i < copyBlockCount; ++i)
-    if (copyBlocks[static_cast<std::size_t>(i)] == block) return true;
-  return false;
+    if (copyBlocks[static_cast<std::size_t>(i)] == block) return i;
+  return -1;
+}
+
+bool RadioOwnPlaces::HasBlock(int block) const {
+  return (block >= 0 && block <= lastEepromBlock) || (block >= firstFlashBlock && block <= lastFlashBlock) ||
+         IsCopyBlock(block) || (tailFirst >= 0 && block >= tailFirst && block <= tailLast);
+}
+
+std::vector<int> RadioOwnPlaces::Blocks() const {
+  std::vector<int> blocks;
+  const int last = std::max({lastFlashBlock, tailLast, copyBlocks[0], copyBlocks[1], copyBlocks[2]});
+  for (int b = 0; b <= last; ++b)
+    if (HasBlock(b)) blocks.push_back(b);
+  return blocks;
+}
+
+int RadioOwnPlaces::FileBlockOf(int block) const {
+  const int i = CopyIndexOf(block);
+  return i < 0 ? block : copyFileBlocks[static_cast<std::size_t>(i)];
+}
+
+bool RadioOwnPlaces::SendWritesWord(int w, bool mobileProduct, bool manufacturer) const {
+  const int first = manufacturer ? 0 : FirstFileWord();
+  const int last = manufacturer ? lastEepromWord : lastUserWord;
+  if (w < first || w > last || w == validMarkerWord || w == unsentWord) return false;
+  if (streamed) return true;
+  // A mobile product's data ends at the model word; other data (a portable
+  // product's) leaves the radio's leading words and word 111 alone and
+  // carries one word more.
+  if (family == kMobile && mobileProduct) return w <= modelWord;
+  return w > identityWord && w != kPortableApartWord && w <= modelWord + 1;
 }
 
 std::uint16_t RadioOwnPlaces::CheckWordOf(const std::uint8_t* words) const {

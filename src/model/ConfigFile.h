@@ -34,24 +34,33 @@ enum class CheckWordRule : std::uint8_t {
                        // low byte: the 8-bit sum of the summed words' bytes
 };
 
-// Where a radio keeps its own bytes: the places that belong to the radio
-// rather than to the data file, for one layout row and family. Word numbers
-// are EEPROM words; block numbers are the radio's image blocks (travelling as
-// wire block b - 2). Read, send, alignment, recovery and the memory editor
-// take these places from here and nowhere else; -1 marks a place the layout
-// does not have, and a path that needs it refuses before anything is written.
+// A radio's whole memory map, for one layout row and family: which words and
+// blocks the radio has, which of them are its own rather than the data
+// file's, where the data file keeps each block, and which words a send
+// outside manufacturer mode writes from the data. Word numbers are EEPROM
+// words; block numbers are the radio's blocks (the polled protocol carries
+// radio block b as wire block b - 2; the streamed one numbers them itself).
+// The read, the sends, the alignment, the recovery and the memory editor take
+// all of this from here; -1 marks a place the layout does not have, and a
+// path that needs it refuses before anything is written.
 struct RadioOwnPlaces {
   Family family = kMobile;
   std::uint32_t flashRomStart = 0;
+  bool streamed = false;
   int versionWord = 0;
   // Image byte of the product code (high byte of word 1): the radio is known
   // by it, so nothing but manufacturer mode writes it. -1: the family has none.
   int productCodeByte = -1;
   int identityWord = 16;  // family code low, hardware byte high
+  // The model word (its high byte the model byte): the identification and
+  // the send read it whatever the radio's EEPROM size.
+  int modelWord = 124;
   // The highest of the leading words the alignment items store (from word 3
   // on; the portable one apart from them, word 111, no send writes either);
   // a send keeps them as the radio holds them.
   int alignWordHigh = 0;
+  // A word no send writes, whatever the data holds.
+  int unsentWord = 118;
   // The check word and the words it sums, by its rule.
   int checkWord = 0;
   int checkLow = 0;
@@ -60,15 +69,31 @@ struct RadioOwnPlaces {
   // The block of the tune points (reference, base, slopes), which RX Tune
   // rewrites; -1 where the channel area is missing.
   int tuneBlock = -1;
-  // The adjustment copy, block by block in copy order (128 bytes each);
-  // copyBlockCount of the three are used.
+  // The adjustment copy, block by block in copy order (128 bytes each), in
+  // the radio and where a data file keeps it; copyBlockCount of the three
+  // are used.
   std::array<int, 3> copyBlocks{-1, -1, -1};
+  std::array<int, 3> copyFileBlocks{-1, -1, -1};
   int copyBlockCount = 0;
   // The serial number's four bytes at these offsets of the copy; -1: none.
   std::array<int, 4> serialCopyBytes{-1, -1, -1, -1};
+  // The radio's EEPROM: words 0..lastEepromWord, which a data file keeps in
+  // blocks 0..lastEepromBlock. A radio of 64 words has no block 1 and takes
+  // no write past word 63, but it answers a read of every word up to
+  // lastReadWord: its model word and radio-wide words are its own there,
+  // which a read keeps in the data file's block 1 and no send writes.
+  int lastEepromBlock = 1;
+  int lastEepromWord = 127;
+  int lastReadWord = 127;
+  // The last EEPROM word, which a send sets invalid first and valid last.
   int validMarkerWord = 127;
-  // The radio's blocks 0..blockCount - 1, and a run of blocks past them that
-  // the family keeps there (the portable 5-Tone area), -1 for none.
+  // The highest word a send writes from the data.
+  int lastUserWord = 119;
+  // Its flash blocks firstFlashBlock..lastFlashBlock, and a run of blocks
+  // past them that the family keeps there (the portable 5-Tone area), -1
+  // for none. blockCount counts the EEPROM and flash blocks.
+  int firstFlashBlock = 2;
+  int lastFlashBlock = 0;
   int blockCount = 0;
   int tailFirst = -1;
   int tailLast = -1;
@@ -79,7 +104,18 @@ struct RadioOwnPlaces {
   // The first EEPROM word past the radio's own leading words (version, check
   // word, alignment words, identity): the data file's words start here.
   int FirstFileWord() const;
-  bool IsCopyBlock(int block) const;
+  bool IsCopyBlock(int block) const { return CopyIndexOf(block) >= 0; }
+  // Which block of the copy a radio block is; -1 when it is none.
+  int CopyIndexOf(int block) const;
+  // Whether the radio has the block, and all its blocks in order.
+  bool HasBlock(int block) const;
+  std::vector<int> Blocks() const;
+  // The data file's block that holds the radio's block.
+  int FileBlockOf(int block) const;
+  // Whether a send writes word w from the data (outside manufacturer mode
+  // unless manufacturer); mobileProduct: the data's product code is a
+  // mobile one.
+  bool SendWritesWord(int w, bool mobileProduct, bool manufacturer = false) const;
   // The check word as the radio's rule gives it for words in image layout
   // (word a at bytes 2a low, 2a + 1 high).
   std::uint16_t CheckWordOf(const std::uint8_t* words) const;
@@ -109,15 +145,14 @@ public:
   std::uint16_t GetLastSettingsBlock() const { return m_lastSettingsBlock; }
   std::uint16_t GetDataStartBlock() const { return m_dataStartBlock; }
   std::uint16_t GetLastChannelBlock() const { return m_lastChannelBlock; }
-  std::uint16_t GetAdjustWordLow() const { return m_adjustWordLow; }
-  std::uint16_t GetAdjustWordHigh() const { return m_adjustWordHigh; }
-  std::uint16_t GetFirstAdjustBlock() const { return m_firstAdjustBlock; }
-  std::uint16_t GetValidMarkerWord() const { return m_validMarkerWord; }
   // Whether an image byte is one of the validity-marker word's two bytes.
-  bool IsValidMarkerByte(std::size_t imageByte) const { return imageByte / 2 == m_validMarkerWord; }
-  std::uint16_t GetLastUserWord() const { return m_lastUserWord; }
+  bool IsValidMarkerByte(std::size_t imageByte) const {
+    return static_cast<int>(imageByte / 2) == OwnPlaces().validMarkerWord;
+  }
   bool UsesStreamProtocol() const { return m_streamProtocol; }
-  // Where this family's radio keeps its own bytes on the configured layout.
+  // The memory map of this family's radio on the configured layout: its
+  // words and blocks, its own places, the adjustment words and copy, the
+  // validity marker and the words a send writes.
   RadioOwnPlaces OwnPlaces() const;
   bool HasFactoryFile() const { return m_hasFactoryFile; }
   bool IsRawImageEdited() const { return m_rawImageEdited; }
@@ -145,15 +180,10 @@ protected:
   std::int16_t m_comPortIndex = 0;
   std::uint16_t m_eepromEndWord = 127;
   std::uint16_t m_lastEepromBlock = 1;
-  std::uint16_t m_lastUserWord = 0;
   std::uint16_t m_blockCount = 0;
   std::uint16_t m_dataStartBlock = 0;
   std::uint16_t m_lastChannelBlock = 0;
   std::uint16_t m_lastSettingsBlock = 0;
-  std::uint16_t m_adjustWordLow = 0;
-  std::uint16_t m_adjustWordHigh = 0;
-  std::uint16_t m_firstAdjustBlock = 0;
-  std::uint16_t m_validMarkerWord = 0;
   bool m_hasFactoryFile = false;
   bool m_rawImageEdited = false;
   bool m_romEditorMode = false;

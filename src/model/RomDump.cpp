@@ -5,13 +5,12 @@
 #include <vector>
 
 #include "model/ConfigFile.h"
+#include "model/Digits.h"
 #include "model/RadioImage.h"
 #include "model/SaveNormalisations.h"
 #include "model/ScreenData.h"
 
 namespace {
-
-constexpr int kMobileAdjustFirstBlock = static_cast<int>(area::kMobileAdjust / kBlockSize);  // 254
 
 int DigitValue(char key) {
   if (key >= '0' && key <= '9') return key - '0';
@@ -31,22 +30,21 @@ std::uint8_t ShownByte(const DumpByte& at, const std::uint8_t* image, const std:
 
 }  // namespace
 
-DumpLayout DumpLayoutOf(const CConfigFileBase& config, bool mobileImage) {
-  return {config.GetLastEepromBlock(), config.GetBlockCount(),  config.GetFlashRomStart(),
-          config.OwnPlaces().FirstFileWord() - 1, config.GetLastUserWord(), mobileImage};
+DumpLayout DumpLayoutOf(const CConfigFileBase& config) {
+  const RadioOwnPlaces map = config.OwnPlaces();
+  return {map, map.family == kMobile};
 }
 
 DumpByte DumpByteAt(const DumpLayout& layout, int block, int byteInBlock) {
   DumpByte at;
-  const std::size_t index = static_cast<std::size_t>(block) * kBlockSize + static_cast<std::size_t>(byteInBlock);
+  const std::size_t index = static_cast<std::size_t>(layout.map.FileBlockOf(block)) * kBlockSize +
+                            static_cast<std::size_t>(byteInBlock);
   // EEPROM words go high byte first: the byte shown at an even place is the odd one.
-  at.imageIndex = block <= layout.lastEepromBlock ? index ^ 1U : index;
-  if (layout.mobileImage && block >= kMobileAdjustFirstBlock && at.imageIndex < kImageSize) {
-    at.adjustIndex = at.imageIndex - area::kMobileAdjust;
-    at.shownFromCopy = true;
-  } else if (!layout.mobileImage && at.imageIndex >= area::kPortableAdjust &&
-             at.imageIndex < area::kPortableAdjust + kBlockSize) {
-    at.adjustIndex = at.imageIndex - area::kPortableAdjust;
+  at.imageIndex = block <= layout.map.lastEepromBlock ? index ^ 1U : index;
+  const int copy = layout.map.CopyIndexOf(block);
+  if (copy >= 0) {
+    at.adjustIndex = static_cast<std::size_t>(copy) * kBlockSize + static_cast<std::size_t>(byteInBlock);
+    at.shownFromCopy = layout.mobileImage;
   }
   return at;
 }
@@ -57,11 +55,12 @@ std::string DumpText(const DumpLayout& layout, int block, const std::uint8_t* im
   char field[16];
   for (int r = 0; r < kDumpLines; ++r) {
     const int lineStart = block * static_cast<int>(kBlockSize) + r * 16;
-    if (block <= layout.lastEepromBlock) {
+    if (block <= layout.map.lastEepromBlock) {
       std::snprintf(field, sizeof field, "0%4.4X: ", static_cast<unsigned>(lineStart / 2));
     } else {
-      const auto flash = static_cast<std::uint32_t>(lineStart - (layout.lastEepromBlock + 1) * static_cast<int>(kBlockSize)) +
-                         layout.flashRomStart;
+      const auto flash =
+          static_cast<std::uint32_t>(lineStart - layout.map.firstFlashBlock * static_cast<int>(kBlockSize)) +
+          layout.map.flashRomStart;
       std::snprintf(field, sizeof field, "%5.4X: ", static_cast<unsigned>(flash));
     }
     text += field;
@@ -123,10 +122,11 @@ HexKeyResult HexKey(const DumpLayout& layout, int block, int caret, char key, co
     r.beep = true;
     return r;
   }
-  if (block <= layout.lastEepromBlock) {
-    // The alignment words and the words above the user range stay as they are.
+  if (block <= layout.map.lastEepromBlock) {
+    // Only a word a send writes from the data: the radio's own words, its
+    // validity marker and the words above the user range stay as they are.
     const int word = (row + 8 * block) * 8 + (c - kDumpFirstDigitColumn) / 6;
-    if (word <= layout.lastOwnWord || word > layout.lastUserWord) {
+    if (!layout.map.SendWritesWord(word, IsMobileProductCode(image[area::kProductCode]))) {
       r.beep = true;
       return r;
     }

@@ -8,27 +8,28 @@
 #include <optional>
 #include <string>
 
-class CConfigFileBase;
+#include "model/ConfigFile.h"
 
 inline constexpr int kDumpLineLength = 57;
 inline constexpr int kDumpLines = 8;
 inline constexpr int kDumpFirstDigitColumn = 7;
 inline constexpr int kDumpLastByteSecondDigit = 53;
 
+// The editor's blocks are the radio's, as the open family's memory map has
+// them: each shows the data file's block that holds it, and a key goes only
+// into a word a send of the family writes.
 struct DumpLayout {
-  int lastEepromBlock = 1;   // blocks up to here hold words, shown high byte first
-  int blockCount = 0;
-  std::uint32_t flashRomStart = 0;
-  int lastOwnWord = 0;    // EEPROM words up to here are the radio's own (alignment, identity)
-  int lastUserWord = 0;      // and above here not the user's either
-  bool mobileImage = true;   // a mobile image keeps blocks 254-256 in the adjustment copy
+  RadioOwnPlaces map;
+  bool mobileImage = true;   // a mobile image keeps its adjustment copy apart from the image
 };
-DumpLayout DumpLayoutOf(const CConfigFileBase& config, bool mobileImage);
+// The layout of the family the configuration object serves.
+DumpLayout DumpLayoutOf(const CConfigFileBase& config);
 
-// Where a byte of block `block` lives: its image index and, inside the
-// family's adjustment area, its index in the adjustment copy, which a saved
-// file takes that area from. The mobile area (blocks 254-256) is shown from
-// the copy; the portable one (block 167) from the image, like every block.
+// Where a byte of radio block `block` lives: its image index (in the data
+// file's block that holds the radio's) and, inside the family's adjustment
+// copy, its index there, which a saved file takes that area from. A mobile
+// radio's copy is shown from the copy; the portable one from the image,
+// like every block.
 struct DumpByte {
   std::size_t imageIndex = 0;
   std::optional<std::size_t> adjustIndex;

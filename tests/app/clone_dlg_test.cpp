@@ -695,7 +695,7 @@ TEST_F(CloneDlgTest, SendDialogBeforeTheStart) {
     auto* box = FindControl<QCheckBox>(&clone, kCloneOneBlockId);
     EXPECT_EQ(box->isVisible(), romEditor);
     if (!romEditor) continue;
-    EXPECT_EQ(FindControl<QLabel>(&clone, kCloneRangeHintId)->text(), "H(0-ffH)");
+    EXPECT_EQ(FindControl<QLabel>(&clone, kCloneRangeHintId)->text(), "H(0-100H)");
     box->click();
     EXPECT_TRUE(FindControl<QLineEdit>(&clone, kCloneBlockEditId)->isVisible());
     box->click();

@@ -76,7 +76,8 @@ TEST_F(RomEditTest, BlockButtonsStayInsideTheLayout) {
     int id;
     const char* shown;
   } steps[] = {{kRomEditUpId, "00h"},     {kRomEditDownId, "01h"}, {kRomEditDownId, "02h"},
-               {kRomEditBottomId, "FFh"}, {kRomEditDownId, "FFh"}, {kRomEditUpId, "FEh"},
+               // The last block of the radio's adjustment copy, past its flash.
+               {kRomEditBottomId, "100h"}, {kRomEditDownId, "100h"}, {kRomEditUpId, "FFh"},
                {kRomEditTopId, "00h"}};
   for (const auto& s : steps) {
     FindControl<QPushButton>(editor, s.id)->click();
@@ -85,6 +86,44 @@ TEST_F(RomEditTest, BlockButtonsStayInsideTheLayout) {
   g_romEditBlock = 2;
   editor->ShowBlock();
   EXPECT_EQ(Line(editor, 0).substr(0, 7), "38000: ");
+}
+
+// The editor walks the blocks of the radio of the open family on its own
+// layout: a portable file's 5-Tone area is reached and nothing past it, a
+// mobile radio's copy blocks past its flash are reached and the blocks
+// between them and its flash are stepped over.
+TEST_F(RomEditTest, TheBlocksAreTheOpenFamilysRadios) {
+  const auto factory = [](std::uint32_t flash) {
+    std::vector<unsigned char> bytes = {0, 0, 0, 0, 0x7F, 0};
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<unsigned char>(flash >> (8 * i)));
+    return bytes;
+  };
+  const struct {
+    const char* name;
+    Family family;
+    std::uint32_t mobileFlash;
+    std::vector<std::pair<int, const char*>> steps;
+  } rows[] = {
+      {"portable under the big mobile flash", kPortable, 0x38000,
+       {{kRomEditBottomId, "B0h"}, {kRomEditDownId, "B0h"}, {kRomEditUpId, "AFh"}}},
+      {"portable under the mobile 0x1A500", kPortable, 0x1A500,
+       {{kRomEditBottomId, "B0h"}, {kRomEditUpId, "AFh"}, {kRomEditUpId, "AEh"}}},
+      {"mobile 0x1A500", kMobile, 0x1A500,
+       {{kRomEditBottomId, "100h"}, {kRomEditUpId, "FFh"}, {kRomEditUpId, "A7h"}, {kRomEditDownId, "FFh"}}},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    WriteWholeFile("MB925.CFG", factory(r.mobileFlash));
+    WriteWholeFile("MB407.CFG", factory(0x1A500));
+    StartWith(r.family);
+    CRomEditDlg* editor = Open();
+    ASSERT_NE(editor, nullptr);
+    for (const auto& [id, shown] : r.steps) {
+      FindControl<QPushButton>(editor, id)->click();
+      EXPECT_EQ(editor->BlockText(), shown) << id;
+    }
+    dlg.reset();
+  }
 }
 
 // UP and DOWN with real presses while the main window runs under exec(), as
@@ -102,7 +141,7 @@ TEST_F(RomEditTest, UpAndDownStepOnceOnAClickAndRepeatWhileHeld) {
     auto* down = FindControl<QPushButton>(editor, kRomEditDownId);
     auto* up = FindControl<QPushButton>(editor, kRomEditUpId);
     const auto firstAddress = [](int block) {
-      return DumpText(DumpLayoutOf(g_config, true), block, g_pRadioImage, g_adjustCopy.data()).substr(0, 7);
+      return DumpText(DumpLayoutOf(g_config), block, g_pRadioImage, g_adjustCopy.data()).substr(0, 7);
     };
     const auto press = [](QPushButton* button, int ms) {
       QTest::mousePress(button, Qt::LeftButton);

@@ -60,11 +60,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CautiousUser(true);
   const std::string& file = LibraryFiles()[data[0] % LibraryFiles().size()];
   if (g_dataFile.LoadDataFile(file, ProgramDir()) != 1) InvariantBroken("tests/data file refused: " + file);
-  // The editor's layout is the mobile configuration's, for either family.
-  const CloneFamilyLayout& m = ConfiguredLayout(data[0] / 8 % LayoutCount()).mobile;
-  const DumpLayout layout{m.lastEepromBlock, m.blockCount, m.flashRomStart, m.Own(kMobile).FirstFileWord() - 1,
-                          m.lastUserWord, g_isPortable == 0};
-  const int blocks = std::max(1, layout.blockCount);
+  // The editor's layout is the open family's configuration's.
+  const CloneLayout& configured = ConfiguredLayout(data[0] / 8 % LayoutCount());
+  const Family family = g_isPortable ? kPortable : kMobile;
+  const DumpLayout layout{(family == kPortable ? configured.portable : configured.mobile).Own(family),
+                          family == kMobile};
+  const std::vector<int> radioBlocks = layout.map.Blocks();
+  const int blocks = static_cast<int>(radioBlocks.size());
   int block = 0;
   std::string text = DumpText(layout, block, g_pRadioImage, g_adjustCopy.data());
   // Nibbles typed since the last completed save: (image byte, high nibble) -> value.
@@ -79,11 +81,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int place = data[at + 1] << 8 | data[at + 2];
     switch (what & 0x07) {
       case 5:
-        block = place % blocks;
+        block = radioBlocks[static_cast<std::size_t>(place % blocks)];
         text = DumpText(layout, block, g_pRadioImage, g_adjustCopy.data());
         break;
       case 7:
-        block = data[at + 1] & 1;
+        block = std::min(data[at + 1] & 1, layout.map.lastEepromBlock);
         text = DumpText(layout, block, g_pRadioImage, g_adjustCopy.data());
         break;
       case 6: {

@@ -360,9 +360,7 @@ TEST(AlignItems, AStreamedRadiosCheckWordKeepsItsProductCode) {
     return static_cast<std::uint16_t>(m[3] << 8 | (sum & 0xFF));
   };
   StartBench b(kMobile, AlignMemory(kMobile));
-  b.settings.layout.mobile = {.flashRomStart = 0x1DC00, .lastSettingsBlock = 6, .firstAdjustBlock = 56,
-                              .adjustWordLow = 2, .adjustWordHigh = 11, .validMarkerWord = 63, .lastUserWord = 60,
-                              .lastEepromBlock = 1, .blockCount = 58};
+  b.settings.layout.mobile = {.flashRomStart = 0x1DC00, .lastSettingsBlock = 6, .lastEepromBlock = 1, .blockCount = 58};
   ASSERT_EQ(b.Run(), kAlignOk);
   EXPECT_EQ(b.radio.Word(1), byteSumWord(b.radio.Memory()));
   EXPECT_EQ(b.radio.Word(1) >> 8, 39);

@@ -21,7 +21,9 @@ TEST_F(RadioSend, OneBlockSends) {
       {"1", kTransferDone, nullptr, {}, 64, 119},
       {"G1", kTransferFailed, "Parameter Error", {}},
       {"", kTransferFailed, " No input address ", {}},
-      {"100", kTransferFailed, "Parameter Error", {}},
+      // The last block of the radio's adjustment copy, past its flash.
+      {"100", kTransferDone, nullptr, {{SimWrite::kBlock, 0xFE}}},
+      {"101", kTransferFailed, "Parameter Error", {}},
       {"100000001", kTransferFailed, "Parameter Error", {}},  // would wrap to 1 in 32 bits
   };
   for (const Case& c : cases) {
@@ -58,9 +60,7 @@ TEST_F(RadioSend, OneBlockSends) {
 // The family's layout with the factory file's flash start 0x1B400: 138 blocks.
 void UseFlash1B400(SendSettings& settings) {
   CloneFamilyLayout& family = settings.family == kPortable ? settings.layout.portable : settings.layout.mobile;
-  family = {.flashRomStart = 0x1B400, .lastSettingsBlock = 7, .lastChannelBlock = 135, .firstAdjustBlock = 137,
-            .adjustWordLow = 2, .adjustWordHigh = 12, .validMarkerWord = 127, .lastUserWord = 97,
-            .lastEepromBlock = 1, .blockCount = 138};
+  family = {.flashRomStart = 0x1B400, .lastSettingsBlock = 7, .lastChannelBlock = 135, .lastEepromBlock = 1, .blockCount = 138};
   if (settings.family == kMobile) settings.layout.blockCount = 138;
 }
 

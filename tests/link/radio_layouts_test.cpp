@@ -44,15 +44,46 @@ struct LayoutCase {
   // The radio came from a factory that put the sum of words 2..12 into word
   // 1, its high byte happening to be the product code 0x0B.
   bool sumInWord1 = false;
+  int eepromEnd = 127;  // its last EEPROM word, which holds its validity marker
+  // Where the data file keeps the tune block and the copy blocks, in the same order.
+  std::vector<int> inFile = {};
 };
 
 const LayoutCase kLayouts[] = {
-    {"mobile 0x1A500", "try-mobile-uhf.K58", 0x1A500, 2, 3, 16, 167, {254, 255, 256}},
-    {"mobile 0x1B400", "try-mobile-uhf.K58", 0x1B400, 2, 3, 16, 137, {254, 255, 256}},
-    {"mobile 0x1B400, sum in word 1", "try-mobile-uhf.K58", 0x1B400, 2, 3, 16, 137, {254, 255, 256}, true},
+    {"mobile 0x1A500", "try-mobile-uhf.K58", 0x1A500, 2, 3, 16, 167, {255, 256}},
+    {"mobile 0x1B400", "try-mobile-uhf.K58", 0x1B400, 2, 3, 16, 137, {255, 256}},
+    {"mobile 0x1B400, sum in word 1", "try-mobile-uhf.K58", 0x1B400, 2, 3, 16, 137, {255, 256}, true},
     {"portable 0x1A500", "try-portable-vhf.P58", 0x1A500, 1, 2, 14, 167, {}},
     {"portable 0x1B400", "try-portable-vhf.P58", 0x1B400, 1, 2, 12, 137, {}},
 };
+
+// Every polled layout row of both families and both EEPROM sizes: the
+// radio's tune and copy blocks, and where the data file keeps them.
+const LayoutCase kEveryRow[] = {
+    {"mobile 0x38000", "try-mobile-uhf.K58", 0x38000, 2, 3, 16, 254, {255, 256}, false, 127, {254, 255, 256}},
+    {"mobile 0x38000, 64 words", "try-mobile-uhf.K58", 0x38000, 2, 3, 16, 254, {255, 256}, false, 63, {254, 255, 256}},
+    {"mobile 0x1A500", "try-mobile-uhf.K58", 0x1A500, 2, 3, 16, 167, {255, 256}, false, 127, {254, 255, 256}},
+    {"mobile 0x1A500, 64 words", "try-mobile-uhf.K58", 0x1A500, 2, 3, 16, 167, {255, 256}, false, 63, {254, 255, 256}},
+    {"mobile 0x1B400", "try-mobile-uhf.K58", 0x1B400, 2, 3, 16, 137, {255, 256}, false, 127, {254, 255, 256}},
+    {"mobile 0x1B400, 64 words", "try-mobile-uhf.K58", 0x1B400, 2, 3, 16, 137, {255, 256}, false, 63, {254, 255, 256}},
+    {"portable 0x1A500", "try-portable-vhf.P58", 0x1A500, 1, 2, 14, 167, {}, false, 127, {167}},
+    {"portable 0x1A500, 64 words", "try-portable-vhf.P58", 0x1A500, 1, 2, 14, 167, {}, false, 63, {167}},
+    {"portable 0x1B400", "try-portable-vhf.P58", 0x1B400, 1, 2, 12, 137, {}, false, 127, {167}},
+    {"portable 0x1B400, 64 words", "try-portable-vhf.P58", 0x1B400, 1, 2, 12, 137, {}, false, 63, {167}},
+};
+
+// The radio's tune block and copy blocks.
+std::vector<int> OwnBlocks(const LayoutCase& c) {
+  std::vector<int> own{c.tuneBlock};
+  own.insert(own.end(), c.copyBlocks.begin(), c.copyBlocks.end());
+  return own;
+}
+
+std::string Hex(int block) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%X", static_cast<unsigned>(block));
+  return text;
+}
 
 std::string DataFile(const char* name) { return std::string(RP58_SOURCE_DIR) + "/tests/data/" + name; }
 
@@ -123,13 +154,13 @@ struct Round {
   Round(const LayoutCase& c, bool overPty) : layout(c) {
     overPty_ = overPty;
     if (overPty) clock = std::make_unique<SkippingClock>();
-    // The factory file as the issue gives it: COM1, EEPROM to word 127, the flash start.
-    std::vector<unsigned char> factory = {0, 0, 0, 0, 0x7F, 0};
+    // The factory file: COM1, the EEPROM end word, the flash start.
+    std::vector<unsigned char> factory = {0, 0, 0, 0, static_cast<unsigned char>(c.eepromEnd), 0};
     for (int i = 0; i < 4; ++i) factory.push_back(static_cast<unsigned char>(c.flash >> (8 * i)));
     WriteWholeFile(std::string(c.file).find(".P58") != std::string::npos ? "MB407.CFG" : "MB925.CFG", factory);
     g_config.ReadConfig();
     g_portableConfig.ReadConfig();
-    radio = AlignedRadioOfLayout(DataFile(c.file), c.flash);
+    radio = AlignedRadioOfLayout(DataFile(c.file), c.flash, c.eepromEnd);
     if (!radio) return;
     if (c.sumInWord1) {
       std::vector<std::uint8_t>& m = radio->Memory();
@@ -141,12 +172,15 @@ struct Round {
     cable.emplace(*radio, *clock, overPty);
   }
 
-  int Read() {
+  // The main window's read, the memory editor's (romEditor) or the factory's (manufacturer).
+  int Read(bool romEditor = false, bool manufacturer = false) {
     std::optional<PatientUser> user;
     if (overPty_) user.emplace(cancel);
     CCloneLink link(cable->Port(), *clock, cancel, status);
     const ReadHooks hooks = ModelReadHooks([]() -> std::optional<std::string> { return kPassword; });
-    const int r = ReadFromRadio(link, CurrentReadSettings(false), hooks);
+    g_config.SetRomEditorMode(romEditor);
+    g_portableConfig.SetRomEditorMode(romEditor);
+    const int r = ReadFromRadio(link, CurrentReadSettings(manufacturer), hooks);
     link.CloseCommPort();
     return r;
   }
@@ -193,11 +227,17 @@ struct Round {
     return r;
   }
 
-  int Send() {
+  // The main window's send, the factory's (manufacturer) or the memory
+  // editor's one block (the block number as typed).
+  int Send(bool manufacturer = false, std::optional<std::string> oneBlock = std::nullopt) {
     std::optional<PatientUser> user;
     if (overPty_) user.emplace(cancel);
     CCloneLink link(cable->Port(), *clock, cancel, status);
-    const int r = SendToRadio(link, CurrentSendSettings(false, false), ModelSendHooks(nullptr));
+    g_config.SetRomEditorMode(oneBlock.has_value());
+    g_portableConfig.SetRomEditorMode(oneBlock.has_value());
+    SendSettings settings = CurrentSendSettings(manufacturer, false);
+    settings.oneBlockText = std::move(oneBlock);
+    const int r = SendToRadio(link, settings, ModelSendHooks(nullptr));
     link.CloseCommPort();
     return r;
   }
@@ -211,6 +251,12 @@ struct Round {
     std::vector<int> blocks;
     cable->WithRadio([&blocks](CSimRadio& r) { blocks = r.LackedBlocksAsked(); });
     return blocks;
+  }
+  // Words written past the radio's EEPROM.
+  std::vector<int> WordsPastEeprom() {
+    std::vector<int> words;
+    cable->WithRadio([&words](CSimRadio& r) { words = r.LackedWordsWritten(); });
+    return words;
   }
 
   const LayoutCase& layout;
@@ -247,14 +293,15 @@ void WalkTheRound(const LayoutCase& c, bool overPty) {
   }
   ASSERT_FALSE(stored.empty());
 
-  ASSERT_EQ(round.Send(), kTransferDone);
+  ASSERT_EQ(round.Send(), kTransferDone) << round.status.line1 << "|" << (round.messages.texts().empty() ? "" : round.messages.texts().front());
   const std::vector<std::uint8_t> sent = round.Memory();
   EXPECT_EQ(sent[area::kProductCode], before[area::kProductCode]);
   for (const std::size_t i : stored) EXPECT_EQ(sent[i], aligned[i]) << "byte " << i;
   std::vector<int> own = c.copyBlocks;
   own.push_back(c.tuneBlock);
   for (const int b : own) EXPECT_TRUE(SameBlock(sent.data(), aligned.data(), b)) << "block " << b;
-  EXPECT_EQ(WordIn(sent, 127), 0xA55A);
+  EXPECT_EQ(WordIn(sent, c.eepromEnd), 0xA55A);
+  EXPECT_EQ(round.WordsPastEeprom(), std::vector<int>{});
 
   // The radio is still itself: it aligns and reads again.
   EXPECT_EQ(round.StartAlignment(), kAlignOk);
@@ -317,7 +364,92 @@ TEST(RadioLayouts, ReadAlignSendKeepsTheRadiosOwnBytesOnEveryLayout) {
   for (const LayoutCase& c : kLayouts) WalkTheRound(c, false);
 }
 
+// A radio of 64 EEPROM words is read on every polled row, its model word
+// (past its EEPROM) among what the identification takes, and what it holds
+// survives a read, an alignment, a send and a read: the send writes no word
+// past its EEPROM, and its validity marker is its last word.
+TEST(RadioLayouts, ARadioOf64WordsIsReadAlignedAndSentOnEveryRow) {
+  for (const LayoutCase& c : kEveryRow)
+    if (c.eepromEnd == 63) WalkTheRound(c, false);
+}
+
 TEST(RadioLayouts, TheSameRoundOverAPseudoTerminal) {
   WalkTheRound(kLayouts[1], true);
   WalkTheRound(kLayouts[4], true);
+  WalkTheRound(kEveryRow[9], true);  // a portable radio of 64 words
+}
+
+namespace {
+
+// The memory editor's read, then a one-block send of each of the radio's
+// tune and copy blocks with no edit; then the factory's read and send: each
+// leaves the radio as it was, byte for byte, and asks for no block or word
+// it lacks.
+void SendItsOwnBlocksBack(const LayoutCase& c, bool overPty) {
+  SCOPED_TRACE(std::string(c.name) + (overPty ? ", over a pseudo-terminal" : ""));
+  Round round(c, overPty);
+  ASSERT_TRUE(round.radio);
+  ASSERT_TRUE(round.cable->Ready());
+  ASSERT_EQ(round.Read(true), kTransferDone) << round.status.line1;
+  for (const int b : OwnBlocks(c)) {
+    ASSERT_EQ(round.Send(false, Hex(b)), kTransferDone) << "block " << b << ": " << round.status.line1;
+    EXPECT_EQ(round.Memory(), round.original) << "block " << b;
+  }
+
+  // A radio the factory has programmed (its packed settings and the patches
+  // in), read and sent back by the factory.
+  ASSERT_EQ(round.Send(true), kTransferDone) << round.status.line1;
+  const std::vector<std::uint8_t> programmed = round.Memory();
+  ASSERT_EQ(round.Read(false, true), kTransferDone) << round.status.line1;
+  ASSERT_EQ(round.Send(true), kTransferDone) << round.status.line1;
+  const std::vector<std::uint8_t> sent = round.Memory();
+  for (std::size_t i = 0; i < sent.size(); ++i)
+    EXPECT_EQ(sent[i], programmed[i]) << "block " << i / kBlockSize << " byte " << i % kBlockSize;
+  EXPECT_EQ(round.Refused(), std::vector<int>{});
+  EXPECT_EQ(round.WordsPastEeprom(), std::vector<int>{});
+  EXPECT_EQ(round.messages.texts(), std::vector<std::string>{});
+}
+
+}  // namespace
+
+TEST(RadioLayouts, TheRadiosOwnBlocksSentBackLeaveItAsItWas) {
+  for (const LayoutCase& c : kEveryRow) SendItsOwnBlocksBack(c, false);
+}
+
+TEST(RadioLayouts, TheRadiosOwnBlocksSentBackOverAPseudoTerminal) {
+  for (const LayoutCase& c : kEveryRow) SendItsOwnBlocksBack(c, true);
+}
+
+// The factory's send of a data file writes the file's tune points and
+// adjustment copy, from where the file keeps them, into the radio's tune
+// and copy blocks.
+TEST(RadioLayouts, AManufacturerSendPutsTheFilesCopyIntoTheRadiosBlocks) {
+  for (const LayoutCase& c : kEveryRow) {
+    SCOPED_TRACE(c.name);
+    Round round(c, false);
+    ASSERT_TRUE(round.radio);
+    // The file holds another radio's alignment copy.
+    for (std::size_t i = 0; i < c.inFile.size(); ++i) {
+      for (std::size_t k = 0; k < kBlockSize; ++k) {
+        const auto v = static_cast<std::uint8_t>(0x5A ^ (i * 31 + k));
+        g_pRadioImage[kBlockSize * static_cast<std::size_t>(c.inFile[i]) + k] = v;
+        g_adjustCopy[kBlockSize * i + k] = v;
+      }
+    }
+    // The records take it, as a load of that file gives them.
+    UnpackImageToScreens(g_pRadioImage);
+    UnpackAdjustmentData(g_pRadioImage, g_adjustCopy.data(), 1);
+    const std::vector<std::uint8_t> file(g_pRadioImage, g_pRadioImage + kImageBufferSize);
+    ASSERT_EQ(round.Send(true), kTransferDone) << round.status.line1;
+    const std::vector<std::uint8_t> sent = round.Memory();
+    const std::vector<int> own = OwnBlocks(c);
+    for (std::size_t i = 0; i < own.size(); ++i) {
+      EXPECT_TRUE(std::equal(sent.begin() + static_cast<std::ptrdiff_t>(kBlockSize * own[i]),
+                             sent.begin() + static_cast<std::ptrdiff_t>(kBlockSize * (own[i] + 1)),
+                             file.begin() + static_cast<std::ptrdiff_t>(kBlockSize * c.inFile[i])))
+          << "block " << own[i];
+    }
+    EXPECT_EQ(round.Refused(), std::vector<int>{});
+    EXPECT_EQ(round.WordsPastEeprom(), std::vector<int>{});
+  }
 }

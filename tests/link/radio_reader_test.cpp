@@ -25,7 +25,7 @@ ReadSettings StreamSettings() {
   ReadSettings s;
   s.layout.streamProtocol = true;
   s.layout.blockCount = 58;
-  s.layout.mobile = {.flashRomStart = 0x1DC00, .lastSettingsBlock = 6, .firstAdjustBlock = 56};
+  s.layout.mobile = {.flashRomStart = 0x1DC00, .lastSettingsBlock = 6};
   return s;
 }
 

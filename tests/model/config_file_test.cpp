@@ -29,6 +29,8 @@ Bytes Factory(std::uint16_t com, std::uint16_t lpt, std::uint16_t eepromEnd, std
   return b;
 }
 
+// The row's blocks, and from the radio's memory map the words the check word
+// sums, the copy's first block, the validity marker and the last user word.
 struct Layout {
   int blocks, lastEeprom, lastSettings, dataStart, lastChannel, adjLow, adjHigh, firstAdjust, marker, lastUser;
   bool stream;
@@ -40,11 +42,12 @@ void ExpectLayout(const CConfigFileBase& c, const Layout& l) {
   EXPECT_EQ(c.GetLastSettingsBlock(), l.lastSettings);
   EXPECT_EQ(c.GetDataStartBlock(), l.dataStart);
   EXPECT_EQ(c.GetLastChannelBlock(), l.lastChannel);
-  EXPECT_EQ(c.GetAdjustWordLow(), l.adjLow);
-  EXPECT_EQ(c.GetAdjustWordHigh(), l.adjHigh);
-  EXPECT_EQ(c.GetFirstAdjustBlock(), l.firstAdjust);
-  EXPECT_EQ(c.GetValidMarkerWord(), l.marker);
-  EXPECT_EQ(c.GetLastUserWord(), l.lastUser);
+  const RadioOwnPlaces map = c.OwnPlaces();
+  EXPECT_EQ(map.checkLow, l.adjLow);
+  EXPECT_EQ(map.checkHigh, l.adjHigh);
+  EXPECT_EQ(map.copyBlocks[0], l.firstAdjust);
+  EXPECT_EQ(map.validMarkerWord, l.marker);
+  EXPECT_EQ(map.lastUserWord, l.lastUser);
   EXPECT_EQ(c.UsesStreamProtocol(), l.stream);
 }
 
@@ -88,15 +91,16 @@ TEST(ConfigFile, FactoryFileFixesTheLayout) {
     std::vector<std::string> messages;
   };
   const Row rows[] = {
-      {"stream radio", false, 63, 0x1DC00, 0x1DC00, {57, 0, 6, 6, 55, 2, 11, 56, 63, 60, true}, {}},
-      {"mobile 0x1A500", false, 127, 0x1A500, 0x1A500, {168, 1, 8, 9, 166, 2, 3, 167, 127, 119, false}, {}},
-      {"0x1B400", true, 63, 0x1B400, 0x1B400, {137, 0, 7, 8, 135, 2, 12, 137, 127, 97, false}, {}},
+      {"stream radio", false, 63, 0x1DC00, 0x1DC00, {57, 0, 6, 6, 55, 2, 12, 56, 63, 60, true}, {}},
+      {"mobile 0x1A500", false, 127, 0x1A500, 0x1A500, {168, 1, 8, 9, 166, 3, 16, 167, 127, 119, false}, {}},
+      // A 64-word EEPROM keeps its marker in its last word, and no user word reaches it.
+      {"0x1B400", true, 63, 0x1B400, 0x1B400, {137, 0, 7, 8, 135, 2, 12, 137, 63, 62, false}, {}},
       {"portable refuses 0x38000", true, 127, 0x38000, 0x1A500,
        {168, 1, 8, 9, 166, 2, 14, 167, 127, 119, false}, {"Bad flash ROM start address\ndefault data are used"}},
       {"mobile bad flash", false, 127, 0x12345, 0x1A500,
-       {168, 1, 8, 9, 166, 2, 14, 167, 127, 119, false}, {"Bad flash ROM start address\ndefault data are used"}},
+       {168, 1, 8, 9, 166, 3, 16, 167, 127, 119, false}, {"Bad flash ROM start address\ndefault data are used"}},
       {"bad eeprom end", false, 100, 0x1DC00, 0x1DC00,
-       {58, 1, 6, 6, 55, 2, 11, 56, 63, 60, true}, {"Bad EEPROM end address\ndefault data are used"}},
+       {58, 1, 6, 6, 55, 2, 12, 57, 63, 60, true}, {"Bad EEPROM end address\ndefault data are used"}},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);

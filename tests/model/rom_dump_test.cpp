@@ -16,10 +16,19 @@
 namespace {
 
 // The 0x38000 layout: EEPROM blocks 0-1, alignment words up to 16, user words to 119.
-constexpr DumpLayout kMobile38000{1, 256, 0x38000, 16, 119, true};
-constexpr DumpLayout kPortable38000{1, 256, 0x38000, 16, 119, false};
+const DumpLayout kMobile38000{OwnPlacesOf(kMobile, 0x38000, 1), true};
+// The portable radio's default layout, flash from 0x1A500.
+const DumpLayout kPortable1A500{OwnPlacesOf(kPortable, 0x1A500, 1), false};
 // One EEPROM block (end word 63) and the flash from 0x1DC00.
-constexpr DumpLayout kMobile1DC00{0, 58, 0x1DC00, 11, 60, true};
+const DumpLayout kMobile1DC00{OwnPlacesOf(kMobile, 0x1DC00, 0), true};
+
+// Every word of blocks 0 and 1 past the radio's own the user's, to reach the recomputed bytes.
+DumpLayout AllWords(Family family) {
+  DumpLayout layout{OwnPlacesOf(family, family == kMobile ? 0x38000 : 0x1A500, 1), family == kMobile};
+  layout.map.lastUserWord = layout.map.modelWord = 127;
+  layout.map.unsentWord = layout.map.validMarkerWord = -1;
+  return layout;
+}
 
 struct Buffers {
   std::vector<std::uint8_t> image = std::vector<std::uint8_t>(kImageBufferSize);
@@ -57,8 +66,8 @@ TEST(RomDump, LinesAddressesAndWhichBytesEachBlockShows) {
       {"one EEPROM block: block 1 is flash", kMobile1DC00, 1, 0, "1DC00: "},
       {"mobile adjustment block shows the copy", kMobile38000, 254, 0, "3FE00: A0 A1 "},
       {"mobile block 255 from the copy's second block", kMobile38000, 255, 0, "3FE80: A0 A1 "},
-      {"portable image: block 254 is the image's", kPortable38000, 254, 0, "3FE00: 11 "},
-      {"portable adjustment block shows the image", kPortable38000, 167, 0, "3D280: 9C "},
+      {"portable image: block 254 is the image's", kPortable1A500, 254, 0, "22300: 11 "},
+      {"portable adjustment block shows the image", kPortable1A500, 167, 0, "1F780: 9C "},
       {"mobile channel block shows the image", kMobile38000, 184, 0, "3DB00: 00 07 "},
   };
   for (const auto& r : rows) {
@@ -134,8 +143,8 @@ TEST(RomDump, AdjustmentAreaEditsReachImageAndCopy) {
   // Portable 167: shown from the image, the copy follows.
   Buffers p;
   const std::uint8_t shown = p.image[area::kPortableAdjust + 1];
-  text = DumpText(kPortable38000, 167, p.image.data(), p.adjust.data());
-  k = HexKey(kPortable38000, 167, Caret(0, 11), '9', p.image.data(), p.adjust.data());
+  text = DumpText(kPortable1A500, 167, p.image.data(), p.adjust.data());
+  k = HexKey(kPortable1A500, 167, Caret(0, 11), '9', p.image.data(), p.adjust.data());
   ASSERT_TRUE(k.applied);
   ApplyHexKey(k, Caret(0, 11), text, p.image.data(), p.adjust.data());
   const std::uint8_t now = static_cast<std::uint8_t>((shown & 0xF0) | 0x09);
@@ -151,9 +160,8 @@ TEST(RomDump, ANibbleTheSaveWouldUndoIsRefused) {
     const int shown = static_cast<int>(index ^ 1U) % static_cast<int>(kBlockSize);
     return Caret(shown / 16, kDumpFirstDigitColumn + 3 * (shown % 16) + (high ? 0 : 1));
   };
-  // Every word of blocks 0 and 1 the user's, to reach the recomputed bytes.
-  constexpr DumpLayout kAllWords{1, 256, 0x38000, 16, 127, true};
-  constexpr DumpLayout kAllWordsPortable{1, 256, 0x38000, 16, 127, false};
+  const DumpLayout kAllWords = AllWords(kMobile);
+  const DumpLayout kAllWordsPortable = AllWords(kPortable);
   const struct {
     const char* name;
     DumpLayout layout;
@@ -166,18 +174,18 @@ TEST(RomDump, ANibbleTheSaveWouldUndoIsRefused) {
       {"42 b4 is never saved: 08 -> 18", kMobile38000, 42, 0x08, true, '1', false},
       {"42 b4 stays clear: 08 -> 48", kMobile38000, 42, 0x08, true, '4', true},
       {"42 low nibble is free", kMobile38000, 42, 0x08, false, 'F', true},
-      {"42 b5 is dropped by the load, portable too", kPortable38000, 42, 0x04, true, '2', false},
+      {"42 b5 is dropped by the load, portable too", kPortable1A500, 42, 0x04, true, '2', false},
       {"a bit already against the save is not held against the other nibble", kMobile38000, 42, 0x18, false, '9',
        true},
       {"205 b4-5 always set: 30 -> 10", kMobile38000, 205, 0x30, true, '1', false},
       {"205 b4-5 kept: 30 -> 70", kMobile38000, 205, 0x30, true, '7', true},
       {"213 b0 set, b1-2 clear: 09 -> 0B", kMobile38000, 213, 0x09, false, 'B', false},
       {"213 low nibble as the save leaves it", kMobile38000, 213, 0x48, false, '9', true},
-      {"202 b1 always set", kPortable38000, 202, 0x02, false, '0', false},
+      {"202 b1 always set", kPortable1A500, 202, 0x02, false, '0', false},
       {"186 b4 always clear", kMobile38000, 186, 0x00, true, '1', false},
-      {"226 is 0 on a portable radio", kPortable38000, 226, 0x00, false, '1', false},
+      {"226 is 0 on a portable radio", kPortable1A500, 226, 0x00, false, '1', false},
       {"226 is the mobile AF level", kMobile38000, 226, 0x01, false, '5', true},
-      {"182 b6 follows the portable back light", kPortable38000, 182, 0x18, true, '5', false},
+      {"182 b6 follows the portable back light", kPortable1A500, 182, 0x18, true, '5', false},
       {"182 b6 is the mobile back light", kMobile38000, 182, 0x18, true, '5', true},
       {"252 is worked out from the channels", kAllWords, 252, 0xB8, false, '9', false},
       {"253 likewise, portable", kAllWordsPortable, 253, 0x20, true, '3', false},
@@ -206,7 +214,7 @@ TEST(RomDump, ANibbleTheSaveWouldUndoIsRefused) {
   const int caret = Caret((705 % 128) / 16, kDumpFirstDigitColumn + 3 * (705 % 16));
   EXPECT_FALSE(HexKey(kMobile38000, 5, caret, '1', b.image.data(), b.adjust.data()).applied);
   EXPECT_TRUE(HexKey(kMobile38000, 5, caret, '7', b.image.data(), b.adjust.data()).applied);
-  EXPECT_TRUE(HexKey(kPortable38000, 5, caret, '1', b.image.data(), b.adjust.data()).applied);
+  EXPECT_TRUE(HexKey(kPortable1A500, 5, caret, '1', b.image.data(), b.adjust.data()).applied);
 }
 
 // The refusals agree with the real load and save: over each family's default
@@ -223,14 +231,15 @@ TEST(RomDump, RefusalsAgreeWithWhatTheSaveKeeps) {
     const std::string file =
         std::string(RP58_PROGRAM_DIR) + (family == kMobile ? "/Data/DEFAULTU.K58" : "/Data/DEFAULTU.P58");
     ASSERT_EQ(g_dataFile.LoadDataFile(file, RP58_PROGRAM_DIR), 1);
-    const DumpLayout layout{1, 256, 0x38000, 16, 127, family == kMobile};
+    const DumpLayout layout = AllWords(family);
     const std::vector<std::uint8_t> loaded(g_pRadioImage, g_pRadioImage + kImageSize);
     for (const SaveNormalisation& n : SaveNormalisations()) {
       if ((n.families & FamilyBit(family)) == 0) continue;
       const int block = static_cast<int>(n.imageByte / kBlockSize);
       // The alignment words take no key at all.
-      if (block <= layout.lastEepromBlock && static_cast<int>(n.imageByte / 2) <= layout.lastOwnWord) continue;
-      const int shown = static_cast<int>(block <= layout.lastEepromBlock ? n.imageByte ^ 1U : n.imageByte) % 128;
+      if (block <= layout.map.lastEepromBlock && static_cast<int>(n.imageByte / 2) < layout.map.FirstFileWord())
+        continue;
+      const int shown = static_cast<int>(block <= layout.map.lastEepromBlock ? n.imageByte ^ 1U : n.imageByte) % 128;
       for (const bool high : {true, false}) {
         for (int v = 0; v < 16; ++v) {
           SCOPED_TRACE(std::to_string(n.imageByte) + (high ? " high " : " low ") + std::to_string(v));
@@ -309,11 +318,79 @@ TEST(RomDump, TheRadiosOwnWordsTakeNoKeyOnAnyLayout) {
     for (int i = 0; i < 4; ++i) factory.push_back(static_cast<unsigned char>(flash >> (8 * i)));
     WriteWholeFile("MB925.CFG", factory);
     g_config.ReadConfig();
-    const DumpLayout layout = DumpLayoutOf(g_config, true);
+    const DumpLayout layout = DumpLayoutOf(g_config);
     Buffers b;
     for (const int word : {3, 8, 15, 16})
       EXPECT_FALSE(HexKey(layout, 0, Caret(word / 8, kDumpFirstDigitColumn + 6 * (word % 8)), '5', b.image.data(),
                           b.adjust.data()).applied) << "word " << word;
     EXPECT_TRUE(HexKey(layout, 0, Caret(2, kDumpFirstDigitColumn + 6), '5', b.image.data(), b.adjust.data()).applied);
+  }
+}
+
+// A key goes only into a word a send of the open family writes from the
+// data: word 118 never, the portable's word 111 never, nothing past the last
+// user word of the family's own layout, nothing at or past a 64-word
+// radio's validity marker.
+TEST(RomDump, KeysOnlyWhereASendOfTheOpenFamilyWrites) {
+  const struct {
+    const char* name;
+    Family family;
+    std::uint32_t flash;
+    int lastEepromBlock;
+    int word;
+    bool applied;
+  } rows[] = {
+      {"mobile word 117", kMobile, 0x38000, 1, 117, true},
+      {"mobile word 118", kMobile, 0x38000, 1, 118, false},
+      {"portable word 118", kPortable, 0x1A500, 1, 118, false},
+      {"portable word 110", kPortable, 0x1A500, 1, 110, true},
+      {"portable word 111", kPortable, 0x1A500, 1, 111, false},
+      {"portable 0x1B400: word 97 is its last user word", kPortable, 0x1B400, 1, 97, true},
+      {"portable 0x1B400: word 98", kPortable, 0x1B400, 1, 98, false},
+      {"portable 0x1B400: word 119", kPortable, 0x1B400, 1, 119, false},
+      {"64 words: word 62", kMobile, 0x1A500, 0, 62, true},
+      {"64 words: word 63, the validity marker", kMobile, 0x1A500, 0, 63, false},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    const DumpLayout layout{OwnPlacesOf(r.family, r.flash, r.lastEepromBlock), r.family == kMobile};
+    Buffers b;
+    b.image[area::kProductCode] = r.family == kMobile ? 39 : 0xFF;
+    const int block = r.word / 64;
+    const int caret = Caret(r.word % 64 / 8, kDumpFirstDigitColumn + 6 * (r.word % 8) + 1);
+    const HexKeyResult k = HexKey(layout, block, caret, '5', b.image.data(), b.adjust.data());
+    EXPECT_EQ(k.applied, r.applied);
+  }
+}
+
+// The editor's blocks are the radio's: a copy or tune block shows the data
+// file's block that holds it, the mobile one from the adjustment copy, and a
+// key there reaches the copy and the file's block alike.
+TEST(RomDump, ARadiosCopyBlockShowsWhereTheDataFileKeepsIt) {
+  const struct {
+    const char* name;
+    DumpLayout layout;
+    int block;
+    std::size_t copyAt;  // where the block's bytes are in the adjustment copy
+    std::size_t fileAt;  // and in the image
+  } rows[] = {
+      {"mobile 0x1A500 tune block", {OwnPlacesOf(kMobile, 0x1A500, 1), true}, 167, 0, area::kMobileAdjust},
+      {"mobile 0x1B400 serial block", {OwnPlacesOf(kMobile, 0x1B400, 1), true}, 256, 256, area::kMobileAdjust + 256},
+      {"portable 0x1B400 tune block", {OwnPlacesOf(kPortable, 0x1B400, 1), false}, 137, 0, area::kPortableAdjust},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    Buffers b;
+    for (std::size_t i = 0; i < kBlockSize; ++i) b.image[r.fileAt + i] = b.adjust[r.copyAt + i];
+    std::string text = DumpText(r.layout, r.block, b.image.data(), b.adjust.data());
+    char first[4];
+    std::snprintf(first, sizeof first, "%2.2X", b.adjust[r.copyAt]);
+    EXPECT_EQ(text.substr(kDumpFirstDigitColumn, 2), first);
+    const HexKeyResult k = HexKey(r.layout, r.block, Caret(0, kDumpFirstDigitColumn), '7', b.image.data(),
+                                  b.adjust.data());
+    ASSERT_TRUE(k.applied);
+    ApplyHexKey(k, Caret(0, kDumpFirstDigitColumn), text, b.image.data(), b.adjust.data());
+    EXPECT_EQ(b.adjust[r.copyAt] >> 4, 7);
+    EXPECT_EQ(b.image[r.fileAt] >> 4, 7);
   }
 }

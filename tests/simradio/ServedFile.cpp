@@ -50,19 +50,24 @@ std::unique_ptr<CSimRadio> RadioServingFile(const std::string& path, SimProtocol
   return radio;
 }
 
-std::unique_ptr<CSimRadio> AlignedRadioOfLayout(const std::string& path, std::uint32_t flashStart) {
-  if (flashStart != 0x1A500 && flashStart != 0x1B400) return nullptr;
+std::unique_ptr<CSimRadio> AlignedRadioOfLayout(const std::string& path, std::uint32_t flashStart, int eepromEnd) {
+  if (flashStart != 0x38000 && flashStart != 0x1A500 && flashStart != 0x1B400) return nullptr;
+  if (eepromEnd != 63 && eepromEnd != 127) return nullptr;
   if (!AllocateRadioImage() || g_dataFile.LoadDataFile(path, ".") != 1) return nullptr;
   std::vector<std::uint8_t> memory(g_pRadioImage, g_pRadioImage + kImageBufferSize);
   const bool portable = FamilyOfCode(memory[area::kFamilyCode]) == kPortable;
-  const int lastBlock = flashStart == 0x1A500 ? 167 : 137;
+  if (portable && flashStart == 0x38000) return nullptr;
+  // Its flash blocks end here; its tune points are in the last of them, or
+  // on the big flash in block 254.
+  const int lastFlash = flashStart == 0x38000 ? 255 : flashStart == 0x1A500 ? 167 : 137;
+  const int tuneBlock = flashStart == 0x38000 ? 254 : lastFlash;
 
   // Its own words: version, alignment values, hardware byte, validity.
   PutWord(memory, 0, 0x0312);
   for (int w = 3; w <= 15; ++w) PutWord(memory, w, kAligned[w - 2]);
   if (portable) PutWord(memory, 111, 0x5A66);  // STD deviation
   memory[area::kHardwareByte] = 0xBB;
-  PutWord(memory, 127, 0xA55A);
+  PutWord(memory, eepromEnd, 0xA55A);
   if (portable) {
     const int high = flashStart == 0x1A500 ? 14 : 12;
     PutWord(memory, 2, kAligned[0]);
@@ -75,9 +80,9 @@ std::unique_ptr<CSimRadio> AlignedRadioOfLayout(const std::string& path, std::ui
     PutWord(memory, 2, sum);
   }
 
-  // Its tune points (reference in 0.1 MHz, base, slopes) in its last block,
-  // and its serial number "1D345678": a portable radio keeps it in that block
-  // too, a mobile one in the last block of its alignment copy.
+  // Its tune points (reference in 0.1 MHz, base, slopes) and its serial
+  // number "1D345678": a portable radio keeps it in that block too, a mobile
+  // one in the last block of its alignment copy.
   const bool uhf = IsUhfFamilyCode(memory[area::kFamilyCode]);
   const std::uint16_t reference = portable ? (uhf ? 4600 : 1550) : (uhf ? 4800 : 1550);
   std::uint8_t tune[kBlockSize];
@@ -90,19 +95,19 @@ std::unique_ptr<CSimRadio> AlignedRadioOfLayout(const std::string& path, std::ui
     tune[121] = serial[0];
     std::copy(serial + 1, serial + 4, tune + 124);
   }
-  std::copy(std::begin(tune), std::end(tune), memory.begin() + kBlockSize * static_cast<std::size_t>(lastBlock));
+  std::copy(std::begin(tune), std::end(tune), memory.begin() + kBlockSize * static_cast<std::size_t>(tuneBlock));
   if (!portable) {
-    std::uint8_t* copy = memory.data() + area::kMobileAdjust;
-    std::copy(std::begin(tune), std::end(tune), copy);
-    for (std::size_t i = kBlockSize; i < 3 * kBlockSize; ++i) copy[i] = static_cast<std::uint8_t>(0x3A + i);
-    std::copy(std::begin(serial), std::end(serial), copy + 380);
+    // Blocks 255 and 256 follow, the serial number at the end.
+    std::uint8_t* copy = memory.data() + kBlockSize * 255;
+    for (std::size_t i = 0; i < 2 * kBlockSize; ++i) copy[i] = static_cast<std::uint8_t>(0xBA + i);
+    std::copy(std::begin(serial), std::end(serial), copy + 252);
   }
 
-  std::vector<std::pair<int, int>> runs{{0, lastBlock}};
-  if (!portable) runs.push_back({254, 256});
+  std::vector<std::pair<int, int>> runs{{0, eepromEnd == 63 ? 0 : 1}, {2, lastFlash}};
+  if (!portable) runs.push_back({flashStart == 0x38000 ? 254 : 255, 256});
   if (portable && flashStart == 0x1A500) runs.push_back({168, 176});  // its 5-Tone area
   for (std::size_t b = 0; b < memory.size() / kBlockSize; ++b) {
-    const bool has = std::any_of(runs.begin(), runs.end(), [b](const auto& r) {
+    const bool has = b == 1 || std::any_of(runs.begin(), runs.end(), [b](const auto& r) {
       return static_cast<int>(b) >= r.first && static_cast<int>(b) <= r.second;
     });
     // What the radio does not have reads as nothing written.
@@ -110,6 +115,7 @@ std::unique_ptr<CSimRadio> AlignedRadioOfLayout(const std::string& path, std::ui
   }
   auto radio = std::make_unique<CSimRadio>(SimProtocol::kPolled, memory);
   radio->HasOnlyBlocks(runs);
+  radio->EepromEndsAt(eepromEnd);
   radio->SetFamily(portable);
   return radio;
 }
@@ -141,4 +147,11 @@ std::optional<std::string> PlanFaultOfTerminalLine(CSimRadio& radio, const std::
     return "its next " + std::to_string(count) + " answer(s) will be " + kind.told;
   }
   return std::nullopt;
+}
+
+int EepromEndOfFactoryFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (bytes.size() < 6) return 127;
+  return bytes[4] | bytes[5] << 8;
 }

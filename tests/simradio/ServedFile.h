@@ -19,16 +19,23 @@ std::unique_ptr<CSimRadio> RadioServingFile(const std::string& path, SimProtocol
 // program shows it.
 inline constexpr const char* kServedSerialNumber = "1D345678";
 
-// A polled radio of the memory layout a factory file's flash start gives
-// (0x1A500 or 0x1B400, EEPROM to word 127), served from a data file and
-// aligned: its version, alignment words, check word, hardware byte, tune
-// points and serial number are its own, not the file's, and it has only the
-// blocks of its layout: 0..167 (0x1A500) or 0..137 (0x1B400), its last
-// block holding its tune points, on a mobile radio its alignment copy in
-// blocks 254..256, on a portable 0x1A500 radio its 5-Tone area in 168..176. A mobile radio's check word is word 2, the 16-bit sum of
-// words 3..16; a portable one's is word 1, the sum of words 2..14 (0x1A500)
-// or 2..12 (0x1B400). nullptr when the file does not load.
-std::unique_ptr<CSimRadio> AlignedRadioOfLayout(const std::string& path, std::uint32_t flashStart);
+// A polled radio of the memory layout a factory file gives (flash start
+// 0x38000 (mobile), 0x1A500 or 0x1B400, EEPROM to word 127 or 63), served
+// from a data file and aligned: its version, alignment words, check word,
+// hardware byte, validity marker (its last EEPROM word), tune points and
+// serial number are its own, not the file's, and it has only the blocks of
+// its layout: EEPROM block 0 and, with 128 words, block 1; flash blocks
+// 2..255 (0x38000), 2..167 (0x1A500) or 2..137 (0x1B400), its tune points in
+// block 254 (0x38000) or its last flash block; on a mobile radio its
+// alignment copy goes on in blocks 255 and 256, on a portable 0x1A500 radio
+// its 5-Tone area follows in 168..176. A 64-word radio answers a read of
+// every word (its model and radio-wide words past word 63 as the file has
+// them) but takes no write past word 63. A mobile radio's check
+// word is word 2, the 16-bit sum of words 3..16; a portable one's is word 1,
+// the sum of words 2..14 (0x1A500) or 2..12 (0x1B400). nullptr when the file
+// does not load or the layout is none of these.
+std::unique_ptr<CSimRadio> AlignedRadioOfLayout(const std::string& path, std::uint32_t flashStart,
+                                                int eepromEnd = 127);
 
 // The flash start a factory file (MB925.CFG, MB407.CFG) names, or 0 when it
 // is too short to name one.
@@ -39,3 +46,6 @@ std::uint32_t FlashStartOfFactoryFile(const std::string& path);
 // bytes after them; N replaces what the last such line asked (0 cancels it).
 // Gives what the terminal prints, or nothing when the line asks no fault.
 std::optional<std::string> PlanFaultOfTerminalLine(CSimRadio& radio, const std::string& line);
+
+// The EEPROM end word a factory file names (127 when it is too short to name one).
+int EepromEndOfFactoryFile(const std::string& path);

@@ -319,6 +319,11 @@ void CSimRadio::AnswerFrame() {
     case 0xF1: {
       if (len != 4) return;
       const std::size_t a = frame_[2];
+      if (static_cast<int>(a) > lastEepromWord_) {
+        lackedWords_.push_back(static_cast<int>(a));
+        output_.push_back(kNakByte);
+        return;
+      }
       memory_[2 * a + 1] = frame_[3];
       memory_[2 * a] = frame_[4];
       writes_.push_back({SimWrite::kWord, static_cast<int>(a), static_cast<std::uint16_t>(frame_[3] << 8 | frame_[4])});

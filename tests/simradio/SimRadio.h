@@ -119,6 +119,12 @@ public:
   // Every write of this word is answered with another value than written,
   // as for a word the radio changes by itself.
   void MisreportWord(int address) { misreported_.push_back(address); }
+  // Its EEPROM ends at this word (63 for a 64-word part): a write past it is
+  // refused with 0x15 and noted; a read past it is answered from its memory,
+  // as the radio answers its model and radio-wide words.
+  void EepromEndsAt(int lastWord) { lastEepromWord_ = lastWord; }
+  // The words written past its EEPROM, in order.
+  const std::vector<int>& LackedWordsWritten() const { return lackedWords_; }
 
   // A byte from the PC.
   void Receive(std::uint8_t byte, Micros now);
@@ -225,6 +231,8 @@ private:
   std::vector<int> misreported_;
   std::vector<std::pair<int, int>> blockRuns_;
   std::vector<int> lackedAsked_;
+  int lastEepromWord_ = 127;
+  std::vector<int> lackedWords_;
   // A block frame for a block it lacks: refused and noted.
   bool RefusesBlock(int imageBlock);
   std::atomic<bool> powerCycle_{false};

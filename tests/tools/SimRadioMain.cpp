@@ -64,8 +64,9 @@ int Usage() {
                "                     <file.K58|file.P58>\n"
                "       rp58-simradio --talk\n"
                "  --stream      speak the streamed block protocol (flash start 0x1DC00)\n"
-               "  --factory     an aligned radio of the layout a factory file names: flash start\n"
-               "                0x1A500 or 0x1B400 (e.g. bytes 00 00 00 00 7f 00 00 b4 01 00);\n"
+               "  --factory     an aligned radio of the layout a factory file names: EEPROM end 63\n"
+               "                or 127, flash start 0x38000 (mobile), 0x1A500 or 0x1B400\n"
+               "                (e.g. bytes 00 00 00 00 7f 00 00 b4 01 00);\n"
                "                give the program the same file as MB925.CFG or MB407.CFG\n"
                "  --eeprom-end  the radio's EEPROM end word for the streamed layout (default 127)\n"
                "  --off         start switched off; it comes on when you press Enter, as the program asks\n"
@@ -114,11 +115,11 @@ int main(int argc, char** argv) {
   std::unique_ptr<CSimRadio> served;
   if (!factory.empty()) {
     const std::uint32_t flash = FlashStartOfFactoryFile(factory);
-    if (flash != 0x1A500 && flash != 0x1B400) {
-      std::fprintf(stderr, "rp58-simradio: %s names no flash start 0x1A500 or 0x1B400\n", factory.c_str());
+    if (flash != 0x38000 && flash != 0x1A500 && flash != 0x1B400) {
+      std::fprintf(stderr, "rp58-simradio: %s names no flash start 0x38000, 0x1A500 or 0x1B400\n", factory.c_str());
       return 1;
     }
-    served = AlignedRadioOfLayout(file, flash);
+    served = AlignedRadioOfLayout(file, flash, EepromEndOfFactoryFile(factory));
   } else if (file.empty()) {
     // Only talk: the memory behind it is never read.
     served = std::make_unique<CSimRadio>(SimProtocol::kPolled, std::vector<std::uint8_t>(kImageBufferSize, 0xFF));
