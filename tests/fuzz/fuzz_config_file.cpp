@@ -12,17 +12,17 @@
 
 namespace {
 
-// Where StateOf puts the last alignment word.
-constexpr std::size_t kAdjustWordHighAt = 10;
-
 // Everything a configuration object tells, and the two range tables.
 std::vector<std::int64_t> StateOf(const CConfigFileBase& c) {
   std::vector<std::int64_t> s = {c.GetComPortIndex(),    c.GetLptPortIndex(),      c.GetFlashRomStart(),
                                  c.GetEepromEndWord(),   c.GetBlockCount(),        c.GetLastEepromBlock(),
                                  c.GetLastSettingsBlock(), c.GetDataStartBlock(),  c.GetLastChannelBlock(),
-                                 c.GetAdjustWordLow(),   c.GetAdjustWordHigh(),    c.GetFirstAdjustBlock(),
-                                 c.GetValidMarkerWord(), c.GetLastUserWord(),      c.UsesStreamProtocol(),
-                                 c.HasFactoryFile()};
+                                 c.UsesStreamProtocol(), c.HasFactoryFile()};
+  // The radio's memory map on the layout.
+  const RadioOwnPlaces map = c.OwnPlaces();
+  for (const int v : {map.checkLow, map.checkHigh, map.copyBlocks[0], map.validMarkerWord, map.lastUserWord,
+                      map.lastFlashBlock})
+    s.push_back(v);
   s.insert(s.end(), c.Ranges().begin(), c.Ranges().end());
   s.insert(s.end(), c.Ranges2().begin(), c.Ranges2().end());
   return s;
@@ -104,17 +104,12 @@ void LoadAndSave(const std::uint8_t* data, std::size_t size) {
   CConfigFile config;
   messages.last.clear();
   config.ReadConfig();
-  auto loaded = StateOf(config);
-  // As designed: a refused flash ROM start takes the fallback row (adjustment
-  // words 2 to 14) but is saved as 0x1A500, whose own mobile row ends the
-  // adjustment words at 3. Only that word may differ after the reload.
-  const bool flashRefused = messages.last.rfind("Bad flash ROM start address", 0) == 0;
+  const auto loaded = StateOf(config);
   FUZZ_CHECK(config.WriteConfig(), "the mobile configuration could not be written");
   const Bytes userOnce = ReadWholeFile("RP58.CFG"), factoryOnce = ReadWholeFile("MB925.CFG");
 
   CConfigFile reread;
   reread.ReadConfig();
-  if (flashRefused) loaded[kAdjustWordHighAt] = reread.GetAdjustWordHigh();
   FUZZ_CHECK(StateOf(reread) == loaded, "the mobile configuration reads back differently from what was saved: " +
                                             Text(loaded) + "/ " + Text(StateOf(reread)));
   FUZZ_CHECK(reread.WriteConfig(), "the mobile configuration could not be written again");
