@@ -534,7 +534,9 @@ bool CAlignDlg::PreviewKey(QKeyEvent* event) {
     }
   }
   if (key == Qt::Key_Escape) {
-    // Esc ends the measurement and keeps the window.
+    // Esc ends the measurement and keeps the window; steps typed ahead of
+    // the radio are dropped, so the unkey goes out next.
+    m_pendingValue.reset();
     OnCancel();
     return true;
   }

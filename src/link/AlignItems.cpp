@@ -580,6 +580,11 @@ int CAlignSession::Cancel() {
   if (!Measuring()) return kAlignOk;
   polling_ = false;
   cancelResult_ = kAlignOk;
+  // On a line that is not answering in step the item's own steps may each
+  // take their retries: the transmitter comes off first. Its failure is told
+  // by the unkey sent again below.
+  unkeyedFirst_ = keyed_ && !link_.LastExchangeClean() && link_.Command(kAlignEndItem) == kAlignOk;
+  if (unkeyedFirst_) keyed_ = false;
   if (data_.family == kPortable)
     CancelPortable();
   else
@@ -638,7 +643,7 @@ void CAlignSession::CancelMobile() {
       break;
     case Kind::kVcv:
       if (item_ == kItemTxVcv) {
-        Step(Cmd(kAlignEndItem));
+        if (!unkeyedFirst_) Step(Cmd(kAlignEndItem));
         Step(Cmd(kAlignLoadWork, {0, 0, B(26), B(28)}));
       } else {
         Step(Cmd(kAlignLoadWork, {0, B(27), 0, B(28)}));

@@ -171,4 +171,6 @@ private:
   CAlignChannelValues values_;
   bool keyed_ = false;
   int cancelResult_ = kAlignOk;
+  // Cancel unkeyed the radio before the item's own steps.
+  bool unkeyedFirst_ = false;
 };

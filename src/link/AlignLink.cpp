@@ -15,6 +15,11 @@ constexpr std::uint32_t kAlignModeSettleMs = 1500;
 constexpr int kMemoryResends = 5;
 constexpr int kConfirmSends = 5;
 constexpr std::uint8_t kRawZero = '0';
+// About the time one frame byte takes: written, echoed and paused after.
+constexpr std::uint64_t kFrameByteMicros = 4'000;
+
+// About a frame's time: how long a drain before it reads a line that keeps talking.
+std::uint64_t FrameMicros(const std::uint8_t* frame) { return (frame[1] + 2u) * kFrameByteMicros; }
 
 enum class Reply { kNone, kAck, kMeter };
 // Which failures send the frame again.
@@ -115,15 +120,19 @@ int CAlignLink::WriteCommByte(std::uint8_t byte, std::uint32_t millis) {
   return put == 0 ? kAlignTimeout : kAlignOk;
 }
 
-void CAlignLink::Drain(std::uint32_t millis) { link_.DrainInput(millis); }
+void CAlignLink::Drain(std::uint32_t millis, const std::uint8_t* frame, int replyBytes) {
+  link_.DrainInput(millis, FrameMicros(frame) + static_cast<std::uint64_t>(replyBytes) * kFrameByteMicros);
+}
 
-void CAlignLink::Resend(int result, std::uint32_t drainMillis) {
-  if (result == kAlignTimeout) link_.NoteLateAnswer();
-  Drain(drainMillis);
+int CAlignLink::Trusted(int result) {
+  lastClean_ = result == kAlignOk;
+  if (link_.TrustAnswer(result == kAlignOk)) return kAlignOk;
+  lastClean_ = false;
+  return result == kAlignOk ? kAlignWrongReply : result;
 }
 
 int CAlignLink::SendAlignFrame(const std::uint8_t* frame) {
-  Drain(kFrameDrainMs);
+  Drain(kFrameDrainMs, frame);
   const int count = frame[1] + 1;  // command, length and the data bytes
   std::uint8_t echo = 0;
   for (int i = 0; i < count; ++i) {
@@ -151,13 +160,14 @@ int CAlignLink::ReadAlignWords(int first, int last, std::uint8_t* buffer) {
         const std::uint8_t sum = static_cast<std::uint8_t>(reply[0] + reply[1] + reply[2] + reply[3]);
         if (reply[0] != kCmdReadWord || reply[1] != 3 || reply[4] != sum) r = kAlignWrongReply;
       }
+      r = Trusted(r);
       if (r == kAlignOk) {
         buffer[2 * a] = reply[3];
         buffer[2 * a + 1] = reply[2];
         break;
       }
       if (resend == kMemoryResends) return r;
-      Resend(r, 100);
+      Drain(100, frame, 5);
     }
   }
   return kAlignOk;
@@ -175,12 +185,13 @@ int CAlignLink::ReadRadioBlock(std::uint8_t wireBlock, std::uint8_t* destination
       if (i + 1 < reply.size()) sum = static_cast<std::uint8_t>(sum + reply[i]);
     }
     if (r == kAlignOk && (reply[0] != kCmdReadBlock || reply[1] != 0x81 || reply.back() != sum)) r = kAlignWrongReply;
+    r = Trusted(r);
     if (r == kAlignOk) {
       for (std::size_t i = 0; i < kBlockSize; ++i) destination[i] = reply[2 + i];
       return kAlignOk;
     }
     if (resend == kMemoryResends) return r;
-    Resend(r, 100);
+    Drain(100, frame, static_cast<int>(reply.size()));
   }
 }
 
@@ -200,12 +211,13 @@ int CAlignLink::WriteAlignWord(std::uint8_t address, std::uint16_t value) {
       else if (reply[4] != sum)
         r = kAlignWrongReply;
     }
+    r = Trusted(r);
     if (r == kAlignOk) {
       Sleep(2);
       return kAlignOk;
     }
     if (resend == kMemoryResends) return r;
-    Resend(r, 200);
+    Drain(200, frame, 5);
   }
 }
 
@@ -220,13 +232,21 @@ int CAlignLink::WriteAlignBlock(std::uint8_t wireBlock, const std::uint8_t* data
     int r = SendAlignFrame(frame.data());
     std::uint8_t answer = 0;
     if (r == kAlignOk) r = ReadCommByte(answer, 200);
-    if (r == kAlignOk && answer != kAck) r = kAlignWrongReply;
+    // A refusal is an answer in step; any other byte is not the radio's.
+    if (r == kAlignOk && answer == kNak) {
+      link_.TrustAnswer(true);
+      lastClean_ = true;
+      r = kAlignWrongReply;
+    } else {
+      if (r == kAlignOk && answer != kAck) r = kAlignWrongReply;
+      r = Trusted(r);
+    }
     if (r == kAlignOk) {
       Sleep(10);
       return kAlignOk;
     }
     if (resend == kMemoryResends) return r;
-    Resend(r, 200);
+    Drain(200, frame.data(), 1);
   }
 }
 
@@ -297,6 +317,10 @@ int CAlignLink::Command(std::uint8_t command, std::initializer_list<std::uint8_t
 
 int CAlignLink::Exchange(std::uint8_t command, const std::uint8_t* frame, std::uint8_t* reply) {
   const CommandRule& rule = *RuleOf(command, family_);
+  // The unkey's answer must be its own: an earlier command's late ACK would
+  // say the transmitter is off while it is not.
+  if (command == kAlignEndItem && !lastClean_) link_.DrainInput(kLateAnswerMillis, FrameMicros(frame));
+  bool clean = true;
   for (int send = 1;; ++send) {
     int r = SendAlignFrame(frame);
     const bool sendFailed = r != kAlignOk;
@@ -305,19 +329,25 @@ int CAlignLink::Exchange(std::uint8_t command, const std::uint8_t* frame, std::u
       std::uint8_t answer = 0;
       r = ReadCommByte(answer, kAckReadMs);
       replied = r == kAlignOk;
+      // A refusal is an answer in step; a missing or other byte leaves the
+      // radio's own answer possibly still to come.
+      if (!replied || (answer != kAck && answer != kNak)) clean = false;
       if (replied && answer != kAck) r = kAlignWrongReply;
     } else if (!sendFailed && rule.reply == Reply::kMeter) {
       r = ReadMeterReply(command, reply);
       replied = r != kAlignTimeout && r != kAlignIoError;
+      if (r != kAlignOk) clean = false;
     }
+    if (sendFailed) clean = false;
     if (rule.alwaysOk) r = kAlignOk;
     const bool pause = rule.pause == Pause::kAlways || (rule.pause == Pause::kAfterReply && replied) ||
                        r == kAlignOk;
     if (r == kAlignOk || send >= rule.sends || !ShouldResend(rule.resend, sendFailed, r)) {
+      lastClean_ = clean;
       if (pause) Sleep(rule.pauseMs);
       return r;
     }
-    Drain(rule.drainMs);
+    Drain(rule.drainMs, frame, rule.reply == Reply::kMeter ? AlignMeterBytes(family_) + 3 : 1);
   }
 }
 

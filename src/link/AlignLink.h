@@ -64,9 +64,10 @@ public:
   int WriteCommByte(std::uint8_t byte, std::uint32_t millis);
   // Waits as long as it takes for one byte; kAlignTimeout means Esc.
   int ReadAlignByte(std::uint8_t& byte) { return link_.RecoverReadByte(byte); }
-  // Drops what is waiting until one read of `millis` finds nothing, or the
-  // clone link's bound on a line that never goes quiet.
-  void Drain(std::uint32_t millis);
+  // Drops what is waiting before a frame until one read of `millis` finds
+  // nothing; a line that never goes quiet is given up after about the time
+  // of the frame and of a reply of replyBytes.
+  void Drain(std::uint32_t millis, const std::uint8_t* frame, int replyBytes = 0);
   void Sleep(std::uint32_t millis) { link_.Sleep(millis); }
 
   // Sends a frame byte by byte with the echo of each; reads no reply.
@@ -97,14 +98,19 @@ public:
   int SendRawZero();
   // '8', and when asked the restart wait.
   int Restart(bool wait);
+  // Whether the last command's exchange had every answer whole and in step;
+  // otherwise an answer may still be on its way.
+  bool LastExchangeClean() const { return lastClean_; }
 
 private:
-  // A memory command's failed exchange before it is sent again: a time-out
-  // leaves a late answer possible (see CCloneLink::BeginRequest).
-  void Resend(int result, std::uint32_t drainMillis);
+  // A memory command's result as the clone link trusts its answer (see
+  // CCloneLink::TrustAnswer): an answer it does not trust is a wrong reply.
+  int Trusted(int result);
   int Exchange(std::uint8_t command, const std::uint8_t* frame, std::uint8_t* reply);
   int ReadMeterReply(std::uint8_t command, std::uint8_t* reply);
 
   CCloneLink& link_;
   Family family_;
+  // The last exchange had every answer whole and in step.
+  bool lastClean_ = true;
 };

@@ -19,6 +19,24 @@ int Fail(const char* format, int code) {
   return code;
 }
 
+// A failure after Esc is the user's stop, ended as quietly as Esc while
+// waiting for the radio: whatever the line brought meanwhile is not told.
+int StartFailed(CAlignLink& link, int code) {
+  if (link.Clone().PollEscape()) return kAlignIoError;
+  return Fail("special upload error %d\r\n", code);
+}
+
+int UploadCancelled(ICloneStatus& status) {
+  status.SetStatusLine1("\r\nUpload is aborted. Press any key");
+  return kAlignUploadCancelled;
+}
+
+// The same during the upload, which tells Esc on its status line.
+int UploadFailed(CAlignLink& link, const char* format, int code) {
+  if (link.Clone().PollEscape()) return UploadCancelled(link.Clone().Status());
+  return Fail(format, code);
+}
+
 bool PasswordAccepted(const AlignStartSettings& settings, const AlignStartHooks& hooks, const AlignData& data) {
   const std::uint8_t* radio = data.words.data() + alignbyte::kPassword;
   const char* known = reinterpret_cast<const char*>(settings.knownPassword.data());
@@ -31,15 +49,12 @@ bool PasswordAccepted(const AlignStartSettings& settings, const AlignStartHooks&
 // Reads one block into the image with the upload's counter and Esc check.
 int UploadBlock(CAlignLink& link, AlignData& data, int block, int divisor, const char* failFormat) {
   ICloneStatus& status = link.Clone().Status();
-  if (link.Clone().PollEscape()) {
-    status.SetStatusLine1("\r\nUpload is aborted. Press any key");
-    return kAlignUploadCancelled;
-  }
+  if (link.Clone().PollEscape()) return UploadCancelled(status);
   const int shown = (block + 1) * 100 / divisor;
   status.SetStatusLine2(Format("%d%% complete  ", shown));
   status.SetProgress(shown);
   const int r = link.ReadRadioBlock(WireBlockOf(block), data.Block(block));
-  if (r != kAlignOk) return Fail(failFormat, r);
+  if (r != kAlignOk) return UploadFailed(link, failFormat, r);
   data.loaded[static_cast<std::size_t>(block)] = true;
   data.changed[static_cast<std::size_t>(block)] = false;
   return kAlignOk;
@@ -102,7 +117,7 @@ int RunAlignStart(CAlignLink& link, const AlignStartSettings& settings, const Al
 
   r = link.ReadAlignWords(16, 16, data.words.data());
   if (r == kAlignOk) r = link.ReadAlignWords(1, 124, data.words.data());
-  if (r != kAlignOk) return Fail("special upload error %d\r\n", r);
+  if (r != kAlignOk) return StartFailed(link, r);
 
   const Family found = IdentifyRadioFamily(data.words.data());
   if (found != kUnknownFamily) {
@@ -117,7 +132,7 @@ int RunAlignStart(CAlignLink& link, const AlignStartSettings& settings, const Al
   // The password belongs to the mobile start, whatever radio it found.
   if (settings.currentFamily == kMobile) {
     r = link.ReadAlignWords(17, 20, data.words.data());
-    if (r != kAlignOk) return Fail("special upload error %d\r\n", r);
+    if (r != kAlignOk) return StartFailed(link, r);
     if (!PasswordAccepted(settings, hooks, data)) {
       status.Beep();
       ShowMessageBox("Password mismatched!");
@@ -141,7 +156,7 @@ int UploadAlignData(CAlignLink& link, const CloneFamilyLayout& layout, AlignData
 
   data.words.fill(0xFF);
   int r = link.ReadAlignWords(0, 127, data.words.data());
-  if (r != kAlignOk) return Fail("special upload error %d\r\n", r);
+  if (r != kAlignOk) return UploadFailed(link, "special upload error %d\r\n", r);
   for (int block = 2; block <= (portable ? 4 : 5); ++block) {
     r = UploadBlock(link, data, block, divisor, "special upload error %d\r\n");
     if (r != kAlignOk) return r;

@@ -26,6 +26,8 @@ constexpr std::size_t kFramePiece = 16;
 constexpr std::uint32_t kBytePauseMicros = 200;
 // What the PC answers a polled radio's 'P' with.
 constexpr std::uint8_t kPolledWakeUp = 0x40;
+// A pause between two bytes longer than this ends a run of talk on the line.
+constexpr std::uint64_t kTalkPauseMicros = 10'000;
 }  // namespace
 
 int StreamedSendBlocks(bool manufacturerMode) { return manufacturerMode ? 0x25 : 0x21; }
@@ -137,8 +139,8 @@ int CCloneLink::ReceiveFrame(std::uint8_t cmd, std::uint8_t len, std::uint8_t* d
 }
 
 int CCloneLink::Answered(int result) {
-  if (result == kLinkTimeout) NoteLateAnswer();
-  return result;
+  if (!TrustAnswer(result == kLinkOk)) return result == kLinkOk ? kLinkFailed : result;
+  return kLinkOk;
 }
 
 int CCloneLink::ReadWord(std::uint8_t address, std::uint16_t& word) {
@@ -172,17 +174,22 @@ int CCloneLink::WriteBlock(const std::uint8_t* frame) {
   BeginRequest(kCmdWriteBlock, frame[0]);
   if (SendFrame(kCmdWriteBlock, 0x82, frame) != kLinkOk) return kLinkFailed;
   std::uint8_t answer = 0;
-  const int r = Answered(ReadByte(answer));
+  int r = ReadByte(answer);
+  // A refusal is an answer in step; any other byte is not the radio's.
+  if (!TrustAnswer(r == kLinkOk && (answer == kAck || answer == kNak)) && r == kLinkOk) r = kLinkFailed;
   if (r != kLinkOk) return r;
   return answer == kAck ? kLinkOk : kLinkFailed;
 }
 
 void CCloneLink::DiscardReply() { DrainInput(kShortReadTimeouts.readTotalConstant); }
 
-bool CCloneLink::DrainInput(std::uint32_t quietMillis) {
+bool CCloneLink::DrainInput(std::uint32_t quietMillis, std::uint64_t talkMicros) {
+  drained_ = 0;
   const std::uint64_t start = clock_.NowMicros();
   const std::uint64_t quietMicros = 1000ull * quietMillis;
   std::uint64_t quietSince = start;
+  // Since when bytes have come with no pause between them.
+  std::uint64_t talkingSince = start;
   for (;;) {
     if (PollEscape()) return false;
     const std::uint64_t now = clock_.NowMicros();
@@ -194,22 +201,52 @@ bool CCloneLink::DrainInput(std::uint32_t quietMillis) {
     const int r = ReadOne({millis, 0, millis, 0, 0}, byte);
     if (r == kLinkFailed) return false;
     if (r == kLinkOk) {
-      quietSince = clock_.NowMicros();
+      ++drained_;
+      const std::uint64_t at = clock_.NowMicros();
+      if (at - quietSince > kTalkPauseMicros) talkingSince = at;
+      quietSince = at;
+      if (at - talkingSince >= talkMicros) return false;
       continue;
     }
     if (clock_.NowMicros() >= quietSince + quietMicros) return true;
   }
 }
 
+void CCloneLink::Spoiled() {
+  lateAnswerDue_ = true;
+  suspecting_ = true;
+  suspectUntil_ = clock_.NowMicros() + kLateAnswerHorizonMicros;
+}
+
+bool CCloneLink::TrustAnswer(bool clean) {
+  if (!clean) {
+    Spoiled();
+    return false;
+  }
+  if (suspecting_ && clock_.NowMicros() >= suspectUntil_) suspecting_ = false;
+  if (!suspecting_) return true;
+  // Had a late answer been taken for this one, the radio's own would follow.
+  DrainInput(kShortReadTimeouts.readTotalConstant);
+  if (drained_ == 0) return true;
+  Spoiled();
+  return false;
+}
+
+void CCloneLink::WaitOutLateAnswer(std::uint64_t talkMicros) {
+  if (!lateAnswerDue_) return;
+  DrainInput(kLateAnswerMillis, talkMicros);
+  lateAnswerDue_ = false;
+}
+
 void CCloneLink::BeginRequest(std::uint8_t command, std::uint8_t address) {
   const int request = command << 8 | address;
-  // The same request again may take the late answer: it is the same word.
-  if (lateAnswerDue_ && request != lastRequest_) {
-    DrainInput(kLateAnswerMillis);
-    lateAnswerDue_ = false;
-  } else {
-    DrainInput(0);
-  }
+  // Bytes nobody asked for: an earlier request's answer, or noise that may
+  // have hidden one.
+  DrainInput(0);
+  if (drained_ > 0) Spoiled();
+  // The same request again may take the late answer: it is the same word,
+  // and an answer of its own following it is caught.
+  if (request != lastRequest_) WaitOutLateAnswer();
   lastRequest_ = request;
 }
 
@@ -228,6 +265,9 @@ int CCloneLink::AwaitPowerOn(const std::string& line2, int comPortIndex) {
 int CCloneLink::AwakePolledRadio(const std::string& line2, int comPortIndex) {
   const int awaited = AwaitPowerOn(line2, comPortIndex);
   if (awaited != kTransferDone) return awaited;
+  // A radio just switched on owes no answer to what was asked before.
+  lateAnswerDue_ = false;
+  suspecting_ = false;
   std::uint8_t echo = 0;
   if (!SendByte(kPolledWakeUp)) return ReportLeadFailure(comPortIndex);
   ReadByte(echo);

@@ -32,6 +32,10 @@ inline constexpr std::uint8_t kAck = 0x06;
 inline constexpr std::uint64_t kDrainLimitMicros = 2'000'000;
 // A radio that answers later than this after a request is taken as silent.
 inline constexpr std::uint32_t kLateAnswerMillis = 1000;
+// How long after a spoiled exchange an answer may still be on its way: until
+// then every answer is taken only when nothing follows it (a late answer
+// taken for it would be followed by its own).
+inline constexpr std::uint64_t kLateAnswerHorizonMicros = 5'000'000;
 inline constexpr std::uint8_t kNak = 0x15;
 
 enum CloneCommand : std::uint8_t {
@@ -103,20 +107,35 @@ public:
   void DiscardReply();
   // Reads and drops what arrives until the line has been quiet for
   // quietMillis (0: only what has come already). A line that never goes
-  // quiet (another device talking on the port) is given up after
-  // kDrainLimitMicros, and Esc ends the wait at once: no drain holds a
-  // transfer. True when the line went quiet.
-  bool DrainInput(std::uint32_t quietMillis);
+  // quiet (another device talking on the port) is given up once bytes have
+  // kept coming without a pause for talkMicros, and after kDrainLimitMicros
+  // in any case; Esc ends the wait at once: no drain holds a transfer. True
+  // when the line went quiet; Drained() tells how many bytes it dropped.
+  bool DrainInput(std::uint32_t quietMillis, std::uint64_t talkMicros = kDrainLimitMicros);
+  std::size_t Drained() const { return drained_; }
 
   // Answers to the memory commands carry no word or block number, so a late
-  // one would be taken for the answer to the next request. A request names
-  // its command and address here before it goes out: after a time-out, one
-  // for another word or block first waits until the line has been quiet for
-  // longer than a slow radio takes to answer; otherwise what is left of
-  // earlier exchanges is dropped.
+  // one would be taken for the answer to the next request. This link alone
+  // keeps each exchange to its own answer. A request names its command and
+  // address here before it goes out: what is left of earlier exchanges is
+  // dropped (bytes found there spoil the line as a late answer does), and
+  // after a spoiled exchange one for another word or block first waits until
+  // the line has been quiet for longer than a slow radio takes to answer.
   void BeginRequest(std::uint8_t command, std::uint8_t address);
-  // A request's answer did not come in time: it may still come.
-  void NoteLateAnswer() { lateAnswerDue_ = true; }
+  // Ends a request's exchange: clean when its answer came whole and as
+  // expected. An unclean exchange leaves its answer possibly on its way. For
+  // kLateAnswerHorizonMicros after that, a clean answer is trusted only when
+  // nothing follows it within a read time-out: had a late answer been taken
+  // for it, its own would follow. False when the answer must not be taken
+  // (the request is to be asked again).
+  bool TrustAnswer(bool clean);
+  // Whether an exchange was spoiled since the line was last waited out, so
+  // an answer to an earlier request may still come.
+  bool LateAnswerDue() const { return lateAnswerDue_; }
+  // Waits until the line has been quiet for longer than a slow radio takes
+  // to answer, when an answer may still be due (a line that keeps talking
+  // is given up after talkMicros).
+  void WaitOutLateAnswer(std::uint64_t talkMicros = kDrainLimitMicros);
 
   // Steps shared by the read and the send.
   // Asks the user to switch the radio off and on and waits for its 'P'.
@@ -140,8 +159,10 @@ public:
   void ShowBlockCounter(const char* format, int block, int total);
 
 private:
-  // Passes a memory command's answer result on, noting a time-out.
+  // A memory command's answer result as TrustAnswer takes it.
   int Answered(int result);
+  // The exchange just ended was spoiled: an answer may still be on its way.
+  void Spoiled();
   int ReadOne(const CommTimeouts& timeouts, std::uint8_t& byte);
   // Reads and drops up to count echo bytes.
   void DropEcho(std::size_t count);
@@ -151,5 +172,9 @@ private:
   const std::atomic<bool>& cancel_;
   ICloneStatus& status_;
   bool lateAnswerDue_ = false;
+  // Until then answers are checked for one following them.
+  std::uint64_t suspectUntil_ = 0;
+  bool suspecting_ = false;
+  std::size_t drained_ = 0;
   int lastRequest_ = -1;
 };

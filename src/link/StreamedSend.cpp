@@ -180,9 +180,7 @@ int CRadioSender::PatchConfigBlock() {
       if (!link_.SendByte(request[i])) return link_.ReportFailure(kCommunicationError);
       link_.ReadByteLong(echo);
     }
-    const int r = link_.ReceiveFrame(kCmdReadBlock, 0x81, block);
-    if (r == kLinkTimeout) link_.NoteLateAnswer();
-    if (r == kLinkOk) {
+    if (link_.TrustAnswer(link_.ReceiveFrame(kCmdReadBlock, 0x81, block) == kLinkOk)) {
       link_.Sleep(55);
       break;
     }
@@ -218,10 +216,11 @@ int CRadioSender::PatchConfigBlock() {
         std::uint8_t answer = 0;
         const int r = link_.ReadByte(answer);
         lastTimedOut = r == kLinkTimeout;
-        if (lastTimedOut) link_.NoteLateAnswer();
+        const bool inStep = r == kLinkOk && (answer == kAck || answer == kNak);
+        const bool trusted = link_.TrustAnswer(inStep);
         if (r != kLinkOk) break;
-        if (answer == kAck) written = true;
-        if (answer == kAck || answer == kNak) break;
+        if (answer == kAck) written = trusted;
+        if (inStep) break;
       }
     }
     if (!written) return link_.ReportFailure(lastTimedOut ? kNoResponse : kCommunicationError);
@@ -272,6 +271,7 @@ int CRadioSender::StreamBlock(std::uint8_t header, int block, int shownTotal) {
   std::uint8_t sum = 0;
   for (const std::uint8_t b : frame) sum = static_cast<std::uint8_t>(sum + b);
 
+  bool noiseResent = false;
   for (int refusals = 0;; ++refusals) {
     if (refusals > kStreamNakLimit) return ReportHalfWritten(kCommunicationError);
     status_.SetStatusLine1("");
@@ -307,13 +307,24 @@ int CRadioSender::StreamBlock(std::uint8_t header, int block, int shownTotal) {
         r = link_.ReadByteBefore(answer, std::min(deadline, now + kEscPollMicros));
       }
       if (r == kLinkFailed) return ReportHalfWritten(kNoResponse);
-      if (answer == kAck) return kTransferDone;
+      if (answer == kAck) {
+        streamAccepted_ = true;
+        return kTransferDone;
+      }
       if (answer == kNak) {
         again = true;
         break;
       }
     }
-    if (!again) return kTransferDone;
+    if (again) continue;
+    // Ten bytes that are no answer: the block goes once more. A send the
+    // radio itself has taken no block of is no send.
+    if (!noiseResent) {
+      noiseResent = true;
+      continue;
+    }
+    if (!streamAccepted_) return ReportHalfWritten(kCommunicationError);
+    return kTransferDone;
   }
 }
 

@@ -314,6 +314,61 @@ TEST_F(AlignDlgTest, CloseBoxDuringAKeyedItemUnkeysFirst) {
   EXPECT_EQ(sim->AlignFrames().back()[0], '5');
 }
 
+// Power High keyed with Space, then another device starts talking on the
+// line: Up, Up and Esc. The queued step is dropped and the unkey reaches the
+// radio within two seconds of Esc, and Exit closes the window within a few
+// seconds. Before, each step sent its value three times behind two-second
+// drains, and the unkey went out some 14 s after Esc.
+TEST_F(AlignDlgTest, EscOnAKeyedItemUnkeysAtOnceWhenTheLineStartsTalking) {
+  WriteDataFile(dir.File("a.K58"), kMobile);
+  ASSERT_FALSE(Start({"a.K58"}));
+  Serve(kMobile);
+  pty->Stop();
+  sim->TalkOnceKeyed("PING 192.168.1.20: OK\r\n", 1'042, 300'000);
+  pty->Start();
+  CSystemClock wall;
+  std::uint64_t keyedAt = 0, escAt = 0, exitAt = 0;
+  std::size_t framesAtEsc = 0;
+  ScriptedMessages messages;
+  Align({Click(3611), Do([](CAlignDlg& w) { QTest::keyClick(&w, Qt::Key_Space); }),
+         [&](CAlignDlg& w) {
+           if (!w.Session().Measuring()) return false;
+           keyedAt = wall.NowMicros();
+           return true;
+         },
+         // Once the line has talked for a while.
+         [&](CAlignDlg&) { return wall.NowMicros() > keyedAt + 700'000; }, Do([&](CAlignDlg& w) {
+           for (Qt::Key key : {Qt::Key_Up, Qt::Key_Up}) {
+             QWidget* focus = QApplication::focusWidget();
+             QTest::keyClick(focus != nullptr ? focus : &w, key);
+           }
+           pty->Stop();
+           framesAtEsc = sim->AlignFrames().size();
+           pty->Start();
+           escAt = wall.NowMicros();
+           QWidget* focus = QApplication::focusWidget();
+           QTest::keyClick(focus != nullptr ? focus : &w, Qt::Key_Escape);
+         }),
+         [](CAlignDlg& w) { return !w.Session().Measuring(); }, Do([&](CAlignDlg& w) {
+           exitAt = wall.NowMicros();
+           QTest::mouseClick(FindControl<QPushButton>(&w, kAlignExitId), Qt::LeftButton);
+         })});
+  const std::uint64_t closedAt = wall.NowMicros();
+  pty->Stop();
+  std::optional<std::uint64_t> unkeyAt;
+  const auto& frames = sim->AlignFrames();
+  for (std::size_t i = framesAtEsc; i < frames.size() && !unkeyAt; ++i)
+    if (frames[i][0] == '5') unkeyAt = sim->AlignFrameTimes()[i];
+  ASSERT_TRUE(unkeyAt) << "no unkey after Esc";
+  EXPECT_LT(*unkeyAt - escAt, 2'000'000u);
+  EXPECT_LT(closedAt - exitAt, 5'000'000u);
+  EXPECT_FALSE(sim->Keyed());
+  // At most the step on its way when Esc came reached the radio after it.
+  std::size_t stepsAfterEsc = 0;
+  for (std::size_t i = framesAtEsc; i < frames.size() && frames[i][0] != '5'; ++i) stepsAfterEsc += frames[i][0] == '2';
+  EXPECT_LE(stepsAfterEsc, 3u);
+}
+
 // A message box over the alignment window: what it said, and whether the
 // window was still there beneath it.
 class MessagesOverAnAlignWindow : public ScriptedMessages {

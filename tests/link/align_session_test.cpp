@@ -1191,3 +1191,80 @@ TEST(AlignItems, RxTuneTunesEachSideOfTheReferenceByItsOwnSlope) {
     EXPECT_GT(sloped, 0);
   }
 }
+
+// Power High keyed, then another device starts talking on the line: two
+// steps up fail and Cancel goes, its unkey first. Each step gives up within
+// a second, and the unkey reaches the radio within a second of Cancel;
+// unconfirmed, it is told. Before, every drain ahead of a frame read the
+// talking line for two seconds, and the unkey went out some 14 s later.
+TEST(AlignItems, OnALineThatStartsTalkingTheUnkeyGoesOutAtOnce) {
+  SessionBench b(kMobile);
+  ASSERT_EQ(b.started, kAlignOk);
+  ASSERT_EQ(b.session->Start(kItemPowerHigh), kAlignOk);
+  ASSERT_TRUE(b.radio.Keyed());
+  b.radio.TalkWithoutPause("PING 192.168.1.20: OK\r\n", 1'042);
+  for (const int step : {1, 2}) {
+    const std::uint64_t before = b.clock.NowMicros();
+    EXPECT_NE(b.session->Adjust(b.session->Value() + step), kAlignOk);
+    EXPECT_LT(b.clock.NowMicros() - before, 1'000'000u) << step;
+  }
+  const std::uint64_t cancelAt = b.clock.NowMicros();
+  const std::size_t framesBefore = b.radio.AlignFrames().size();
+  b.session->Cancel();
+  const auto& frames = b.radio.AlignFrames();
+  ASSERT_GT(frames.size(), framesBefore);
+  EXPECT_EQ(frames[framesBefore][0], '5');
+  EXPECT_LT(b.radio.AlignFrameTimes()[framesBefore] - cancelAt, 1'000'000u);
+  EXPECT_LT(b.clock.NowMicros() - cancelAt, 3'000'000u);
+  EXPECT_FALSE(b.radio.Keyed());
+  EXPECT_TRUE(b.session->MayBeKeyed());
+  const std::vector<std::string> told = b.msgs.texts();
+  ASSERT_FALSE(told.empty());
+  EXPECT_EQ(told.back(), kAlignStillKeyed);
+}
+
+// Cancel's '2' is answered 700 ms late, after its resend took a prompt ACK,
+// and the radio never answers the unkey nor takes it: the late ACK must not
+// pass for the unkey's, so the radio is still known to be keyed and the
+// technician is told. Before, the late ACK cleared the keyed state and
+// nothing was said.
+TEST(AlignItems, ALateAckNeverStandsInForTheUnkeys) {
+  SessionBench b(kMobile);
+  ASSERT_EQ(b.started, kAlignOk);
+  ASSERT_EQ(b.session->Start(kItemPowerHigh), kAlignOk);
+  b.radio.Plan({SimFault::kLate, b.radio.Replies(), 1, 700'000});
+  b.radio.RefuseUnkey(-1, true);
+  b.session->Cancel();
+  EXPECT_EQ(b.session->Item(), kItemNone);
+  EXPECT_TRUE(b.radio.Keyed());
+  EXPECT_TRUE(b.session->MayBeKeyed());
+  const std::vector<std::string> told = b.msgs.texts();
+  ASSERT_FALSE(told.empty());
+  EXPECT_EQ(told.back(), kAlignStillKeyed);
+}
+
+// Esc while the start reads the words of a line that talks ('P' among its
+// text): the start ends as quietly as Esc while waiting for the radio.
+TEST(AlignStart, EscOnATalkingLineEndsTheStartWithoutAWord) {
+  StartBench b(kMobile, AlignMemory(kMobile));
+  b.radio.StartSwitchedOff();
+  b.radio.TalkWithoutPause("PING 192.168.1.20: OK\r\n", 1'042);
+  // Esc once the start reads words, after alignment mode's 1.5 s settle.
+  b.status.onLine = nullptr;
+  std::atomic<bool>& cancel = b.cancel;
+  CVirtualClock& clock = b.clock;
+  struct EscLater : CSimLink {
+    EscLater(CSimRadio& r, CVirtualClock& c, std::atomic<bool>& esc) : CSimLink(r, c), clock(c), cancel(esc) {}
+    int Read(std::uint8_t* data, std::size_t count) override {
+      if (clock.NowMicros() >= 1'650'000) cancel = true;
+      return CSimLink::Read(data, count);
+    }
+    CVirtualClock& clock;
+    std::atomic<bool>& cancel;
+  } port(b.radio, clock, cancel);
+  port.Open();
+  CCloneLink link(port, clock, cancel, b.status);
+  CAlignLink align(link, kMobile);
+  EXPECT_EQ(RunAlignStart(align, b.settings, b.hooks, b.data), kAlignIoError);
+  EXPECT_TRUE(b.msgs.texts().empty());
+}

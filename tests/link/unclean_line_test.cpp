@@ -197,9 +197,14 @@ TEST_P(UncleanLine, EscEndsEveryTransferOnALineThatNeverGoesQuiet) {
     radio.TalkWithoutPause("PING 192.168.1.20: OK\r\n", 1'200);
     const int result = Over(radio, [&](CCloneLink& link) { return c.transfer(*this, link); }, c.escAfter);
     EXPECT_NE(result, kTransferDone);
-    if (c.escAfter) {
-      ASSERT_TRUE(ranOnAfterEsc_) << "ended before Esc";
+    if (ranOnAfterEsc_) {
       EXPECT_LT(*ranOnAfterEsc_, 2'000'000u);
+    } else if (c.escAfter) {
+      // Word reads that never get an answer give up before Esc, saying so:
+      // the streamed send's in the radio's service mode, the alignment start's.
+      EXPECT_TRUE(status_.line1 == "Communication Error" ||
+                  messages_.texts() == std::vector<std::string>{"special upload error -3\r\n"})
+          << "ended before Esc without a word";
     } else {
       EXPECT_LT(ran_, 45'000'000u);
     }
@@ -209,9 +214,10 @@ TEST_P(UncleanLine, EscEndsEveryTransferOnALineThatNeverGoesQuiet) {
 }
 
 TEST_P(UncleanLine, StrayBytesNeverStandInForABlocksOwnAnswer) {
-  // The radio answers block 0 with stray bytes only and takes neither it nor
-  // block 1, which it refuses every time or never answers: the send fails,
-  // says the radio is half-written, and blocks 0 and 1 keep the radio's data.
+  // The radio answers block 0 with stray bytes only and does not take it:
+  // the block goes again, and only then is it taken. Block 1 it refuses
+  // every time or never answers: the send fails, says the radio is
+  // half-written, and block 1 keeps the radio's data.
   for (const StreamRefusal& c : kStreamRefusals) {
     SCOPED_TRACE(c.name);
     Reset(kMobile);
@@ -224,8 +230,7 @@ TEST_P(UncleanLine, StrayBytesNeverStandInForABlocksOwnAnswer) {
     EXPECT_EQ(SendOver(radio, StreamSettings()), kTransferFailed);
     EXPECT_EQ(status_.line1, " Download Error!");
     EXPECT_EQ(status_.line2, c.reason);
-    EXPECT_TRUE(radio.Writes().empty());
-    EXPECT_TRUE(SameBlock(radio.Memory().data(), original.data(), 0));
+    EXPECT_EQ(radio.Writes(), (std::vector<SimWrite>{{SimWrite::kStreamBlock, 0}}));
     EXPECT_TRUE(SameBlock(radio.Memory().data(), original.data(), 1));
     ExpectProgramUntouched();
   }
@@ -338,6 +343,309 @@ TEST_P(UncleanLine, LateAnswersNeverCrossWordsOrBlocks) {
     for (const SimFaultPlan& plan : c.late) radio.Plan(plan);
     c.run(*this, radio);
   }
+}
+
+TEST_P(UncleanLine, AnAnswerLateAfterASpoiledExchangeIsNeverTakenForTheNextWord) {
+  // Stray bytes come 80 ms after the answer to word A, spoiling the
+  // exchange of word B, whose first answer comes 448 ms late; the first
+  // answer to word C comes 200 ms late. Whatever the engine, B's late answer
+  // is never taken for C: before, the polled send wrote a wrong check word
+  // and said "Adjustment Data Checksum mismatched!", the streamed send kept
+  // word 4's value as word 5, and the polled read stored word 6 as word 7.
+  struct Case {
+    const char* name;
+    int strayReply, b, c;
+    std::function<void(UncleanLine&)> run;
+  } cases[] = {
+      {"polled send, words 16, 15, 14", 8, 15, 14,
+       [](UncleanLine& t) {
+         const std::vector<std::uint8_t> memory = Radio(kMobile);
+         CSimRadio radio(SimProtocol::kPolled, memory, 1, 256);
+         radio.Plan({SimFault::kStray, 8, 1, 80'000});
+         radio.FaultOnWord(15, SimFault::kLate, 1, 448'000);
+         radio.FaultOnWord(14, SimFault::kLate, 1, 200'000);
+         ASSERT_EQ(t.SendOver(radio, MobileSettings()), kTransferDone);
+         EXPECT_TRUE(t.messages_.texts().empty());
+         for (int w = 2; w <= 16; ++w) EXPECT_EQ(radio.Word(w), WordOf(memory, w)) << w;
+       }},
+      {"streamed send, words 3, 4, 5", 3, 4, 5,
+       [](UncleanLine& t) {
+         t.fields_.modelGroup = 0x60;
+         const std::vector<std::uint8_t> memory = StreamRadio(false);
+         CSimRadio radio(SimProtocol::kStreamed, memory, 1, 58);
+         PowerOnNow(radio);
+         radio.Plan({SimFault::kStray, 3, 1, 80'000});
+         radio.FaultOnWord(4, SimFault::kLate, 1, 448'000);
+         radio.FaultOnWord(5, SimFault::kLate, 1, 200'000);
+         ASSERT_EQ(t.SendOver(radio, StreamSettings()), kTransferDone);
+         for (int w = 2; w <= 16; ++w) EXPECT_EQ(radio.Word(w), WordOf(memory, w)) << w;
+       }},
+      {"polled read, words 5, 6, 7", 5, 6, 7,
+       [](UncleanLine& t) {
+         const std::vector<std::uint8_t> memory = RadioMemory(kMobile, 56, 60);
+         CSimRadio radio(SimProtocol::kPolled, memory, 1, 256);
+         radio.Plan({SimFault::kStray, 5, 1, 80'000});
+         radio.FaultOnWord(6, SimFault::kLate, 1, 448'000);
+         radio.FaultOnWord(7, SimFault::kLate, 1, 200'000);
+         AllocateRadioImage();
+         ASSERT_EQ(t.Over(radio, [](CCloneLink& link) { return ReadFromRadio(link, ReadSettings{}, ReadHooks{}); }),
+                   kTransferDone);
+         for (int b = 0; b <= 60; ++b) EXPECT_TRUE(SameBlock(g_pRadioImage, memory.data(), b)) << b;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reset(kMobile);
+    c.run(*this);
+  }
+}
+
+TEST_P(UncleanLine, AnAnswerLaterThanTheWaitIsNeverStoredAsAnotherWordOrBlock) {
+  // The radio answers one request later than the engines wait out and the
+  // rest 5 ms after each request: the read takes the radio's own bytes
+  // everywhere, where before the late word landed on word 27 or 6 and block
+  // 10 on block 256.
+  struct Case {
+    const char* name;
+    Family family;
+    std::function<void(CSimRadio&)> late;
+  } cases[] = {
+      {"mobile, word 5 1.4 s late", kMobile, [](CSimRadio& r) { r.FaultOnWord(5, SimFault::kLate, 1, 1'400'000); }},
+      {"mobile, word 5 1.1 s late", kMobile, [](CSimRadio& r) { r.FaultOnWord(5, SimFault::kLate, 1, 1'100'000); }},
+      {"portable, word 5 1.4 s late", kPortable, [](CSimRadio& r) { r.FaultOnWord(5, SimFault::kLate, 1, 1'400'000); }},
+      {"mobile, block 10 1.4 s late", kMobile,
+       [](CSimRadio& r) {
+         r.Plan({SimFault::kLate, 128 + 8, 1, 1'400'000});
+       }},
+      {"mobile, word 5 held until the next request", kMobile,
+       [](CSimRadio& r) { r.FaultOnWord(5, SimFault::kHeld, 1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reset(c.family);
+    const std::vector<std::uint8_t> memory = RadioMemory(c.family, 56, 60);
+    CSimRadio radio(SimProtocol::kPolled, memory, 1, 256);
+    radio.AnswerAfter(5'000);
+    c.late(radio);
+    AllocateRadioImage();
+    ASSERT_EQ(Over(radio, [](CCloneLink& link) { return ReadFromRadio(link, ReadSettings{}, ReadHooks{}); }),
+              kTransferDone);
+    for (int b = 0; b <= 60; ++b) EXPECT_TRUE(SameBlock(g_pRadioImage, memory.data(), b)) << b;
+    if (c.family == kMobile) {
+      for (int b = 254; b <= 256; ++b) EXPECT_TRUE(SameBlock(g_pRadioImage, memory.data(), b)) << b;
+    }
+  }
+}
+
+TEST_P(UncleanLine, AStreamedSendToADeviceThatOnlyTalksNeverCompletes) {
+  // Manufacturer mode, a UHF streamed radio's data, and on the port only a
+  // device that sends text: its 'P' passes for the power-up, but no block
+  // is ever answered 0x06, so the send fails saying so, where before it
+  // took any ten bytes for each block's acceptance and said it completed.
+  fields_.modelGroup = 0x60;
+  SendSettings settings = StreamSettings();
+  settings.manufacturerMode = true;
+  CSimRadio radio(SimProtocol::kStreamed, StreamRadio(false), 1, 58);
+  radio.StartSwitchedOff();
+  radio.TalkWithoutPause("PING 192.168.1.20: OK\r\n", 1'042);
+  EXPECT_EQ(SendOver(radio, settings), kTransferFailed);
+  EXPECT_EQ(status_.line1, " Download Error!");
+  EXPECT_EQ(status_.line2, "Communication Error");
+  EXPECT_TRUE(radio.Writes().empty());
+  ExpectProgramUntouched();
+}
+
+}  // namespace
+
+namespace {
+
+// One engine run over a line: the transfer and what it left, judged against
+// the same run over a clean line.
+struct Outcome {
+  int result = -1;
+  bool told = false;                // a failure said why
+  std::vector<std::uint8_t> radio;  // the radio's memory afterwards
+  std::vector<std::uint8_t> taken;  // what the program took from the radio
+};
+
+// What a radio's line may bring in the middle of a transfer, at one reply.
+struct LineHistory {
+  const char* name;
+  std::vector<SimFaultPlan> (*plans)(int reply);
+};
+
+const LineHistory kLineHistories[] = {
+    {"stray bytes right after an answer",
+     [](int r) {
+       return std::vector<SimFaultPlan>{{SimFault::kStray, r, 1}};
+     }},
+    {"stray bytes 80 ms after an answer",
+     [](int r) {
+       return std::vector<SimFaultPlan>{{SimFault::kStray, r, 1, 80'000}};
+     }},
+    {"an answer split in two bursts",
+     [](int r) {
+       return std::vector<SimFaultPlan>{{SimFault::kSplit, r, 2}};
+     }},
+    {"an answer sent twice",
+     [](int r) {
+       return std::vector<SimFaultPlan>{{SimFault::kDuplicate, r, 1}};
+     }},
+    {"a garbled answer",
+     [](int r) {
+       return std::vector<SimFaultPlan>{{SimFault::kGarbled, r, 1}};
+     }},
+    {"an answer 448 ms late",
+     [](int r) {
+       return std::vector<SimFaultPlan>{{SimFault::kLate, r, 1, 448'000}};
+     }},
+    {"an answer 1.4 s late",
+     [](int r) {
+       return std::vector<SimFaultPlan>{{SimFault::kLate, r, 1, 1'400'000}};
+     }},
+    {"an answer 3 s late",
+     [](int r) {
+       return std::vector<SimFaultPlan>{{SimFault::kLate, r, 1, 3'000'000}};
+     }},
+    {"an answer held until the next request",
+     [](int r) {
+       return std::vector<SimFaultPlan>{{SimFault::kHeld, r, 1}};
+     }},
+    {"two answers held, each until the next request",
+     [](int r) {
+       return std::vector<SimFaultPlan>{{SimFault::kHeld, r, 2}};
+     }},
+    {"stray bytes 80 ms after an answer, the next two 448 and 200 ms late",
+     [](int r) {
+       return std::vector<SimFaultPlan>{{SimFault::kStray, r, 1, 80'000},
+                                        {SimFault::kLate, r + 1, 1, 448'000},
+                                        {SimFault::kLate, r + 2, 1, 200'000}};
+     }},
+};
+
+class CrossedAnswers : public RadioSend {
+public:
+  // Runs the transfer on virtual time over a radio that takes 5 ms to
+  // answer and whose line brings the plans; a user switches the radio off
+  // and on when asked.
+  int Over(CSimRadio& radio, const std::vector<SimFaultPlan>& plans, const std::function<int(CCloneLink&)>& transfer) {
+    radio.AnswerAfter(5'000);
+    for (const SimFaultPlan& plan : plans) radio.Plan(plan);
+    status_.onLine = [&radio](const std::string& line) {
+      if (line == "Switch radio OFF, then" || line == "switch radio OFF, then") radio.RequestPowerCycle();
+    };
+    Line line(radio, false, cancel_);
+    CCloneLink link(line.Port(), line.Clock(), cancel_, status_);
+    const int result = transfer(link);
+    status_.onLine = nullptr;
+    return result;
+  }
+  // A read's or send's outcome: a failure tells why with a beep or a box,
+  // and the program took what its image holds.
+  Outcome CloneOutcome(int result, CSimRadio& radio) {
+    Outcome o;
+    o.result = result;
+    o.told = result == kTransferFailed && (status_.beeps > 0 || !messages_.texts().empty());
+    o.radio = radio.Memory();
+    o.taken.assign(g_pRadioImage, g_pRadioImage + kImageBufferSize);
+    return o;
+  }
+
+  // The engine over a clean line, then over each history at each reply:
+  // every run either ends as the clean one did, the radio's memory and what
+  // the program took the same byte for byte, or fails saying why.
+  void ExpectExactOrTold(const std::vector<int>& replies,
+                         const std::function<Outcome(const std::vector<SimFaultPlan>&)>& run) {
+    const Outcome clean = run({});
+    ASSERT_EQ(clean.result, 0);
+    for (const LineHistory& history : kLineHistories) {
+      for (const int reply : replies) {
+        SCOPED_TRACE(std::string(history.name) + " at reply " + std::to_string(reply));
+        const Outcome o = run(history.plans(reply));
+        if (o.result == 0) {
+          EXPECT_TRUE(o.radio == clean.radio) << "the radio holds other bytes";
+          EXPECT_TRUE(o.taken == clean.taken) << "the program took other bytes";
+        } else {
+          EXPECT_TRUE(o.told) << "failed with " << o.result << " without a word";
+        }
+      }
+    }
+  }
+};
+
+// Runs an alignment start on the radio and what it took: its words (the
+// check word as the radio holds it) and its blocks.
+Outcome AlignStartOutcome(CrossedAnswers& t, CSimRadio& radio, const std::vector<SimFaultPlan>& plans) {
+  AlignData data;
+  AlignStartHooks hooks;
+  hooks.askPreset = [](Family, std::uint8_t) { return true; };
+  Outcome o;
+  o.result = t.Over(radio, plans, [&](CCloneLink& link) {
+    CAlignLink align(link, kMobile);
+    return RunAlignStart(align, AlignStartSettings{}, hooks, data);
+  });
+  o.told = !t.messages_.texts().empty();
+  o.radio = radio.Memory();
+  o.taken.assign(data.words.begin(), data.words.end());
+  o.taken.insert(o.taken.end(), data.image.begin(), data.image.end());
+  return o;
+}
+
+TEST_F(CrossedAnswers, APolledReadStoresTheRadiosBytesOrSaysWhyNot) {
+  // Words, then blocks from 140 on.
+  ExpectExactOrTold({3, 60, 127, 150}, [this](const std::vector<SimFaultPlan>& plans) {
+    Reset(kMobile);
+    std::memset(g_pRadioImage, 0x77, kImageBufferSize);
+    CSimRadio radio(SimProtocol::kPolled, RadioMemory(kMobile, 56, 60), 1, 256);
+    return CloneOutcome(
+        Over(radio, plans, [](CCloneLink& link) { return ReadFromRadio(link, ReadSettings{}, ReadHooks{}); }), radio);
+  });
+}
+
+TEST_F(CrossedAnswers, AStreamedReadStoresTheRadiosBytesOrSaysWhyNot) {
+  ReadSettings settings;
+  settings.layout = StreamSettings().layout;
+  ExpectExactOrTold({0, 1, 20, 57}, [&](const std::vector<SimFaultPlan>& plans) {
+    Reset(kMobile);
+    std::memset(g_pRadioImage, 0x77, kImageBufferSize);
+    CSimRadio radio(SimProtocol::kStreamed, RadioMemory(kMobile), 1, 58);
+    return CloneOutcome(
+        Over(radio, plans, [&](CCloneLink& link) { return ReadFromRadio(link, settings, ReadHooks{}); }), radio);
+  });
+}
+
+TEST_F(CrossedAnswers, APolledSendWritesTheRadiosOwnBytesOrSaysWhyNot) {
+  // Identification, the alignment words 16 down to 3 and their check word,
+  // the adjustment blocks, the word writes and the block writes.
+  ExpectExactOrTold({2, 8, 15, 22, 40, 200}, [this](const std::vector<SimFaultPlan>& plans) {
+    Reset(kMobile);
+    CSimRadio radio(SimProtocol::kPolled, Radio(kMobile), 1, 256);
+    return CloneOutcome(
+        Over(radio, plans, [&](CCloneLink& link) { return SendToRadio(link, MobileSettings(), hooks_); }), radio);
+  });
+}
+
+TEST_F(CrossedAnswers, AStreamedSendWritesTheRadiosOwnBytesOrSaysWhyNot) {
+  // The radio's own words in its service mode, then the blocks' answers.
+  ExpectExactOrTold({1, 5, 17, 20, 40}, [this](const std::vector<SimFaultPlan>& plans) {
+    Reset(kMobile);
+    fields_.modelGroup = 0x60;
+    CSimRadio radio(SimProtocol::kStreamed, StreamRadio(false), 1, 58);
+    PowerOnNow(radio);
+    return CloneOutcome(
+        Over(radio, plans, [&](CCloneLink& link) { return SendToRadio(link, StreamSettings(), hooks_); }), radio);
+  });
+}
+
+TEST_F(CrossedAnswers, AnAlignmentStartTakesTheRadiosBytesOrSaysWhyNot) {
+  // The identification words, the upload's words and blocks, the check word.
+  ExpectExactOrTold({1, 30, 135, 150, 262}, [this](const std::vector<SimFaultPlan>& plans) {
+    Reset(kMobile);
+    CSimRadio radio(SimProtocol::kPolled, RadioMemory(kMobile, 56, 60), 1, 256);
+    radio.SetFamily(false);
+    radio.ComeOnByItself(100'000, 2'000'000);
+    return AlignStartOutcome(*this, radio, plans);
+  });
 }
 
 }  // namespace

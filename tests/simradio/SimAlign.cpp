@@ -34,7 +34,10 @@ std::vector<std::vector<std::uint8_t>> CSimRadio::AlignFramesOf(std::uint8_t com
 
 void CSimRadio::HandleAlignByte(std::uint8_t byte, Micros now) {
   // The portable's unframed 0x00 comes before some commands.
-  if (frame_.empty() && byte == kRawZero) alignFrames_.push_back({kRawZero});
+  if (frame_.empty() && byte == kRawZero) {
+    alignFrames_.push_back({kRawZero});
+    alignFrameTimes_.push_back(now);
+  }
   alignNow_ = now;
   HandleFrameByte(byte);
 }
@@ -52,6 +55,7 @@ void CSimRadio::AnswerAlignFrame() {
   std::vector<std::uint8_t> logged{cmd};
   logged.insert(logged.end(), data.begin(), data.end());
   alignFrames_.push_back(logged);
+  alignFrameTimes_.push_back(now);
   switch (cmd) {
     case '0':
       if (data.size() == 2) alignChannel_ = data[0] << 8 | data[1];
@@ -79,13 +83,14 @@ void CSimRadio::AnswerAlignFrame() {
       return;
     case '4':
       keyed_ = true;
+      if (!talkOnceKeyed_.empty() && !talkAt_) talkAt_ = now + talkAfterKey_;
       AlignAck();
       return;
     case '5':
       if (refusedUnkeys_ != 0) {
         if (refusedUnkeys_ > 0) --refusedUnkeys_;
         FaultForReply();
-        output_.push_back(kNakByte);
+        if (!refuseSilently_) output_.push_back(kNakByte);
         return;
       }
       keyed_ = false;
@@ -109,6 +114,11 @@ void CSimRadio::AnswerAlignFrame() {
 }
 
 void CSimRadio::AdvanceAlign(Micros now) {
+  if (talkAt_ && *talkAt_ <= now && !talkOnceKeyed_.empty()) {
+    TalkWithoutPause(std::move(talkOnceKeyed_), talkEvery_);
+    talkOnceKeyed_.clear();
+    AdvanceNoise(now);
+  }
   if (state_ != State::kRestarting) strayAt_.reset();
   while (strayAt_ && *strayAt_ <= now && state_ == State::kRestarting) {
     output_.push_back(0x5A);
@@ -137,5 +147,6 @@ std::optional<CSimRadio::Micros> CSimRadio::NextAlignEvent() const {
     take(strayAt_);
   }
   if (state_ == State::kWaitingWakeUp) take(nextPowerUp_);
+  if (!talkOnceKeyed_.empty()) take(talkAt_);
   return next;
 }

@@ -69,19 +69,48 @@ void CSimRadio::Hold(std::uint8_t byte, Micros at) {
 }
 
 void CSimRadio::Emit(const std::vector<std::uint8_t>& reply, std::optional<SimFault> fault) {
-  for (const std::uint8_t b : reply) {
-    if (fault == SimFault::kLate)
-      Hold(b, now_ + lateDelay_);
-    else
-      output_.push_back(b);
+  const Micros delay = faultDelay_;
+  if (fault == SimFault::kHeld) {
+    heldForNext_.insert(heldForNext_.end(), reply.begin(), reply.end());
+    return;
   }
-  if (fault == SimFault::kStray) EmitStray();
+  const std::size_t half = fault == SimFault::kSplit ? reply.size() / 2 : reply.size();
+  for (std::size_t i = 0; i < reply.size(); ++i) {
+    if (fault == SimFault::kLate)
+      Hold(reply[i], now_ + (delay > 0 ? delay : lateDelay_));
+    else if (i >= half)
+      Hold(reply[i], now_ + answerDelay_ + (delay > 0 ? delay : 100'000));
+    else if (answerDelay_ > 0)
+      Hold(reply[i], now_ + answerDelay_);
+    else
+      output_.push_back(reply[i]);
+  }
+  if (fault == SimFault::kDuplicate) {
+    for (const std::uint8_t b : reply) {
+      if (answerDelay_ > 0)
+        Hold(b, now_ + answerDelay_);
+      else
+        output_.push_back(b);
+    }
+  }
+  if (fault == SimFault::kStray) EmitStray(delay);
 }
 
-void CSimRadio::EmitStray() {
+void CSimRadio::EmitStray(Micros delay) {
   // Neither ACK, NAK, 'P' nor a frame command.
-  for (int i = 0; i < kSimStrayBytes; ++i) output_.push_back(static_cast<std::uint8_t>(0xA0 + i));
+  for (int i = 0; i < kSimStrayBytes; ++i) {
+    const auto byte = static_cast<std::uint8_t>(0xA0 + i);
+    if (delay > 0)
+      Hold(byte, now_ + delay);
+    else
+      output_.push_back(byte);
+  }
   strayBytes_ += kSimStrayBytes;
+}
+
+void CSimRadio::ReleaseHeld() {
+  output_.insert(output_.end(), heldForNext_.begin(), heldForNext_.end());
+  heldForNext_.clear();
 }
 
 std::optional<CSimRadio::Micros> CSimRadio::NextEvent() const {
@@ -96,8 +125,22 @@ std::optional<CSimRadio::Micros> CSimRadio::NextEvent() const {
 }
 
 std::optional<SimFault> CSimRadio::FaultForReply() {
-  const std::optional<SimFault> fault = PeekFault();
+  std::optional<SimFault> fault;
+  faultDelay_ = 0;
+  for (const SimFaultPlan& plan : plans_) {
+    if (replies_ >= plan.firstReply && replies_ < plan.firstReply + plan.count) {
+      fault = plan.fault;
+      faultDelay_ = plan.delay;
+      break;
+    }
+  }
   ++replies_;
+  for (BlockFault& own : wordFaults_) {
+    if (own.number != replyWord_ || own.times <= 0) continue;
+    --own.times;
+    faultDelay_ = own.delay;
+    return own.fault;
+  }
   return fault;
 }
 
@@ -106,6 +149,7 @@ std::optional<SimFault> CSimRadio::FaultForBlock(int number) {
   for (BlockFault& own : blockFaults_) {
     if (own.number != number || own.times <= 0) continue;
     --own.times;
+    faultDelay_ = own.delay;
     return own.fault;
   }
   return fault;
@@ -119,6 +163,8 @@ void CSimRadio::PlanNext(SimFault fault, int count) {
 std::optional<SimFault> CSimRadio::PeekFault() const {
   for (const SimFaultPlan& plan : plans_)
     if (replies_ >= plan.firstReply && replies_ < plan.firstReply + plan.count) return plan.fault;
+  for (const BlockFault& own : wordFaults_)
+    if (own.number == replyWord_ && own.times > 0) return own.fault;
   return std::nullopt;
 }
 
@@ -166,6 +212,7 @@ void CSimRadio::Receive(std::uint8_t byte, Micros now) {
       }
       return;
     case State::kStreaming:
+      if (byte == kAckByte || byte == kNakByte) ReleaseHeld();
       if (byte == kAckByte) {
         if (++streamBlock_ >= blockCount_) {
           streamFinished_ = true;
@@ -224,6 +271,7 @@ void CSimRadio::ReceiveStreamByte(std::uint8_t byte, Micros now) {
   for (std::size_t i = 0; i + 1 < frame_.size(); ++i) sum = static_cast<std::uint8_t>(sum + frame_[i]);
   const bool good = frame_[1] == kStreamMark && sum == frame_.back();
   const int number = frame_[2];
+  ReleaseHeld();
   const std::optional<SimFault> fault = FaultForBlock(number);
   if (fault == SimFault::kSilence) {
     frame_.clear();
@@ -231,7 +279,7 @@ void CSimRadio::ReceiveStreamByte(std::uint8_t byte, Micros now) {
   }
   if (fault == SimFault::kStray) {
     frame_.clear();
-    EmitStray();
+    EmitStray(faultDelay_);
     return;
   }
   if (!good || fault == SimFault::kNak) {
@@ -270,19 +318,18 @@ void CSimRadio::SendStreamBlock() {
   if (fault == SimFault::kWrongNumber) number = static_cast<std::uint8_t>(blockCount_ + 5);
   const std::uint8_t mark = fault == SimFault::kBadLength ? kStreamMark + 1 : kStreamMark;
   std::uint8_t sum = static_cast<std::uint8_t>(kStreamHeader + mark + number);
-  output_.push_back(kStreamHeader);
-  output_.push_back(mark);
-  output_.push_back(number);
+  std::vector<std::uint8_t> reply{kStreamHeader, mark, number};
   const std::size_t base = kBlockSize * static_cast<std::size_t>(sent);
   for (std::size_t i = 0; i < kBlockSize; ++i) {
     // EEPROM blocks go out with the bytes of each word swapped.
     const std::size_t from = sent <= lastEepromBlock_ ? (i ^ 1) : i;
     const std::uint8_t b = MemoryByte(base + from);
-    output_.push_back(b);
+    reply.push_back(b);
     sum = static_cast<std::uint8_t>(sum + b);
   }
-  if (fault == SimFault::kTruncate) return;
-  output_.push_back(fault == SimFault::kBadSum ? static_cast<std::uint8_t>(sum + 1) : sum);
+  if (fault != SimFault::kTruncate)
+    reply.push_back(fault == SimFault::kBadSum ? static_cast<std::uint8_t>(sum + 1) : sum);
+  Emit(reply, fault);
 }
 
 void CSimRadio::HandleFrameByte(std::uint8_t byte) {
@@ -297,6 +344,7 @@ void CSimRadio::HandleFrameByte(std::uint8_t byte) {
   std::uint8_t sum = 0;
   for (std::size_t i = 0; i + 1 < whole; ++i) sum = static_cast<std::uint8_t>(sum + frame_[i]);
   if (sum == frame_.back()) {
+    ReleaseHeld();
     if (frame_[0] < 0xF0)
       AnswerAlignFrame();
     else
@@ -313,7 +361,9 @@ void CSimRadio::AnswerFrame() {
     case 0xF0: {
       if (len != 2) return;
       const std::size_t a = frame_[2];
+      replyWord_ = static_cast<int>(a);
       SendFrame(cmd, {MemoryByte(2 * a + 1), MemoryByte(2 * a)});
+      replyWord_ = -1;
       return;
     }
     case 0xF1: {
@@ -330,8 +380,10 @@ void CSimRadio::AnswerFrame() {
       // The reply is built first so a planned fault can change what it carries.
       std::vector<std::uint8_t> reply{frame_[3], frame_[4]};
       const bool misreported = std::find(misreported_.begin(), misreported_.end(), static_cast<int>(a)) != misreported_.end();
+      replyWord_ = static_cast<int>(a);
       if (PeekFault() == SimFault::kOtherValue || misreported) reply[1] = static_cast<std::uint8_t>(reply[1] + 1);
       SendFrame(cmd, reply);
+      replyWord_ = -1;
       return;
     }
     case 0xF2: {

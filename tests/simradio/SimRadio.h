@@ -28,8 +28,13 @@ enum class SimFault {
   kAheadNumber,  // a streamed block is the one after it, number and data, as from a radio that skipped one
   kGarbled,      // a frame reply's first data byte arrives changed, its sum that of the bytes sent
   kLate,         // a frame reply comes whole but late (SetLateAnswerDelay), as from a slow radio
-  kStray         // stray bytes follow a frame reply; a streamed block is not taken and
+  kStray,        // stray bytes follow a frame reply; a streamed block is not taken and
                  // answered with stray bytes only, neither 0x06 nor 0x15
+  kHeld,         // a reply is held until the next request has come, then goes out in
+                 // front of that request's own reply, as from a radio that answers late
+  kDuplicate,    // a reply goes out twice
+  kSplit         // a reply's second half comes 100 ms after its first (unless the plan
+                 // gives another pause), as over an adapter that sends in bursts
 };
 
 // How many stray bytes a kStray reply brings.
@@ -55,6 +60,9 @@ struct SimFaultPlan {
   SimFault fault;
   int firstReply;  // the radio's replies are counted from 0
   int count;       // how many replies in a row it spoils
+  // kLate: how late (0: SetLateAnswerDelay's); kStray: how long after the
+  // reply the stray bytes come; kSplit: the pause inside the reply.
+  std::uint64_t delay = 0;
 };
 
 class CSimRadio {
@@ -88,6 +96,9 @@ public:
   }
   // How long a kLate reply is held back (400 ms unless set).
   void SetLateAnswerDelay(Micros delay) { lateDelay_ = delay; }
+  // Every frame reply starts this long after the request, as a radio's own
+  // time to answer (none unless set).
+  void AnswerAfter(Micros delay) { answerDelay_ = delay; }
   // How many stray bytes it has put on the line.
   int StrayBytes() const { return strayBytes_; }
   void PowerOn(Micros now);
@@ -106,6 +117,11 @@ public:
   // The next `times` answers to this block, streamed (its number) or written
   // with 0xF3 (its wire number), get the fault instead of any planned one.
   void FaultOnBlock(int number, SimFault fault, int times) { blockFaults_.push_back({number, fault, times}); }
+  // The next `times` answers to a read or write of this word get the fault
+  // (with the delay of SimFaultPlan) instead of any planned one.
+  void FaultOnWord(int address, SimFault fault, int times, Micros delay = 0) {
+    wordFaults_.push_back({address, fault, times, delay});
+  }
   // It answers each streamed block this long after taking it, as a radio
   // busy writing its memory does.
   void AnswerStreamBlocksAfter(Micros delay) { streamAnswerDelay_ = delay; }
@@ -157,8 +173,19 @@ public:
   void ComeOnByItself(Micros delay, Micros every);
   bool Aligning() const { return state_ == State::kAligning || state_ == State::kConfig; }
   // The next `times` unkey commands ('5'; every one when negative) are
-  // answered 0x15 and leave the transmitter keyed.
-  void RefuseUnkey(int times) { refusedUnkeys_ = times; }
+  // answered 0x15 (or, silently, not at all) and leave the transmitter keyed.
+  void RefuseUnkey(int times, bool silently = false) {
+    refusedUnkeys_ = times;
+    refuseSilently_ = silently;
+  }
+  // `after` the transmitter is first keyed, the line starts to bring a byte
+  // of this text every `every`, as another device that starts talking on
+  // the port.
+  void TalkOnceKeyed(std::string text, Micros every, Micros after) {
+    talkOnceKeyed_ = std::move(text);
+    talkEvery_ = every;
+    talkAfterKey_ = after;
+  }
   // True between '4' and a '5' it took (or a restart).
   bool Keyed() const { return keyed_; }
   int AlignChannel() const { return alignChannel_; }
@@ -168,6 +195,8 @@ public:
   const std::vector<std::vector<std::uint8_t>>& AlignFrames() const { return alignFrames_; }
   // Only the frames of one command.
   std::vector<std::vector<std::uint8_t>> AlignFramesOf(std::uint8_t command) const;
+  // When each of AlignFrames() came, on the clock the radio is served by.
+  const std::vector<Micros>& AlignFrameTimes() const { return alignFrameTimes_; }
 
 private:
   // kConfig: a streamed radio's command mode for its configuration block;
@@ -213,8 +242,18 @@ private:
     int number;
     SimFault fault;
     int times;
+    Micros delay = 0;
   };
   std::vector<BlockFault> blockFaults_;
+  std::vector<BlockFault> wordFaults_;
+  // The word the reply about to go out carries; -1 for none.
+  int replyWord_ = -1;
+  // The delay of the fault just taken for a reply.
+  Micros faultDelay_ = 0;
+  // Replies held until the next request (kHeld).
+  std::vector<std::uint8_t> heldForNext_;
+  // A request has come: what was held for it goes out first.
+  void ReleaseHeld();
   // The fault of a block's answer: its own, else the one planned.
   std::optional<SimFault> FaultForBlock(int number);
   // Bytes held back until their time, in time order.
@@ -222,9 +261,11 @@ private:
   void Hold(std::uint8_t byte, Micros at);
   // Puts a reply out, at once or held back by kLate, followed by stray bytes for kStray.
   void Emit(const std::vector<std::uint8_t>& reply, std::optional<SimFault> fault);
-  void EmitStray();
+  // Stray bytes, this long after now (0: at once).
+  void EmitStray(Micros delay = 0);
   Micros now_ = 0;  // when the byte being handled came
   Micros lateDelay_ = 400'000;
+  Micros answerDelay_ = 0;
   std::string talk_;
   bool streamFinished_ = false;
   std::vector<SimWrite> writes_;
@@ -258,6 +299,12 @@ private:
   std::optional<Micros> nextPowerUp_;
   bool keyed_ = false;
   int refusedUnkeys_ = 0;
+  bool refuseSilently_ = false;
+  std::string talkOnceKeyed_;
+  Micros talkEvery_ = 0;
+  Micros talkAfterKey_ = 0;
+  std::optional<Micros> talkAt_;
+  std::vector<Micros> alignFrameTimes_;
   int alignChannel_ = 0;
   int restarts_ = 0;
   std::uint8_t work_[4] = {};
