@@ -124,9 +124,9 @@ void CAlignLink::Drain(std::uint32_t millis, const std::uint8_t* frame, int repl
   link_.DrainInput(millis, FrameMicros(frame) + static_cast<std::uint64_t>(replyBytes) * kFrameByteMicros);
 }
 
-int CAlignLink::Trusted(int result) {
+int CAlignLink::Trusted(int result, std::uint32_t readMillis) {
   lastClean_ = result == kAlignOk;
-  if (link_.TrustAnswer(result == kAlignOk)) return kAlignOk;
+  if (link_.TrustAnswer(result == kAlignOk, readMillis)) return kAlignOk;
   lastClean_ = false;
   return result == kAlignOk ? kAlignWrongReply : result;
 }
@@ -160,7 +160,7 @@ int CAlignLink::ReadAlignWords(int first, int last, std::uint8_t* buffer) {
         const std::uint8_t sum = static_cast<std::uint8_t>(reply[0] + reply[1] + reply[2] + reply[3]);
         if (reply[0] != kCmdReadWord || reply[1] != 3 || reply[4] != sum) r = kAlignWrongReply;
       }
-      r = Trusted(r);
+      r = Trusted(r, 100);
       if (r == kAlignOk) {
         buffer[2 * a] = reply[3];
         buffer[2 * a + 1] = reply[2];
@@ -185,7 +185,7 @@ int CAlignLink::ReadRadioBlock(std::uint8_t wireBlock, std::uint8_t* destination
       if (i + 1 < reply.size()) sum = static_cast<std::uint8_t>(sum + reply[i]);
     }
     if (r == kAlignOk && (reply[0] != kCmdReadBlock || reply[1] != 0x81 || reply.back() != sum)) r = kAlignWrongReply;
-    r = Trusted(r);
+    r = Trusted(r, 100);
     if (r == kAlignOk) {
       for (std::size_t i = 0; i < kBlockSize; ++i) destination[i] = reply[2 + i];
       return kAlignOk;
@@ -211,7 +211,7 @@ int CAlignLink::WriteAlignWord(std::uint8_t address, std::uint16_t value) {
       else if (reply[4] != sum)
         r = kAlignWrongReply;
     }
-    r = Trusted(r);
+    r = Trusted(r, 200);
     if (r == kAlignOk) {
       Sleep(2);
       return kAlignOk;
@@ -234,12 +234,12 @@ int CAlignLink::WriteAlignBlock(std::uint8_t wireBlock, const std::uint8_t* data
     if (r == kAlignOk) r = ReadCommByte(answer, 200);
     // A refusal is an answer in step; any other byte is not the radio's.
     if (r == kAlignOk && answer == kNak) {
-      link_.TrustAnswer(true);
+      link_.TrustAnswer(true, 200);
       lastClean_ = true;
       r = kAlignWrongReply;
     } else {
       if (r == kAlignOk && answer != kAck) r = kAlignWrongReply;
-      r = Trusted(r);
+      r = Trusted(r, 200);
     }
     if (r == kAlignOk) {
       Sleep(10);

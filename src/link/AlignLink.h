@@ -103,9 +103,10 @@ public:
   bool LastExchangeClean() const { return lastClean_; }
 
 private:
-  // A memory command's result as the clone link trusts its answer (see
-  // CCloneLink::TrustAnswer): an answer it does not trust is a wrong reply.
-  int Trusted(int result);
+  // A memory command's result as the clone link trusts its answer, read
+  // with readMillis a byte (see CCloneLink::TrustAnswer): an answer it does
+  // not trust is a wrong reply.
+  int Trusted(int result, std::uint32_t readMillis);
   int Exchange(std::uint8_t command, const std::uint8_t* frame, std::uint8_t* reply);
   int ReadMeterReply(std::uint8_t command, std::uint8_t* reply);
 

@@ -214,27 +214,35 @@ bool CCloneLink::DrainInput(std::uint32_t quietMillis, std::uint64_t talkMicros)
 
 void CCloneLink::Spoiled() {
   lateAnswerDue_ = true;
-  suspecting_ = true;
+  ++answersOwed_;
   suspectUntil_ = clock_.NowMicros() + kLateAnswerHorizonMicros;
 }
 
-bool CCloneLink::TrustAnswer(bool clean) {
+void CCloneLink::Crossed() {
+  // What came is taken for one of the answers owed; while another is, the
+  // line is waited quiet before another word or block is asked for.
+  if (answersOwed_ > 0) --answersOwed_;
+  lateAnswerDue_ = answersOwed_ > 0;
+}
+
+bool CCloneLink::TrustAnswer(bool clean, std::uint32_t readMillis) {
   if (!clean) {
     Spoiled();
     return false;
   }
-  if (suspecting_ && clock_.NowMicros() >= suspectUntil_) suspecting_ = false;
-  if (!suspecting_) return true;
+  if (answersOwed_ > 0 && clock_.NowMicros() >= suspectUntil_) answersOwed_ = 0;
+  if (answersOwed_ == 0) return true;
   // Had a late answer been taken for this one, the radio's own would follow.
-  DrainInput(kShortReadTimeouts.readTotalConstant);
+  DrainInput(readMillis);
   if (drained_ == 0) return true;
-  Spoiled();
+  Crossed();
   return false;
 }
 
 void CCloneLink::WaitOutLateAnswer(std::uint64_t talkMicros) {
   if (!lateAnswerDue_) return;
-  DrainInput(kLateAnswerMillis, talkMicros);
+  // What came before the line went quiet for so long was what was owed.
+  if (DrainInput(kLateAnswerMillis, talkMicros) && drained_ > 0) answersOwed_ = 0;
   lateAnswerDue_ = false;
 }
 
@@ -243,7 +251,10 @@ void CCloneLink::BeginRequest(std::uint8_t command, std::uint8_t address) {
   // Bytes nobody asked for: an earlier request's answer, or noise that may
   // have hidden one.
   DrainInput(0);
-  if (drained_ > 0) Spoiled();
+  if (drained_ > 0) {
+    DrainInput(kShortReadTimeouts.readTotalConstant);
+    Crossed();
+  }
   // The same request again may take the late answer: it is the same word,
   // and an answer of its own following it is caught.
   if (request != lastRequest_) WaitOutLateAnswer();
@@ -267,7 +278,7 @@ int CCloneLink::AwakePolledRadio(const std::string& line2, int comPortIndex) {
   if (awaited != kTransferDone) return awaited;
   // A radio just switched on owes no answer to what was asked before.
   lateAnswerDue_ = false;
-  suspecting_ = false;
+  answersOwed_ = 0;
   std::uint8_t echo = 0;
   if (!SendByte(kPolledWakeUp)) return ReportLeadFailure(comPortIndex);
   ReadByte(echo);

@@ -123,12 +123,15 @@ public:
   // the line has been quiet for longer than a slow radio takes to answer.
   void BeginRequest(std::uint8_t command, std::uint8_t address);
   // Ends a request's exchange: clean when its answer came whole and as
-  // expected. An unclean exchange leaves its answer possibly on its way. For
-  // kLateAnswerHorizonMicros after that, a clean answer is trusted only when
-  // nothing follows it within a read time-out: had a late answer been taken
-  // for it, its own would follow. False when the answer must not be taken
-  // (the request is to be asked again).
-  bool TrustAnswer(bool clean);
+  // expected. An unclean exchange leaves its answer owed: possibly on its
+  // way. While one is owed (for kLateAnswerHorizonMicros at most), a clean
+  // answer is trusted only when nothing follows it within the exchange's
+  // read time-out (readMillis):
+  // had a late answer been taken for it, its own would follow. Bytes that
+  // follow, or that wait before a request, are taken for an owed answer.
+  // False when the answer must not be taken (the request is to be asked
+  // again).
+  bool TrustAnswer(bool clean, std::uint32_t readMillis = kShortReadTimeouts.readTotalConstant);
   // Whether an exchange was spoiled since the line was last waited out, so
   // an answer to an earlier request may still come.
   bool LateAnswerDue() const { return lateAnswerDue_; }
@@ -163,6 +166,8 @@ private:
   int Answered(int result);
   // The exchange just ended was spoiled: an answer may still be on its way.
   void Spoiled();
+  // Bytes nobody asked for came: an answer owed, or noise.
+  void Crossed();
   int ReadOne(const CommTimeouts& timeouts, std::uint8_t& byte);
   // Reads and drops up to count echo bytes.
   void DropEcho(std::size_t count);
@@ -172,9 +177,10 @@ private:
   const std::atomic<bool>& cancel_;
   ICloneStatus& status_;
   bool lateAnswerDue_ = false;
-  // Until then answers are checked for one following them.
+  // Answers of spoiled exchanges that may still come; until suspectUntil_
+  // every answer is checked for one following it while any is owed.
+  int answersOwed_ = 0;
   std::uint64_t suspectUntil_ = 0;
-  bool suspecting_ = false;
   std::size_t drained_ = 0;
   int lastRequest_ = -1;
 };
