@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
+#include <cmath>
 
 namespace {
 QRect g_area;
@@ -65,7 +66,14 @@ void SetAvailableScreenArea(const QRect& area) { g_area = area; }
 QMargins WindowFrame(const QWidget* window) {
   const QWindow* handle = window != nullptr ? window->windowHandle() : nullptr;
   if (handle == nullptr) return QMargins();
-  return g_frame ? *g_frame : handle->frameMargins();
+  const QMargins frame = g_frame ? *g_frame : handle->frameMargins();
+  // At a scale that is no whole number the frame and the screen's area come
+  // in the program's pixels rounded to the nearest, each up to half a pixel
+  // short: a pixel more on each side keeps the frame on the screen.
+  const qreal ratio = handle->devicePixelRatio();
+  if (ratio == std::floor(ratio)) return frame;
+  const auto more = [](int side) { return side > 0 ? side + 1 : side; };
+  return QMargins(more(frame.left()), more(frame.top()), more(frame.right()), more(frame.bottom()));
 }
 
 void SetWindowFrame(std::optional<QMargins> frame) { g_frame = frame; }

@@ -15,7 +15,9 @@ void SetAvailableScreenArea(const QRect& area);
 // The frame (title bar and borders) the window manager has put around the
 // window, as it tells it: null while the window is not framed. A window
 // manager may declare its frame only after the window first shows, and the
-// platform's guess until then can be a pixel or more off. A test gives another.
+// platform's guess until then can be a pixel or more off. At a fractional
+// scale each side counts a pixel more than the platform's rounded one. A
+// test gives another, as the platform would.
 QMargins WindowFrame(const QWidget* window);
 // Stands in for every window's frame; nullopt restores the platform's.
 void SetWindowFrame(std::optional<QMargins> frame);

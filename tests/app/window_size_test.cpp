@@ -10,6 +10,7 @@
 
 #include "LaptopScreens.h"
 #include "MainDlgFixture.h"
+#include "ShownTexts.h"
 #include "app/CommandTable.h"
 #include "app/PageTable.h"
 #include "pages/signalling/FiveTonePage.h"
@@ -228,6 +229,27 @@ TEST_F(WindowSizeTest, TheMainWindowTakesTheFrameTheWindowManagerDeclaresWheneve
     ResetProgramState();
   }
   SetWindowFrame(std::nullopt);
+}
+
+// At a scale of 1.5 the window manager's frame (fluxbox: 1, 20, 1 and 4
+// screen pixels) and the work area (800x580) come to the program rounded to
+// its pixels, a side up to half a pixel short: the framed window still ends
+// inside the work area in screen pixels.
+TEST_F(WindowSizeTest, AtAScaleOfOneAndAHalfTheFramedWindowStaysInTheWorkArea) {
+  if (RanElsewhereAtScale(1.5)) return;
+  const QMargins screenFrame(1, 20, 1, 4);
+  const QSize screenArea(800, 580);
+  SetWindowFrame(QMargins(qRound(1 / 1.5), qRound(20 / 1.5), qRound(1 / 1.5), qRound(4 / 1.5)));
+  StartOn(kMobile, QSize(qRound(800 / 1.5), qRound(580 / 1.5)));
+  // The page is taller than the area: the window grows once framed.
+  const int unframed = dlg->height();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return dlg->height() != unframed; }));
+  Settle();
+  const QRect g = dlg->geometry();
+  const QRect onScreen(qRound(g.x() * 1.5), qRound(g.y() * 1.5), qRound(g.width() * 1.5), qRound(g.height() * 1.5));
+  const QRect framed = onScreen.marginsAdded(screenFrame);
+  EXPECT_TRUE(QRect(QPoint(0, 0), screenArea).contains(framed))
+      << framed.left() << "," << framed.top() << " " << framed.width() << "x" << framed.height();
 }
 
 TEST_F(WindowSizeTest, OnASmallScreenTheWindowFitsAndThePageScrolls) {

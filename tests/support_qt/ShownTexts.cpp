@@ -127,14 +127,14 @@ std::vector<std::string> CutListRows(const QListWidget* list) {
   return cut;
 }
 
-bool RanElsewhereAtDpi(int dpi) {
-  const int here = qRound(QGuiApplication::primaryScreen()->logicalDotsPerInch());
-  constexpr char kChild[] = "RP58_DPI_CHILD";
-  if (here == dpi) return false;
-  if (qEnvironmentVariableIsSet(kChild)) {
-    ADD_FAILURE() << "the screen has " << here << " dpi, not " << dpi;
-    return true;
-  }
+namespace {
+
+constexpr char kChild[] = "RP58_DPI_CHILD";
+
+// Runs the current test in a child process of this binary whose one screen
+// has the logical dpi given, with Qt's own scaling off or on at the pixel
+// ratio given, and checks its outcome here.
+void RunInChild(const QString& what, int dpi, qreal ratio, bool qtScaling) {
   const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
   const QString name = QString::fromLatin1(test->test_suite_name()) + '.' + QString::fromLatin1(test->name());
   QTemporaryDir dir;
@@ -148,8 +148,8 @@ bool RanElsewhereAtDpi(int dpi) {
   file.close();
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
-  // Qt's own scaling off: the fonts grow in pixels, as the page's units do.
-  env.insert(QStringLiteral("QT_ENABLE_HIGHDPI_SCALING"), QStringLiteral("0"));
+  env.insert(QStringLiteral("QT_ENABLE_HIGHDPI_SCALING"), qtScaling ? QStringLiteral("1") : QStringLiteral("0"));
+  if (qtScaling) env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(ratio));
   env.insert(QString::fromLatin1(kChild), QStringLiteral("1"));
   QProcess child;
   child.setProcessEnvironment(env);
@@ -159,10 +159,34 @@ bool RanElsewhereAtDpi(int dpi) {
   if (!finished) child.kill();
   child.waitForFinished();
   const QByteArray output = child.readAll();
-  EXPECT_TRUE(finished) << name.toStdString() << " at " << dpi << " dpi did not finish";
+  EXPECT_TRUE(finished) << name.toStdString() << " at " << what.toStdString() << " did not finish";
   EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
   // A filter that matched nothing would pass without running anything.
   EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+}
+
+}  // namespace
+
+bool RanElsewhereAtDpi(int dpi) {
+  const int here = qRound(QGuiApplication::primaryScreen()->logicalDotsPerInch());
+  if (here == dpi) return false;
+  if (qEnvironmentVariableIsSet(kChild)) {
+    ADD_FAILURE() << "the screen has " << here << " dpi, not " << dpi;
+    return true;
+  }
+  // Qt's own scaling off: the fonts grow in pixels, as the page's units do.
+  RunInChild(QStringLiteral("%1 dpi").arg(dpi), dpi, 1, false);
+  return true;
+}
+
+bool RanElsewhereAtScale(qreal ratio) {
+  const qreal here = QGuiApplication::primaryScreen()->devicePixelRatio();
+  if (qFuzzyCompare(here, ratio)) return false;
+  if (qEnvironmentVariableIsSet(kChild)) {
+    ADD_FAILURE() << "the screen has a pixel ratio of " << here << ", not " << ratio;
+    return true;
+  }
+  RunInChild(QStringLiteral("a scale of %1").arg(ratio), 96, ratio, true);
   return true;
 }

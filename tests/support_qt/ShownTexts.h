@@ -21,3 +21,6 @@ std::vector<std::string> CutListRows(const class QListWidget* list);
 // own scaling off, so fonts grow in pixels as on such a desktop), its
 // outcome is checked here, and the answer is true: the test returns.
 bool RanElsewhereAtDpi(int dpi);
+// The same at a device pixel ratio (Qt's own scaling on, 96 dpi), as with
+// QT_SCALE_FACTOR or a scaled desktop.
+bool RanElsewhereAtScale(qreal ratio);
