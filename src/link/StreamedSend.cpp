@@ -46,10 +46,6 @@ constexpr std::size_t kStreamEchoCount = kBlockSize + 4;
 // A radio that is on answers a block within milliseconds.
 constexpr std::uint64_t kStreamAnswerMicros = 3'000'000;
 constexpr std::uint64_t kEscPollMicros = 300'000;
-
-// On a 128-word EEPROM the last word, which carries the validity marker of
-// the other layouts, is the radio's too.
-constexpr int kLastWordOf128 = 127;
 }  // namespace
 
 int CRadioSender::StreamedSend() {
@@ -147,10 +143,12 @@ int CRadioSender::KeepRadioWords() {
   std::vector<int> kept;
   for (int w = own_.versionWord; w <= own_.identityWord; ++w) kept.push_back(w);
   kept.push_back(own_.validMarkerWord);
-  if (settings_.layout.lastEepromBlock >= 1) kept.push_back(kLastWordOf128);
+  // On a 128-word EEPROM the last word, which carries the validity marker of
+  // the polled layouts, is the radio's too.
+  if (own_.lastEepromWord != own_.validMarkerWord) kept.push_back(own_.lastEepromWord);
   // The word reads of the alignment start, which this mode answers.
   CAlignLink radio(link_, kMobile);
-  std::array<std::uint8_t, 2 * (kLastWordOf128 + 1)> held{};
+  std::vector<std::uint8_t> held(2 * static_cast<std::size_t>(own_.lastEepromWord + 1));
   for (const int w : kept) {
     if (link_.PollEscape()) return kTransferAborted;
     if (radio.ReadAlignWords(w, w, held.data()) == kAlignOk) continue;

@@ -23,7 +23,7 @@ struct LayoutRow {
   std::uint16_t lastSettingsBlock;
   std::uint16_t dataStartBlock;
   std::uint16_t lastChannelBlock;
-  std::uint16_t lastUserWord;
+  std::uint16_t lastUserWord;  // of a polled send; a streamed one takes its EEPROM blocks whole
   bool stream;
 };
 // The adjustment words, the adjustment copy and the validity marker are the
@@ -33,7 +33,7 @@ constexpr LayoutRow kRow38000{0x38000, 254, 8, 9, 184, 119, false};
 // Also the row of any flash start the object does not accept.
 constexpr LayoutRow kRow1A500{0x1A500, 166, 8, 9, 166, 119, false};
 constexpr LayoutRow kRow1B400{0x1B400, 136, 7, 8, 135, 97, false};
-constexpr LayoutRow kRow1DC00{0x1DC00, 56, 6, 6, 55, 60, true};
+constexpr LayoutRow kRow1DC00{0x1DC00, 56, 6, 6, 55, 0, true};
 
 // The row of a flash start for a family; nullptr when the family does not accept it.
 // The mobile and portable radios of 0x1A500 differ only in their memory maps.
@@ -293,7 +293,10 @@ RadioOwnPlaces OwnPlacesOf(Family family, std::uint32_t flashRomStart, int lastE
     p.lastFlashBlock = 1 + row->flashBlocks;
     p.validMarkerWord = p.lastEepromWord;
   }
-  p.lastUserWord = std::min<int>(row->lastUserWord, p.validMarkerWord - 1);
+  // A streamed send writes every word of its EEPROM blocks but those it
+  // keeps (the leading ones, the marker, the last word); a polled one the
+  // row's user words, none at or past the marker.
+  p.lastUserWord = p.streamed ? p.lastEepromWord - 1 : std::min<int>(row->lastUserWord, p.validMarkerWord - 1);
   p.lastChannelBlock = row->lastChannelBlock;
   for (int& block : p.copyBlocks)
     if (block == kLastRadioBlock) block = p.lastFlashBlock;
@@ -329,10 +332,16 @@ int RadioOwnPlaces::FileBlockOf(int block) const {
 }
 
 bool RadioOwnPlaces::SendWritesWord(int w, bool mobileProduct, bool manufacturer) const {
+  // The validity marker is the send's own.
+  if (w == validMarkerWord) return false;
+  if (streamed) {
+    // The factory's stream keeps nothing else of the radio's.
+    if (manufacturer) return w >= 0 && w <= lastEepromWord;
+    return w >= FirstFileWord() && w <= lastUserWord;
+  }
   const int first = manufacturer ? 0 : FirstFileWord();
   const int last = manufacturer ? lastEepromWord : lastUserWord;
-  if (w < first || w > last || w == validMarkerWord || w == unsentWord) return false;
-  if (streamed) return true;
+  if (w < first || w > last || w == unsentWord) return false;
   // A mobile product's data ends at the model word; other data (a portable
   // product's) leaves the radio's leading words and word 111 alone and
   // carries one word more.

@@ -91,7 +91,8 @@ TEST(ConfigFile, FactoryFileFixesTheLayout) {
     std::vector<std::string> messages;
   };
   const Row rows[] = {
-      {"stream radio", false, 63, 0x1DC00, 0x1DC00, {57, 0, 6, 6, 55, 2, 12, 56, 63, 60, true}, {}},
+            // A streamed send writes its EEPROM blocks whole but for the words it keeps.
+      {"stream radio", false, 63, 0x1DC00, 0x1DC00, {57, 0, 6, 6, 55, 2, 12, 56, 63, 62, true}, {}},
       {"mobile 0x1A500", false, 127, 0x1A500, 0x1A500, {168, 1, 8, 9, 166, 3, 16, 167, 127, 119, false}, {}},
       // A 64-word EEPROM keeps its marker in its last word, and no user word reaches it.
       {"0x1B400", true, 63, 0x1B400, 0x1B400, {137, 0, 7, 8, 135, 2, 12, 137, 63, 62, false}, {}},
@@ -100,7 +101,7 @@ TEST(ConfigFile, FactoryFileFixesTheLayout) {
       {"mobile bad flash", false, 127, 0x12345, 0x1A500,
        {168, 1, 8, 9, 166, 3, 16, 167, 127, 119, false}, {"Bad flash ROM start address\ndefault data are used"}},
       {"bad eeprom end", false, 100, 0x1DC00, 0x1DC00,
-       {58, 1, 6, 6, 55, 2, 12, 57, 63, 60, true}, {"Bad EEPROM end address\ndefault data are used"}},
+       {58, 1, 6, 6, 55, 2, 12, 57, 63, 126, true}, {"Bad EEPROM end address\ndefault data are used"}},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);

@@ -350,6 +350,11 @@ TEST(RomDump, KeysOnlyWhereASendOfTheOpenFamilyWrites) {
       {"portable 0x1B400: word 119", kPortable, 0x1B400, 1, 119, false},
       {"64 words: word 62", kMobile, 0x1A500, 0, 62, true},
       {"64 words: word 63, the validity marker", kMobile, 0x1A500, 0, 63, false},
+      // A streamed radio takes its EEPROM blocks whole but for the words it keeps.
+      {"streamed: word 62", kMobile, 0x1DC00, 0, 62, true},
+      {"streamed: word 63, the validity marker", kMobile, 0x1DC00, 1, 63, false},
+      {"streamed: word 118", kMobile, 0x1DC00, 1, 118, true},
+      {"streamed: word 127, the radio's last", kMobile, 0x1DC00, 1, 127, false},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
