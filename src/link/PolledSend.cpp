@@ -137,10 +137,6 @@ constexpr SendFamilyTraits kPortableSend{kPortable, false, 0x80, kPortablePatchF
 const SendFamilyTraits& TraitsOf(Family family) { return family == kPortable ? kPortableSend : kMobileSend; }
 }  // namespace
 
-std::size_t CRadioSender::ImageCopyAt(Family family) {
-  return family == kPortable ? area::kPortableAdjust : area::kMobileAdjust;
-}
-
 bool CRadioSender::IsBlankAdjustCopy(const std::uint8_t* adjust) const {
   return std::equal(std::begin(kBlankMark), std::end(kBlankMark), adjust + kBlankMarkAt);
 }
@@ -399,7 +395,8 @@ int CRadioSender::TakeAlignmentData(const SendFamilyTraits& traits, std::uint8_t
   } else if (!Layout().romEditorMode) {
     if (hooks_.loadAdjustment) {
       if (IsBlankAdjustCopy(adjust))
-        hooks_.loadAdjustment(traits.family, image_.data(), image_.data() + ImageCopyAt(traits.family), 0);
+        hooks_.loadAdjustment(traits.family, image_.data(),
+                              image_.data() + kBlockSize * static_cast<std::size_t>(own_.copyFileBlocks[0]), 0);
       else
         hooks_.loadAdjustment(traits.family, image_.data(), adjust, 1);
     }

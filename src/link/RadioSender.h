@@ -154,8 +154,6 @@ private:
   // A failed read or write of the retried kinds: kTransferDone to try again.
   int Counted(int linkResult, int limit, const char* failText);
   bool IsBlankAdjustCopy(const std::uint8_t* adjust) const;
-  // Where a data file keeps the family's adjustment copy in the image.
-  static std::size_t ImageCopyAt(Family family);
 
   // OneBlockSend.cpp: the full send's plan narrowed to the block typed, or
   // the refusal shown.
