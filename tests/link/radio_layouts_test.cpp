@@ -2,7 +2,10 @@
 // read the radio, align it, send it the data with no edit, align and read it
 // again. The radio (an aligned one, with only the blocks of its layout) must
 // keep its product code, every byte the alignment stored, its tune points
-// and its alignment copy, and hear of no block it does not have. On virtual
+// and its alignment copy, and hear of no block or word it does not have. And
+// the factory's rounds through the memory map: the radio's own blocks sent
+// back one at a time or by a manufacturer send leave it as it was, and a
+// manufacturer send puts the file's copy into the radio's blocks. On virtual
 // time, and over a real pseudo-terminal.
 #include <gtest/gtest.h>
 
