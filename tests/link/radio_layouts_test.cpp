@@ -423,36 +423,47 @@ TEST(RadioLayouts, TheRadiosOwnBlocksSentBackOverAPseudoTerminal) {
   for (const LayoutCase& c : kEveryRow) SendItsOwnBlocksBack(c, true);
 }
 
+namespace {
+
 // The factory's send of a data file writes the file's tune points and
 // adjustment copy, from where the file keeps them, into the radio's tune
 // and copy blocks.
-TEST(RadioLayouts, AManufacturerSendPutsTheFilesCopyIntoTheRadiosBlocks) {
-  for (const LayoutCase& c : kEveryRow) {
-    SCOPED_TRACE(c.name);
-    Round round(c, false);
-    ASSERT_TRUE(round.radio);
-    // The file holds another radio's alignment copy.
-    for (std::size_t i = 0; i < c.inFile.size(); ++i) {
-      for (std::size_t k = 0; k < kBlockSize; ++k) {
-        const auto v = static_cast<std::uint8_t>(0x5A ^ (i * 31 + k));
-        g_pRadioImage[kBlockSize * static_cast<std::size_t>(c.inFile[i]) + k] = v;
-        g_adjustCopy[kBlockSize * i + k] = v;
-      }
+void PutTheFilesCopyIn(const LayoutCase& c, bool overPty) {
+  SCOPED_TRACE(std::string(c.name) + (overPty ? ", over a pseudo-terminal" : ""));
+  Round round(c, overPty);
+  ASSERT_TRUE(round.radio);
+  ASSERT_TRUE(round.cable->Ready());
+  // The file holds another radio's alignment copy.
+  for (std::size_t i = 0; i < c.inFile.size(); ++i) {
+    for (std::size_t k = 0; k < kBlockSize; ++k) {
+      const auto v = static_cast<std::uint8_t>(0x5A ^ (i * 31 + k));
+      g_pRadioImage[kBlockSize * static_cast<std::size_t>(c.inFile[i]) + k] = v;
+      g_adjustCopy[kBlockSize * i + k] = v;
     }
-    // The records take it, as a load of that file gives them.
-    UnpackImageToScreens(g_pRadioImage);
-    UnpackAdjustmentData(g_pRadioImage, g_adjustCopy.data(), 1);
-    const std::vector<std::uint8_t> file(g_pRadioImage, g_pRadioImage + kImageBufferSize);
-    ASSERT_EQ(round.Send(true), kTransferDone) << round.status.line1;
-    const std::vector<std::uint8_t> sent = round.Memory();
-    const std::vector<int> own = OwnBlocks(c);
-    for (std::size_t i = 0; i < own.size(); ++i) {
-      EXPECT_TRUE(std::equal(sent.begin() + static_cast<std::ptrdiff_t>(kBlockSize * own[i]),
-                             sent.begin() + static_cast<std::ptrdiff_t>(kBlockSize * (own[i] + 1)),
-                             file.begin() + static_cast<std::ptrdiff_t>(kBlockSize * c.inFile[i])))
-          << "block " << own[i];
-    }
-    EXPECT_EQ(round.Refused(), std::vector<int>{});
-    EXPECT_EQ(round.WordsPastEeprom(), std::vector<int>{});
   }
+  // The records take it, as a load of that file gives them.
+  UnpackImageToScreens(g_pRadioImage);
+  UnpackAdjustmentData(g_pRadioImage, g_adjustCopy.data(), 1);
+  const std::vector<std::uint8_t> file(g_pRadioImage, g_pRadioImage + kImageBufferSize);
+  ASSERT_EQ(round.Send(true), kTransferDone) << round.status.line1;
+  const std::vector<std::uint8_t> sent = round.Memory();
+  const std::vector<int> own = OwnBlocks(c);
+  for (std::size_t i = 0; i < own.size(); ++i) {
+    EXPECT_TRUE(std::equal(sent.begin() + static_cast<std::ptrdiff_t>(kBlockSize * own[i]),
+                           sent.begin() + static_cast<std::ptrdiff_t>(kBlockSize * (own[i] + 1)),
+                           file.begin() + static_cast<std::ptrdiff_t>(kBlockSize * c.inFile[i])))
+        << "block " << own[i];
+  }
+  EXPECT_EQ(round.Refused(), std::vector<int>{});
+  EXPECT_EQ(round.WordsPastEeprom(), std::vector<int>{});
+}
+
+}  // namespace
+
+TEST(RadioLayouts, AManufacturerSendPutsTheFilesCopyIntoTheRadiosBlocks) {
+  for (const LayoutCase& c : kEveryRow) PutTheFilesCopyIn(c, false);
+}
+
+TEST(RadioLayouts, TheFilesCopyGoesInOverAPseudoTerminal) {
+  for (const LayoutCase& c : kEveryRow) PutTheFilesCopyIn(c, true);
 }
