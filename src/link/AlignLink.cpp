@@ -13,6 +13,8 @@ constexpr std::uint32_t kAckReadMs = 300;
 constexpr std::uint32_t kMeterByteMs = 100;
 constexpr std::uint32_t kAlignModeSettleMs = 1500;
 constexpr int kMemoryResends = 5;
+// Answers to one read asked for while an answer is owed, beyond the resends.
+constexpr int kAgreeingReads = 3;
 constexpr int kConfirmSends = 5;
 constexpr std::uint8_t kRawZero = '0';
 // About the time one frame byte takes: written, echoed and paused after.
@@ -124,9 +126,9 @@ void CAlignLink::Drain(std::uint32_t millis, const std::uint8_t* frame, int repl
   link_.DrainInput(millis, FrameMicros(frame) + static_cast<std::uint64_t>(replyBytes) * kFrameByteMicros);
 }
 
-int CAlignLink::Trusted(int result, std::uint32_t readMillis) {
+int CAlignLink::Trusted(int result, std::uint32_t readMillis, bool framed) {
   lastClean_ = result == kAlignOk;
-  if (link_.TrustAnswer(result == kAlignOk, readMillis)) return kAlignOk;
+  if (link_.TrustAnswer(result == kAlignOk, readMillis, framed)) return kAlignOk;
   lastClean_ = false;
   return result == kAlignOk ? kAlignWrongReply : result;
 }
@@ -147,28 +149,46 @@ int CAlignLink::SendAlignFrame(const std::uint8_t* frame) {
   return r;
 }
 
+int CAlignLink::ReadOnce(const std::uint8_t* frame, std::vector<std::uint8_t>& reply) {
+  link_.BeginRequest(frame[0], frame[2]);
+  int r = SendAlignFrame(frame);
+  std::uint8_t sum = 0;
+  for (std::size_t i = 0; r == kAlignOk && i < reply.size(); ++i) {
+    r = ReadCommByte(reply[i], 100);
+    if (i + 1 < reply.size()) sum = static_cast<std::uint8_t>(sum + reply[i]);
+  }
+  const bool framed = r == kAlignOk && reply[0] == frame[0] && reply[1] == reply.size() - 2;
+  if (r == kAlignOk && (!framed || reply.back() != sum)) r = kAlignWrongReply;
+  return Trusted(r, 100, framed);
+}
+
+int CAlignLink::ReadMemory(const std::uint8_t* frame, std::vector<std::uint8_t>& reply) {
+  std::vector<std::uint8_t> agreed;
+  int asked = 0;
+  for (int resend = 0;;) {
+    const int r = ReadOnce(frame, reply);
+    if (r == kAlignOk) {
+      // While an answer is owed, a radio one answer behind gives the
+      // previous request's first: a read stands once two in a row agree.
+      if (!link_.AnswerOwed() || reply == agreed) return kAlignOk;
+      if (++asked > kAgreeingReads) return kAlignWrongReply;
+      agreed = reply;
+      continue;
+    }
+    agreed.clear();
+    if (resend++ == kMemoryResends) return r;
+    Drain(100, frame, static_cast<int>(reply.size()));
+  }
+}
+
 int CAlignLink::ReadAlignWords(int first, int last, std::uint8_t* buffer) {
+  std::vector<std::uint8_t> reply(5);
   for (int a = first; a <= last; ++a) {
     const std::uint8_t frame[3] = {kCmdReadWord, 2, static_cast<std::uint8_t>(a)};
-    int r = kAlignOk;
-    for (int resend = 0;; ++resend) {
-      link_.BeginRequest(kCmdReadWord, frame[2]);
-      r = SendAlignFrame(frame);
-      std::uint8_t reply[5] = {};
-      for (int i = 0; r == kAlignOk && i < 5; ++i) r = ReadCommByte(reply[i], 100);
-      if (r == kAlignOk) {
-        const std::uint8_t sum = static_cast<std::uint8_t>(reply[0] + reply[1] + reply[2] + reply[3]);
-        if (reply[0] != kCmdReadWord || reply[1] != 3 || reply[4] != sum) r = kAlignWrongReply;
-      }
-      r = Trusted(r, 100);
-      if (r == kAlignOk) {
-        buffer[2 * a] = reply[3];
-        buffer[2 * a + 1] = reply[2];
-        break;
-      }
-      if (resend == kMemoryResends) return r;
-      Drain(100, frame, 5);
-    }
+    const int r = ReadMemory(frame, reply);
+    if (r != kAlignOk) return r;
+    buffer[2 * a] = reply[3];
+    buffer[2 * a + 1] = reply[2];
   }
   return kAlignOk;
 }
@@ -176,23 +196,10 @@ int CAlignLink::ReadAlignWords(int first, int last, std::uint8_t* buffer) {
 int CAlignLink::ReadRadioBlock(std::uint8_t wireBlock, std::uint8_t* destination) {
   const std::uint8_t frame[3] = {kCmdReadBlock, 2, wireBlock};
   std::vector<std::uint8_t> reply(3 + kBlockSize);
-  for (int resend = 0;; ++resend) {
-    link_.BeginRequest(kCmdReadBlock, wireBlock);
-    int r = SendAlignFrame(frame);
-    std::uint8_t sum = 0;
-    for (std::size_t i = 0; r == kAlignOk && i < reply.size(); ++i) {
-      r = ReadCommByte(reply[i], 100);
-      if (i + 1 < reply.size()) sum = static_cast<std::uint8_t>(sum + reply[i]);
-    }
-    if (r == kAlignOk && (reply[0] != kCmdReadBlock || reply[1] != 0x81 || reply.back() != sum)) r = kAlignWrongReply;
-    r = Trusted(r, 100);
-    if (r == kAlignOk) {
-      for (std::size_t i = 0; i < kBlockSize; ++i) destination[i] = reply[2 + i];
-      return kAlignOk;
-    }
-    if (resend == kMemoryResends) return r;
-    Drain(100, frame, static_cast<int>(reply.size()));
-  }
+  const int r = ReadMemory(frame, reply);
+  if (r != kAlignOk) return r;
+  for (std::size_t i = 0; i < kBlockSize; ++i) destination[i] = reply[2 + i];
+  return kAlignOk;
 }
 
 int CAlignLink::WriteAlignWord(std::uint8_t address, std::uint16_t value) {

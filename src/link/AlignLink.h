@@ -6,6 +6,7 @@
 // AlignLink.cpp. Results are the small codes below, passed up unchanged.
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 #include "link/CloneLink.h"
 #include "model/ConfigFile.h"
@@ -104,9 +105,13 @@ public:
 
 private:
   // A memory command's result as the clone link trusts its answer, read
-  // with readMillis a byte (see CCloneLink::TrustAnswer): an answer it does
-  // not trust is a wrong reply.
-  int Trusted(int result, std::uint32_t readMillis);
+  // with readMillis a byte (see CCloneLink::TrustAnswer; framed: a reply
+  // whole but for its sum): an answer it does not trust is a wrong reply.
+  int Trusted(int result, std::uint32_t readMillis, bool framed = false);
+  // One memory read (0xF0 or 0xF2 frame) and its whole reply, checked.
+  int ReadOnce(const std::uint8_t* frame, std::vector<std::uint8_t>& reply);
+  // The read with its resends; while an answer is owed, until two agree.
+  int ReadMemory(const std::uint8_t* frame, std::vector<std::uint8_t>& reply);
   int Exchange(std::uint8_t command, const std::uint8_t* frame, std::uint8_t* reply);
   int ReadMeterReply(std::uint8_t command, std::uint8_t* reply);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "model/FreshStart.h"
 #include "model/MessageBox.h"
@@ -28,6 +29,8 @@ constexpr std::uint32_t kBytePauseMicros = 200;
 constexpr std::uint8_t kPolledWakeUp = 0x40;
 // A pause between two bytes longer than this ends a run of talk on the line.
 constexpr std::uint64_t kTalkPauseMicros = 10'000;
+// Reads of one request while an answer is owed before two must have agreed.
+constexpr int kAgreeingReads = 3;
 }  // namespace
 
 int StreamedSendBlocks(bool manufacturerMode) { return manufacturerMode ? 0x25 : 0x21; }
@@ -120,6 +123,7 @@ int CCloneLink::SendFrame(std::uint8_t cmd, std::uint8_t len, const std::uint8_t
 }
 
 int CCloneLink::ReceiveFrame(std::uint8_t cmd, std::uint8_t len, std::uint8_t* data) {
+  frameWhole_ = false;
   std::uint8_t byte = 0;
   int r = ReadByte(byte);
   if (r != kLinkOk) return r;
@@ -135,19 +139,40 @@ int CCloneLink::ReceiveFrame(std::uint8_t cmd, std::uint8_t len, std::uint8_t* d
   }
   r = ReadByte(byte);
   if (r != kLinkOk) return r;
+  frameWhole_ = true;
   return byte == sum ? kLinkOk : kLinkFailed;
 }
 
 int CCloneLink::Answered(int result) {
-  if (!TrustAnswer(result == kLinkOk)) return result == kLinkOk ? kLinkFailed : result;
+  if (!TrustAnswer(result == kLinkOk, kShortReadTimeouts.readTotalConstant, frameWhole_))
+    return result == kLinkOk ? kLinkFailed : result;
   return kLinkOk;
 }
 
+int CCloneLink::ReadOnce(std::uint8_t command, std::uint8_t address, std::uint8_t len, std::uint8_t* data) {
+  BeginRequest(command, address);
+  if (SendFrame(command, 2, &address) != kLinkOk) return kLinkFailed;
+  return Answered(ReceiveFrame(command, len, data));
+}
+
+int CCloneLink::ReadMemory(std::uint8_t command, std::uint8_t address, std::uint8_t len, std::uint8_t* data) {
+  int r = ReadOnce(command, address, len, data);
+  // While an answer is owed, a radio one answer behind gives the previous
+  // request's first: a read stands only once two answers in a row agree.
+  std::vector<std::uint8_t> again(len - 1u);
+  for (int tries = 0; r == kLinkOk && AnswerOwed(); ++tries) {
+    if (tries == kAgreeingReads) return kLinkFailed;
+    r = ReadOnce(command, address, len, again.data());
+    if (r != kLinkOk) return r;
+    if (std::equal(again.begin(), again.end(), data)) break;
+    std::copy(again.begin(), again.end(), data);
+  }
+  return r;
+}
+
 int CCloneLink::ReadWord(std::uint8_t address, std::uint16_t& word) {
-  BeginRequest(kCmdReadWord, address);
-  if (SendFrame(kCmdReadWord, 2, &address) != kLinkOk) return kLinkFailed;
   std::uint8_t reply[2];
-  const int r = Answered(ReceiveFrame(kCmdReadWord, 3, reply));
+  const int r = ReadMemory(kCmdReadWord, address, 3, reply);
   if (r != kLinkOk) return r;
   word = static_cast<std::uint16_t>(reply[0] << 8 | reply[1]);
   return kLinkOk;
@@ -165,9 +190,7 @@ int CCloneLink::WriteWord(std::uint8_t address, std::uint16_t value, bool noVeri
 }
 
 int CCloneLink::ReadBlock(std::uint8_t wireBlock, std::uint8_t* block) {
-  BeginRequest(kCmdReadBlock, wireBlock);
-  if (SendFrame(kCmdReadBlock, 2, &wireBlock) != kLinkOk) return kLinkFailed;
-  return Answered(ReceiveFrame(kCmdReadBlock, 0x81, block));
+  return ReadMemory(kCmdReadBlock, wireBlock, 0x81, block);
 }
 
 int CCloneLink::WriteBlock(const std::uint8_t* frame) {
@@ -225,9 +248,10 @@ void CCloneLink::Crossed() {
   lateAnswerDue_ = answersOwed_ > 0;
 }
 
-bool CCloneLink::TrustAnswer(bool clean, std::uint32_t readMillis) {
+bool CCloneLink::TrustAnswer(bool clean, std::uint32_t readMillis, bool garbledWhole) {
   if (!clean) {
-    Spoiled();
+    // A frame that came whole but garbled was the radio's answer.
+    if (!garbledWhole) Spoiled();
     return false;
   }
   if (answersOwed_ > 0 && clock_.NowMicros() >= suspectUntil_) answersOwed_ = 0;

@@ -131,10 +131,17 @@ public:
   // follow, or that wait before a request, are taken for an owed answer.
   // False when the answer must not be taken (the request is to be asked
   // again).
-  bool TrustAnswer(bool clean, std::uint32_t readMillis = kShortReadTimeouts.readTotalConstant);
+  // An unclean answer whose frame came whole, command, length and all, only
+  // garbled (garbledWhole), was the radio's own and leaves nothing owed.
+  bool TrustAnswer(bool clean, std::uint32_t readMillis = kShortReadTimeouts.readTotalConstant,
+                   bool garbledWhole = false);
   // Whether an exchange was spoiled since the line was last waited out, so
   // an answer to an earlier request may still come.
   bool LateAnswerDue() const { return lateAnswerDue_; }
+  // Whether a spoiled exchange's answer is still owed: until it is seen, a
+  // read is taken only once two answers to it agree (a radio one answer
+  // behind gives the previous request's first).
+  bool AnswerOwed() const { return answersOwed_ > 0; }
   // Waits until the line has been quiet for longer than a slow radio takes
   // to answer, when an answer may still be due (a line that keeps talking
   // is given up after talkMicros).
@@ -164,6 +171,10 @@ public:
 private:
   // A memory command's answer result as TrustAnswer takes it.
   int Answered(int result);
+  // One read request (0xF0, 0xF2) and its answer of len - 1 data bytes.
+  int ReadOnce(std::uint8_t command, std::uint8_t address, std::uint8_t len, std::uint8_t* data);
+  // The same, asked again while an answer is owed until two agree.
+  int ReadMemory(std::uint8_t command, std::uint8_t address, std::uint8_t len, std::uint8_t* data);
   // The exchange just ended was spoiled: an answer may still be on its way.
   void Spoiled();
   // Bytes nobody asked for came: an answer owed, or noise.
@@ -177,6 +188,8 @@ private:
   const std::atomic<bool>& cancel_;
   ICloneStatus& status_;
   bool lateAnswerDue_ = false;
+  // The last ReceiveFrame read its frame up to the sum.
+  bool frameWhole_ = false;
   // Answers of spoiled exchanges that may still come; until suspectUntil_
   // every answer is checked for one following it while any is owed.
   int answersOwed_ = 0;

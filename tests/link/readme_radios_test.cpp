@@ -190,7 +190,8 @@ TEST(ReadmeRadios, AStreamedRadioReadAndSentBackIsAsItWas) {
 }
 
 // The simulator's terminal: "l 0" after "l 100" says so and cancels the
-// losses still to come, so the next read works; so do "late 0" and "stray 0".
+// losses still to come, so the next read works; so do "late 0", "stray 0"
+// and "held 0".
 TEST(ReadmeRadios, AFaultLineOfZeroCancelsTheFaultsStillPlanned) {
   struct Row {
     std::vector<std::string> lines;
@@ -201,6 +202,9 @@ TEST(ReadmeRadios, AFaultLineOfZeroCancelsTheFaultsStillPlanned) {
       {{"late 100", "late 0", "stray 100", "stray 0"},
        {"its next 100 answer(s) will be 400 ms late", "no answer will be 400 ms late",
         "its next 100 answer(s) will be followed by stray bytes", "no answer will be followed by stray bytes"}},
+      {{"held 100", "held 0"},
+       {"its next 100 answer(s) will be held until the request after them",
+        "no answer will be held until the request after them"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.lines.back());

@@ -419,6 +419,8 @@ TEST_P(UncleanLine, AnAnswerLaterThanTheWaitIsNeverStoredAsAnotherWordOrBlock) {
        }},
       {"mobile, word 5 held until the next request", kMobile,
        [](CSimRadio& r) { r.FaultOnWord(5, SimFault::kHeld, 1); }},
+      {"mobile, answers 5 to 7 each held until the next request", kMobile,
+       [](CSimRadio& r) { r.Plan({SimFault::kHeld, 5, 3}); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -514,6 +516,10 @@ const LineHistory kLineHistories[] = {
     {"two answers held, each until the next request",
      [](int r) {
        return std::vector<SimFaultPlan>{{SimFault::kHeld, r, 2}};
+     }},
+    {"ten answers held, each until the next request",
+     [](int r) {
+       return std::vector<SimFaultPlan>{{SimFault::kHeld, r, 10}};
      }},
     {"stray bytes 80 ms after an answer, the next two 448 and 200 ms late",
      [](int r) {

@@ -134,7 +134,8 @@ std::optional<std::string> PlanFaultOfTerminalLine(CSimRadio& radio, const std::
     const char* told;
   } kinds[] = {{"l ", SimFault::kSilence, "lost"},
                {"late ", SimFault::kLate, "400 ms late"},
-               {"stray ", SimFault::kStray, "followed by stray bytes"}};
+               {"stray ", SimFault::kStray, "followed by stray bytes"},
+               {"held ", SimFault::kHeld, "held until the request after them"}};
   for (const auto& kind : kinds) {
     const std::string command = kind.command;
     if (line.rfind(command, 0) != 0) continue;

@@ -26,6 +26,8 @@ CSimRadio::CSimRadio(SimProtocol protocol, std::vector<std::uint8_t> memory, int
 
 void CSimRadio::PowerOn(Micros now) {
   powerOnAt_.reset();
+  // Switched off, it forgot the answers it held.
+  heldForNext_.clear();
   if (repeatPowerUp_) nextPowerUp_ = now + *repeatPowerUp_;
   state_ = State::kWaitingWakeUp;
   frame_.clear();

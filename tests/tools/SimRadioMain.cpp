@@ -8,7 +8,8 @@
 // "d" tells what changed in its memory since the last "d" and whether its
 // transmitter is keyed (also told when it ends); "l N" loses its next N
 // answers, as a bad cable would; "late N" sends its next N answers 400 ms
-// late; "stray N" puts stray bytes after its next N answers. --talk puts a
+// late; "stray N" puts stray bytes after its next N answers; "held N" holds
+// each of its next N answers until the request after it. --talk puts a
 // device on the line that sends text without pause.
 #include <atomic>
 #include <csignal>
@@ -32,7 +33,7 @@ std::atomic<bool> g_stop{false};
 // on this thread.
 std::atomic<bool> g_interrupt{false};
 std::atomic<bool> g_dump{false};
-// Fault lines typed on the terminal ("l N", "late N", "stray N"), for the
+// Fault lines typed on the terminal ("l N", "late N", "stray N", "held N"), for the
 // serving thread to plan.
 std::mutex g_faultLinesMutex;
 std::vector<std::string> g_faultLines;
@@ -75,7 +76,8 @@ int Usage() {
                "  --talk        no radio (and no file): a device on the line sends text without pause\n"
                "Press Enter to switch the radio off and on; \"d\" Enter tells what changed in its memory\n"
                "and whether it is keyed; \"l N\" Enter loses its next N answers; \"late N\" Enter sends\n"
-               "them 400 ms late; \"stray N\" Enter puts stray bytes after them (N = 0 cancels).\n");
+               "them 400 ms late; \"stray N\" Enter puts stray bytes after them; \"held N\" Enter holds\n"
+               "each until the request after it (N = 0 cancels).\n");
   return 1;
 }
 }  // namespace
@@ -187,7 +189,7 @@ int main(int argc, char** argv) {
       if (const std::optional<std::string> told = PlanFaultOfTerminalLine(radio, line))
         std::printf("%s\n", told->c_str());
       else
-        std::printf("? %s: Enter, d, l N, late N or stray N\n", line.c_str());
+        std::printf("? %s: Enter, d, l N, late N, stray N or held N\n", line.c_str());
       std::fflush(stdout);
     }
   }
