@@ -13,8 +13,11 @@ constexpr std::uint32_t kAckReadMs = 300;
 constexpr std::uint32_t kMeterByteMs = 100;
 constexpr std::uint32_t kAlignModeSettleMs = 1500;
 constexpr int kMemoryResends = 5;
-// Answers to one read asked for while an answer is owed, beyond the resends.
-constexpr int kAgreeingReads = 3;
+// Answers to one request asked for while an answer is owed, beyond the
+// resends: to have two reads agree, or after an owed answer was taken.
+constexpr int kAgreeingReads = 8;
+// Trusted's result for an answer that came whole but is not trusted.
+constexpr int kCrossedAnswer = -100;
 constexpr int kConfirmSends = 5;
 constexpr std::uint8_t kRawZero = '0';
 // About the time one frame byte takes: written, echoed and paused after.
@@ -130,7 +133,25 @@ int CAlignLink::Trusted(int result, std::uint32_t readMillis, bool framed) {
   lastClean_ = result == kAlignOk;
   if (link_.TrustAnswer(result == kAlignOk, readMillis, framed)) return kAlignOk;
   lastClean_ = false;
-  return result == kAlignOk ? kAlignWrongReply : result;
+  return result == kAlignOk ? kCrossedAnswer : result;
+}
+
+void CAlignLink::DrainBeforeResend(int failed, std::uint32_t millis, const std::uint8_t* frame, int replyBytes) {
+  // A crossed answer's line was drained while it was checked.
+  if (failed == kCrossedAnswer) return;
+  Drain(millis, frame, replyBytes);
+  // After a time-out what comes now is the answer that was late.
+  if (failed == kAlignTimeout && link_.Drained() > 0) link_.Crossed();
+}
+
+bool CAlignLink::AskAgain(int& result, int& resend, int& asked) {
+  if (result == kCrossedAnswer) {
+    // An answer taken for an owed one is no failure of the radio's: it is
+    // asked again apart from the resends, a few times at most.
+    result = kAlignWrongReply;
+    return ++asked <= kAgreeingReads;
+  }
+  return resend++ < kMemoryResends;
 }
 
 int CAlignLink::SendAlignFrame(const std::uint8_t* frame) {
@@ -166,7 +187,7 @@ int CAlignLink::ReadMemory(const std::uint8_t* frame, std::vector<std::uint8_t>&
   std::vector<std::uint8_t> agreed;
   int asked = 0;
   for (int resend = 0;;) {
-    const int r = ReadOnce(frame, reply);
+    int r = ReadOnce(frame, reply);
     if (r == kAlignOk) {
       // While an answer is owed, a radio one answer behind gives the
       // previous request's first: a read stands once two in a row agree.
@@ -176,8 +197,9 @@ int CAlignLink::ReadMemory(const std::uint8_t* frame, std::vector<std::uint8_t>&
       continue;
     }
     agreed.clear();
-    if (resend++ == kMemoryResends) return r;
-    Drain(100, frame, static_cast<int>(reply.size()));
+    const int failed = r;
+    if (!AskAgain(r, resend, asked)) return r;
+    DrainBeforeResend(failed, 100, frame, static_cast<int>(reply.size()));
   }
 }
 
@@ -204,7 +226,8 @@ int CAlignLink::ReadRadioBlock(std::uint8_t wireBlock, std::uint8_t* destination
 
 int CAlignLink::WriteAlignWord(std::uint8_t address, std::uint16_t value) {
   const std::uint8_t frame[5] = {kCmdWriteWord, 4, address, Hi(value), Lo(value)};
-  for (int resend = 0;; ++resend) {
+  int asked = 0;
+  for (int resend = 0;;) {
     link_.BeginRequest(kCmdWriteWord, address);
     int r = SendAlignFrame(frame);
     std::uint8_t reply[5] = {};
@@ -223,8 +246,9 @@ int CAlignLink::WriteAlignWord(std::uint8_t address, std::uint16_t value) {
       Sleep(2);
       return kAlignOk;
     }
-    if (resend == kMemoryResends) return r;
-    Drain(200, frame, 5);
+    const int failed = r;
+    if (!AskAgain(r, resend, asked)) return r;
+    DrainBeforeResend(failed, 200, frame, 5);
   }
 }
 
@@ -234,7 +258,8 @@ int CAlignLink::WriteAlignBlock(std::uint8_t wireBlock, const std::uint8_t* data
   frame[1] = 0x82;
   frame[2] = wireBlock;
   for (std::size_t i = 0; i < kBlockSize; ++i) frame[3 + i] = data[i];
-  for (int resend = 0;; ++resend) {
+  int asked = 0;
+  for (int resend = 0;;) {
     link_.BeginRequest(kCmdWriteBlock, wireBlock);
     int r = SendAlignFrame(frame.data());
     std::uint8_t answer = 0;
@@ -252,8 +277,9 @@ int CAlignLink::WriteAlignBlock(std::uint8_t wireBlock, const std::uint8_t* data
       Sleep(10);
       return kAlignOk;
     }
-    if (resend == kMemoryResends) return r;
-    Drain(200, frame.data(), 1);
+    const int failed = r;
+    if (!AskAgain(r, resend, asked)) return r;
+    DrainBeforeResend(failed, 200, frame.data(), 1);
   }
 }
 

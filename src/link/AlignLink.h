@@ -106,8 +106,14 @@ public:
 private:
   // A memory command's result as the clone link trusts its answer, read
   // with readMillis a byte (see CCloneLink::TrustAnswer; framed: a reply
-  // whole but for its sum): an answer it does not trust is a wrong reply.
+  // whole but for its sum): an answer it does not trust is kCrossedAnswer.
   int Trusted(int result, std::uint32_t readMillis, bool framed = false);
+  // After a memory command's failed exchange: whether to ask again, the
+  // result turned into what the caller is told when not. A crossed answer
+  // counts apart from the resends.
+  bool AskAgain(int& result, int& resend, int& asked);
+  // The drain before a memory command goes again after the failed result.
+  void DrainBeforeResend(int failed, std::uint32_t millis, const std::uint8_t* frame, int replyBytes);
   // One memory read (0xF0 or 0xF2 frame) and its whole reply, checked.
   int ReadOnce(const std::uint8_t* frame, std::vector<std::uint8_t>& reply);
   // The read with its resends; while an answer is owed, until two agree.

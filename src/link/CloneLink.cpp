@@ -30,7 +30,7 @@ constexpr std::uint8_t kPolledWakeUp = 0x40;
 // A pause between two bytes longer than this ends a run of talk on the line.
 constexpr std::uint64_t kTalkPauseMicros = 10'000;
 // Reads of one request while an answer is owed before two must have agreed.
-constexpr int kAgreeingReads = 3;
+constexpr int kAgreeingReads = 6;
 }  // namespace
 
 int StreamedSendBlocks(bool manufacturerMode) { return manufacturerMode ? 0x25 : 0x21; }

@@ -138,6 +138,8 @@ public:
   // Whether an exchange was spoiled since the line was last waited out, so
   // an answer to an earlier request may still come.
   bool LateAnswerDue() const { return lateAnswerDue_; }
+  // Bytes nobody asked for came: an answer owed, or noise.
+  void Crossed();
   // Whether a spoiled exchange's answer is still owed: until it is seen, a
   // read is taken only once two answers to it agree (a radio one answer
   // behind gives the previous request's first).
@@ -177,8 +179,6 @@ private:
   int ReadMemory(std::uint8_t command, std::uint8_t address, std::uint8_t len, std::uint8_t* data);
   // The exchange just ended was spoiled: an answer may still be on its way.
   void Spoiled();
-  // Bytes nobody asked for came: an answer owed, or noise.
-  void Crossed();
   int ReadOne(const CommTimeouts& timeouts, std::uint8_t& byte);
   // Reads and drops up to count echo bytes.
   void DropEcho(std::size_t count);
