@@ -41,10 +41,6 @@ constexpr std::size_t kBlankMarkAt = 123;
 constexpr std::uint8_t kBlankMark[4] = {0xFF, 0xFF, 0x59, 0x63};
 
 constexpr std::size_t kDisplayOptionsByte = 182;  // bit 0 is set on every send
-constexpr std::size_t kFirstGroupBlock = area::kGroupRecords / kBlockSize;
-constexpr int kFirstChannelBlock = 57;
-constexpr int kMobileFiveToneFirst = 185;
-constexpr int kMobileFiveToneLast = 191;
 constexpr std::uint32_t kPortablePatchFlash = 0x1A500;
 
 // One change to an image byte before its word is written: byte := (byte AND keep) OR set.
@@ -118,22 +114,20 @@ struct SendFamilyTraits {
   Family family;
   bool checksProductWord;       // word 1's product code must be a mobile one
   std::uint16_t modelBits;      // bits of word 16 that must equal the model group
-  std::uint32_t patchFlash;     // the layout whose radios get the patches and the block skipping
+  std::uint32_t patchFlash;     // the layout whose radios get the patches
   bool writesWord122;
   bool patchByModelByte;        // P is the dial bit of the model byte, not the product code
   bool hasServiceSerial;
   bool patchesBlock3;
-  bool keepsFiveToneBlocks;     // 185..191 are sent whatever the last channel block
   const WordPatch* patches;
   std::size_t patchCount;
 };
 
 namespace {
 constexpr SendFamilyTraits kMobileSend{kMobile, true, 0x60, kMobilePatchFlash, true, false, true, true,
-                                       true, kMobilePatches, std::size(kMobilePatches)};
+                                       kMobilePatches, std::size(kMobilePatches)};
 constexpr SendFamilyTraits kPortableSend{kPortable, false, 0x80, kPortablePatchFlash, false, true, false,
-                                         false, false, kPortablePatches,
-                                         std::size(kPortablePatches)};
+                                         false, kPortablePatches, std::size(kPortablePatches)};
 const SendFamilyTraits& TraitsOf(Family family) { return family == kPortable ? kPortableSend : kMobileSend; }
 }  // namespace
 
@@ -513,14 +507,8 @@ int CRadioSender::PutBlock(int imageBlock, const std::uint8_t* data) {
 
 int CRadioSender::WriteBlocks(const SendFamilyTraits& traits, const PolledPlan& plan) {
   const bool bigFlash = !settings_.manufacturerMode && Layout().flashRomStart == traits.patchFlash;
-  const bool skipping = bigFlash && plan.skipsUnusedBlocks;
-  const int lastGroup = std::max<int>(fields_.lastGroupBlock, static_cast<int>(kFirstGroupBlock));
-  auto unused = [&](int b) {
-    // The portable 5-Tone area past the flash blocks always goes.
-    if (b <= lastGroup || b > own_.lastFlashBlock) return false;
-    if (b >= kFirstChannelBlock && b <= fields_.lastChannelBlock) return false;
-    return !(traits.keepsFiveToneBlocks && b >= kMobileFiveToneFirst && b <= kMobileFiveToneLast);
-  };
+  // The blocks the data leaves unused stay as the radio holds them, as the read left them.
+  const bool skipping = !settings_.manufacturerMode && plan.skipsUnusedBlocks;
   auto send = [&](int b) -> int {
     if (link_.PollEscape()) return kTransferAborted;
     std::uint8_t data[kBlockSize];
@@ -534,7 +522,7 @@ int CRadioSender::WriteBlocks(const SendFamilyTraits& traits, const PolledPlan& 
     return kTransferDone;
   };
   for (const int b : plan.blocks) {
-    if (skipping && unused(b)) continue;
+    if (skipping && own_.IsUnusedBlock(b, fields_.lastGroupBlock, fields_.lastChannelBlock)) continue;
     const int r = send(b);
     if (r != kTransferDone) return r;
   }

@@ -28,14 +28,10 @@ constexpr int kWordFailureLimit = 10;
 constexpr int kBlockFailureLimit = 20;
 
 // Radio memory areas the rest phases treat specially.
-constexpr int kFirstChannelBlock = 57;
-constexpr int kMobileFiveToneFirst = 185;  // 0x5C80
-constexpr int kMobileFiveToneLast = 191;   // 0x5FFF
 constexpr int kMobileForeignLimit = 192;   // blocks read of a radio with another product code
 constexpr int kMobileAdjustLast = 256;     // the counter's total while the copy comes
 constexpr std::size_t kLastGroupBlockByte = 253;
 constexpr std::size_t kLastChannelBlockByte = 252;
-constexpr std::uint32_t kSkippingFlashStart = 0x38000;
 
 // What the data-file name becomes after a read that names no file: the file line shows blanks.
 constexpr const char* kReadFileName = "            ";
@@ -379,11 +375,10 @@ int CRadioReader::BeginRest(int total) {
   return kTransferDone;
 }
 
-bool CRadioReader::InUse(int block, const CloneFamilyLayout& layout, const RadioOwnPlaces& own) const {
-  // The settings area is always read, whatever the radio says of its last
-  // group: a radio with no group enabled still has its settings.
-  return block <= layout.lastSettingsBlock || block <= image_[kLastGroupBlockByte] ||
-         (block >= kFirstChannelBlock && block <= image_[kLastChannelBlockByte]) || block == own.tuneBlock;
+bool CRadioReader::LeftAlone(int block, const CloneFamilyLayout& layout, const RadioOwnPlaces& own) const {
+  // The memory editor and the factory read every block.
+  if (layout.romEditorMode || settings_.manufacturerMode) return false;
+  return own.IsUnusedBlock(block, image_[kLastGroupBlockByte], image_[kLastChannelBlockByte]);
 }
 
 int CRadioReader::ReceiveMobileRest() {
@@ -397,14 +392,10 @@ int CRadioReader::ReceiveMobileRest() {
   }
   if (BeginRest(limit) != kTransferDone) return kTransferFailed;
 
-  // Only the big flash layout has blocks worth skipping.
-  const bool readAll =
-      layout.flashRomStart != kSkippingFlashStart || layout.romEditorMode || settings_.manufacturerMode;
   std::uint8_t block[kBlockSize];
   for (int b = own.firstFlashBlock; b < limit; ++b) {
     // The copy comes whole after the flash blocks.
-    if (own.IsCopyBlock(b)) continue;
-    if (!readAll && !InUse(b, layout, own) && !(b >= kMobileFiveToneFirst && b <= kMobileFiveToneLast)) continue;
+    if (own.IsCopyBlock(b) || LeftAlone(b, layout, own)) continue;
     const int r = ReadRestBlock(b, block, limit);
     if (r != kLinkOk) return r;
     // The block before the limit is read, not kept: on every layout it is a
@@ -441,9 +432,7 @@ int CRadioReader::ReceivePortableRest() {
   const bool readAll = layout.romEditorMode || settings_.manufacturerMode;
   std::uint8_t block[kBlockSize];
   for (const int b : own.Blocks()) {
-    if (b < own.firstFlashBlock) continue;
-    const bool flash = b <= own.lastFlashBlock;
-    if (!readAll && flash && !InUse(b, layout, own)) continue;
+    if (b < own.firstFlashBlock || LeftAlone(b, layout, own)) continue;
     const int r = ReadRestBlock(b, block, total);
     if (r != kLinkOk) return r;
     if (own.IsCopyBlock(b)) {

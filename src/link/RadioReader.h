@@ -121,9 +121,9 @@ private:
   bool PasswordAccepted();
   // The password check and the first counter of both rest phases.
   int BeginRest(int total);
-  // Whether a flash block holds anything by the radio's own last group and
-  // last channel blocks.
-  bool InUse(int block, const CloneFamilyLayout& layout, const RadioOwnPlaces& own) const;
+  // Whether a normal read leaves the block alone, by the radio's own last
+  // group and last channel blocks: exactly the blocks a send leaves alone.
+  bool LeftAlone(int block, const CloneFamilyLayout& layout, const RadioOwnPlaces& own) const;
   // Block counter and progress after a block of the rest phases.
   void ShowProgress(int block, int total);
   // The counter at its end, the closing pause and the beep.

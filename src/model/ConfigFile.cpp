@@ -75,22 +75,33 @@ constexpr int kPortableApartWord = 111;
 // A streamed radio keeps its validity marker in word 63 whatever its EEPROM size.
 constexpr int kStreamedMarkerWord = 63;
 
-constexpr RadioOwnPlaces MobilePolled(std::uint32_t flash, int tuneBlock) {
+// The mobile big flash's 5-Tone area, read and sent whatever the data says.
+constexpr int kMobileFiveToneFirst = static_cast<int>(area::kMobileFiveToneCommon / kBlockSize);  // 185
+constexpr int kMobileFiveToneLast = static_cast<int>(area::kMobileCarried / kBlockSize) - 1;      // 191
+constexpr int kFirstGroupBlock = static_cast<int>(area::kGroupRecords / kBlockSize);              // 25
+constexpr int kFirstChannelBlock = static_cast<int>(area::kChannels / kBlockSize);                // 57
+
+// Only the big flash's mobile radios and the polled portables are read and
+// sent without the blocks their data leaves unused.
+constexpr RadioOwnPlaces MobilePolled(std::uint32_t flash, int tuneBlock, bool skipsUnused = false) {
   return {.family = kMobile, .flashRomStart = flash, .productCodeByte = static_cast<int>(area::kProductCode),
           .alignWordHigh = 15, .checkWord = 2, .checkLow = 3, .checkHigh = 16,
           .tuneBlock = tuneBlock, .copyBlocks = {tuneBlock, 255, 256}, .copyFileBlocks = kMobileCopyInFile,
-          .copyBlockCount = 3, .serialCopyBytes = kMobileSerial};
+          .copyBlockCount = 3, .serialCopyBytes = kMobileSerial, .skipsUnusedBlocks = skipsUnused,
+          .alwaysUsedFirst = skipsUnused ? kMobileFiveToneFirst : -1,
+          .alwaysUsedLast = skipsUnused ? kMobileFiveToneLast : -1};
 }
 constexpr RadioOwnPlaces Portable(std::uint32_t flash, int checkHigh, int tuneBlock, int tailFirst = -1,
                                   int tailLast = -1) {
   return {.family = kPortable, .flashRomStart = flash, .alignWordHigh = 15,
           .checkWord = 1, .checkLow = 2, .checkHigh = checkHigh, .tuneBlock = tuneBlock,
           .copyBlocks = {tuneBlock, -1, -1}, .copyFileBlocks = kPortableCopyInFile, .copyBlockCount = 1,
-          .serialCopyBytes = kPortableSerial, .tailFirst = tailFirst, .tailLast = tailLast};
+          .serialCopyBytes = kPortableSerial, .tailFirst = tailFirst, .tailLast = tailLast,
+          .skipsUnusedBlocks = true};
 }
 
 constexpr RadioOwnPlaces kOwnRows[] = {
-    MobilePolled(0x38000, 254),
+    MobilePolled(0x38000, 254, true),
     MobilePolled(0x1A500, 167),
     MobilePolled(0x1B400, 137),
     {.family = kMobile, .flashRomStart = 0x1DC00, .productCodeByte = static_cast<int>(area::kProductCode), .alignWordHigh = 15, .checkWord = 1, .checkLow = 2,
@@ -324,6 +335,15 @@ std::vector<int> RadioOwnPlaces::Blocks() const {
   for (int b = 0; b <= last; ++b)
     if (HasBlock(b)) blocks.push_back(b);
   return blocks;
+}
+
+bool RadioOwnPlaces::IsUnusedBlock(int block, int lastGroupBlock, int lastChannelBlock) const {
+  if (!skipsUnusedBlocks || streamed || block < firstFlashBlock || block > lastFlashBlock || IsCopyBlock(block))
+    return false;
+  // Settings and zones come before the groups, and are in use with no group.
+  if (block <= std::max(lastGroupBlock, kFirstGroupBlock)) return false;
+  if (block >= kFirstChannelBlock && block <= lastChannelBlock) return false;
+  return !(block >= alwaysUsedFirst && block <= alwaysUsedLast);
 }
 
 int RadioOwnPlaces::FileBlockOf(int block) const {

@@ -99,6 +99,12 @@ struct RadioOwnPlaces {
   int tailLast = -1;
   // The last block that can hold a channel record (RX Tune's channels).
   int lastChannelBlock = 0;
+  // Whether a normal read and send leave alone the flash blocks the data
+  // marks unused (IsUnusedBlock), and a run of blocks in use whatever the
+  // data says (the mobile big flash's 5-Tone area), -1 for none.
+  bool skipsUnusedBlocks = false;
+  int alwaysUsedFirst = -1;
+  int alwaysUsedLast = -1;
 
   bool HasSerialNumber() const { return serialCopyBytes[0] >= 0; }
   // The first EEPROM word past the radio's own leading words (version, check
@@ -112,6 +118,12 @@ struct RadioOwnPlaces {
   std::vector<int> Blocks() const;
   // The data file's block that holds the radio's block.
   int FileBlockOf(int block) const;
+  // Whether a normal read and send leave the radio's block alone, by the
+  // data's last group block and last channel block: a flash block past the
+  // group records in use and outside the channel blocks in use. What comes
+  // before the groups, the radio's own blocks and its 5-Tone areas are
+  // always in use, and nothing is unused on a layout that skips nothing.
+  bool IsUnusedBlock(int block, int lastGroupBlock, int lastChannelBlock) const;
   // Whether a send writes word w from the data (outside manufacturer mode
   // unless manufacturer); mobileProduct: the data's product code is a
   // mobile one.

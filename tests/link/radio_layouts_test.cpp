@@ -34,6 +34,7 @@
 
 namespace {
 
+constexpr std::size_t kDisplayOptionsByte = 182;  // bit 0 set by every send
 constexpr const char* kPassword = "PASS5858";  // the try files' radio password
 
 struct LayoutCase {
@@ -466,4 +467,65 @@ TEST(RadioLayouts, AManufacturerSendPutsTheFilesCopyIntoTheRadiosBlocks) {
 
 TEST(RadioLayouts, TheFilesCopyGoesInOverAPseudoTerminal) {
   for (const LayoutCase& c : kEveryRow) PutTheFilesCopyIn(c, true);
+}
+
+namespace {
+
+// The bytes of a programmed channel's slot that a send works out again from
+// the radio's own tune points (band words and bytes, tune level, band and
+// tune bytes), which an aligned radio holds apart from the file's.
+bool RecomputedChannelByte(Family family, const std::vector<std::uint8_t>& m, std::size_t i) {
+  const std::vector<int> mobile = {4, 5, 6, 12, 13, 14, 17, 18, 19, 20, 21, 22, 23, 24};
+  const std::vector<int> portable = {3, 9, 13, 15, 16, 17, 18, 19, 20, 21};
+  const std::vector<int>& recomputed = family == kPortable ? portable : mobile;
+  for (int ch = 0; ch < kChannelCount; ++ch) {
+    const std::size_t slot = ChannelOffset(family, ch);
+    const bool programmed = family == kPortable ? m[slot] != 0xFF : m[slot + 1] != 0xFF;
+    if (!programmed || i < slot || i >= slot + 25) continue;
+    for (const int k : recomputed)
+      if (i == slot + static_cast<std::size_t>(k)) return true;
+  }
+  return false;
+}
+
+// The main window's read and then its send with no edit change nothing in
+// the radio but the channel bytes worked out from its tune points and the
+// display option bit every send sets; a second send changes nothing at all.
+void ReadAndSendBack(const LayoutCase& c, bool overPty) {
+  SCOPED_TRACE(std::string(c.name) + (overPty ? ", over a pseudo-terminal" : ""));
+  Round round(c, overPty);
+  ASSERT_TRUE(round.radio);
+  ASSERT_TRUE(round.cable->Ready());
+  const Family family = std::string(c.file).find(".P58") != std::string::npos ? kPortable : kMobile;
+  ASSERT_EQ(round.Read(), kTransferDone) << round.status.line1;
+  ASSERT_EQ(round.Send(), kTransferDone) << round.status.line1;
+  const std::vector<std::uint8_t> sent = round.Memory();
+  const std::vector<std::uint8_t>& before = round.original;
+  int changed = 0;
+  std::vector<std::size_t> unexpected;
+  for (std::size_t i = 0; i < sent.size(); ++i) {
+    if (sent[i] == before[i]) continue;
+    ++changed;
+    const bool expected = i == kDisplayOptionsByte ? sent[i] == (before[i] | 1) : RecomputedChannelByte(family, before, i);
+    if (!expected) unexpected.push_back(i);
+  }
+  EXPECT_GT(changed, 0);  // the file's channel bytes are not this radio's
+  EXPECT_EQ(unexpected.size(), 0u) << "first in block " << unexpected.front() / kBlockSize << ", byte "
+                                   << unexpected.front() % kBlockSize << "; last in block "
+                                   << unexpected.back() / kBlockSize;
+  ASSERT_EQ(round.Send(), kTransferDone) << round.status.line1;
+  EXPECT_EQ(round.Memory(), sent);
+  EXPECT_EQ(round.Refused(), std::vector<int>{});
+  EXPECT_EQ(round.WordsPastEeprom(), std::vector<int>{});
+  EXPECT_EQ(round.messages.texts(), std::vector<std::string>{});
+}
+
+}  // namespace
+
+TEST(RadioLayouts, AReadAndASendWithNoEditChangeOnlyTheBytesTheSendWorksOut) {
+  for (const LayoutCase& c : kEveryRow) ReadAndSendBack(c, false);
+}
+
+TEST(RadioLayouts, AReadAndASendWithNoEditOverAPseudoTerminal) {
+  ReadAndSendBack(kEveryRow[8], true);  // the portable 0x1B400 radio of the README
 }

@@ -414,13 +414,16 @@ TEST_F(RadioRead, CounterShowsTheBlockBeingRetried) {
   }
 }
 
-TEST_F(RadioRead, UnusedBlocksAreSkippedButNeverTheSettings) {
+// Everything before the group records (settings, zones) is read whatever
+// the radio's last group block says, as a send writes it.
+TEST_F(RadioRead, UnusedBlocksAreSkippedButNeverTheSettingsOrZones) {
   struct Case {
     int lastGroup, lastChannel;
     std::vector<std::pair<int, int>> read, skipped;
   } cases[] = {
-      {10, 60, {{2, 10}, {57, 60}, {185, 191}, {254, 256}}, {{11, 56}, {61, 184}, {192, 253}}},
-      {0, 0, {{2, 8}, {185, 191}, {254, 256}}, {{9, 184}}},
+      {30, 60, {{2, 30}, {57, 60}, {185, 191}, {254, 256}}, {{31, 56}, {61, 184}, {192, 253}}},
+      {10, 60, {{2, 25}, {57, 60}, {185, 191}, {254, 256}}, {{26, 56}, {61, 184}, {192, 253}}},
+      {0, 0, {{2, 25}, {185, 191}, {254, 256}}, {{26, 184}}},
   };
   for (const Case& c : cases) {
     SetUp();
