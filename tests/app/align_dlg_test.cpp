@@ -15,6 +15,7 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <set>
 
 #include "LaptopScreens.h"
 #include "MainDlgFixture.h"
@@ -363,10 +364,16 @@ TEST_F(AlignDlgTest, EscOnAKeyedItemUnkeysAtOnceWhenTheLineStartsTalking) {
   EXPECT_LT(*unkeyAt - escAt, 2'000'000u);
   EXPECT_LT(closedAt - exitAt, 5'000'000u);
   EXPECT_FALSE(sim->Keyed());
-  // At most the step on its way when Esc came reached the radio after it.
-  std::size_t stepsAfterEsc = 0;
-  for (std::size_t i = framesAtEsc; i < frames.size() && frames[i][0] != '5'; ++i) stepsAfterEsc += frames[i][0] == '2';
-  EXPECT_LE(stepsAfterEsc, 3u);
+  // Of the two steps, only the one on its way when Esc came reached the
+  // radio after it, however often a talking line made it go out again; the
+  // value the item started from may follow, as Cancel puts it back.
+  std::vector<std::uint8_t> startValue;
+  for (std::size_t i = 0; i < framesAtEsc; ++i)
+    if (frames[i][0] == '2') startValue = frames[i];
+  std::set<std::vector<std::uint8_t>> stepsAfterEsc;
+  for (std::size_t i = framesAtEsc; i < frames.size() && frames[i][0] != '5'; ++i)
+    if (frames[i][0] == '2' && frames[i] != startValue) stepsAfterEsc.insert(frames[i]);
+  EXPECT_LE(stepsAfterEsc.size(), 1u);
 }
 
 // A message box over the alignment window: what it said, and whether the
