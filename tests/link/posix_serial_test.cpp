@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -135,6 +136,15 @@ TEST(PosixSerialPort, CloseDropsWhatCameButWasNotRead) {
   while (bench.pty.BytesFromRadio() < 5 && std::chrono::steady_clock::now() < giveUp)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   bench.pty.Stop();  // the echoes and the answer are on their way, nothing more
+  // The terminal hands written bytes to the reading side a moment later:
+  // wait until all nine are there, so none can come after the close.
+  const int watcher = ::open(bench.pty.Path().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(watcher, 0);
+  int waiting = 0;
+  while (::ioctl(watcher, FIONREAD, &waiting) == 0 && waiting < 9 && std::chrono::steady_clock::now() < giveUp)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ::close(watcher);
+  ASSERT_EQ(waiting, 9);
 
   port.SetTimeouts(kShortReadTimeouts);
   std::uint8_t byte = 0;
