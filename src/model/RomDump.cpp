@@ -31,8 +31,7 @@ std::uint8_t ShownByte(const DumpByte& at, const std::uint8_t* image, const std:
 }  // namespace
 
 DumpLayout DumpLayoutOf(const CConfigFileBase& config) {
-  const RadioOwnPlaces map = config.OwnPlaces();
-  return {map, map.family == kMobile};
+  return {config.OwnPlaces()};
 }
 
 DumpByte DumpByteAt(const DumpLayout& layout, int block, int byteInBlock) {
@@ -44,7 +43,7 @@ DumpByte DumpByteAt(const DumpLayout& layout, int block, int byteInBlock) {
   const int copy = layout.map.CopyIndexOf(block);
   if (copy >= 0) {
     at.adjustIndex = static_cast<std::size_t>(copy) * kBlockSize + static_cast<std::size_t>(byteInBlock);
-    at.shownFromCopy = layout.mobileImage;
+    at.shownFromCopy = layout.map.family == kMobile;
   }
   return at;
 }
@@ -135,7 +134,7 @@ HexKeyResult HexKey(const DumpLayout& layout, int block, int caret, char key, co
   r.highNibble = caret % 3 == 1;
   r.value = static_cast<std::uint8_t>(v);
   const std::uint8_t before = ShownByte(r.byte, image, adjustCopy);
-  if (ASaveUndoes(layout.mobileImage ? kMobile : kPortable, r.byte.imageIndex, before,
+  if (ASaveUndoes(layout.map.family, r.byte.imageIndex, before,
                   WithNibble(before, r.highNibble, r.value))) {
     r.beep = true;
     return r;

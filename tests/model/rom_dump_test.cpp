@@ -16,15 +16,15 @@
 namespace {
 
 // The 0x38000 layout: EEPROM blocks 0-1, alignment words up to 16, user words to 119.
-const DumpLayout kMobile38000{OwnPlacesOf(kMobile, 0x38000, 1), true};
+const DumpLayout kMobile38000{OwnPlacesOf(kMobile, 0x38000, 1)};
 // The portable radio's default layout, flash from 0x1A500.
-const DumpLayout kPortable1A500{OwnPlacesOf(kPortable, 0x1A500, 1), false};
+const DumpLayout kPortable1A500{OwnPlacesOf(kPortable, 0x1A500, 1)};
 // One EEPROM block (end word 63) and the flash from 0x1DC00.
-const DumpLayout kMobile1DC00{OwnPlacesOf(kMobile, 0x1DC00, 0), true};
+const DumpLayout kMobile1DC00{OwnPlacesOf(kMobile, 0x1DC00, 0)};
 
 // Every word of blocks 0 and 1 past the radio's own the user's, to reach the recomputed bytes.
 DumpLayout AllWords(Family family) {
-  DumpLayout layout{OwnPlacesOf(family, family == kMobile ? 0x38000 : 0x1A500, 1), family == kMobile};
+  DumpLayout layout{OwnPlacesOf(family, family == kMobile ? 0x38000 : 0x1A500, 1)};
   layout.map.lastUserWord = layout.map.modelWord = 127;
   layout.map.unsentWord = layout.map.validMarkerWord = -1;
   return layout;
@@ -358,7 +358,7 @@ TEST(RomDump, KeysOnlyWhereASendOfTheOpenFamilyWrites) {
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
-    const DumpLayout layout{OwnPlacesOf(r.family, r.flash, r.lastEepromBlock), r.family == kMobile};
+    const DumpLayout layout{OwnPlacesOf(r.family, r.flash, r.lastEepromBlock)};
     Buffers b;
     b.image[area::kProductCode] = r.family == kMobile ? 39 : 0xFF;
     const int block = r.word / 64;
@@ -379,9 +379,9 @@ TEST(RomDump, ARadiosCopyBlockShowsWhereTheDataFileKeepsIt) {
     std::size_t copyAt;  // where the block's bytes are in the adjustment copy
     std::size_t fileAt;  // and in the image
   } rows[] = {
-      {"mobile 0x1A500 tune block", {OwnPlacesOf(kMobile, 0x1A500, 1), true}, 167, 0, area::kMobileAdjust},
-      {"mobile 0x1B400 serial block", {OwnPlacesOf(kMobile, 0x1B400, 1), true}, 256, 256, area::kMobileAdjust + 256},
-      {"portable 0x1B400 tune block", {OwnPlacesOf(kPortable, 0x1B400, 1), false}, 137, 0, area::kPortableAdjust},
+      {"mobile 0x1A500 tune block", {OwnPlacesOf(kMobile, 0x1A500, 1)}, 167, 0, area::kMobileAdjust},
+      {"mobile 0x1B400 serial block", {OwnPlacesOf(kMobile, 0x1B400, 1)}, 256, 256, area::kMobileAdjust + 256},
+      {"portable 0x1B400 tune block", {OwnPlacesOf(kPortable, 0x1B400, 1)}, 137, 0, area::kPortableAdjust},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
