@@ -41,9 +41,13 @@ void CSimLink::CheckBounds() {
 int CSimLink::Write(const std::uint8_t* data, std::size_t count) {
   CheckBounds();
   if (!open_ || (Unplugged() && deviceGone_)) return -1;
+  WriteStarting();
   for (std::size_t i = 0; i < count; ++i) {
     if (Unplugged()) {
-      if (deviceGone_) return static_cast<int>(i);
+      if (deviceGone_) {
+        WriteDone();
+        return static_cast<int>(i);
+      }
       continue;
     }
     ++written_;
@@ -52,6 +56,7 @@ int CSimLink::Write(const std::uint8_t* data, std::size_t count) {
     radio_.Receive(data[i], clock_.NowMicros());
     Pull();
   }
+  WriteDone();
   return static_cast<int>(count);
 }
 
@@ -72,7 +77,7 @@ int CSimLink::Read(std::uint8_t* data, std::size_t count) {
     // Nothing more now: wait for the radio's next timed event or the deadline.
     std::uint64_t until = deadline;
     if (done > 0 && timeouts_.readInterval > 0) until = std::min<std::uint64_t>(until, clock_.NowMicros() + 1000ull * timeouts_.readInterval);
-    const std::optional<std::uint64_t> event = radio_.NextEvent();
+    const std::optional<std::uint64_t> event = NextEvent();
     if (event && *event < until && !Unplugged()) {
       clock_.AdvanceTo(*event);
       continue;

@@ -52,6 +52,7 @@ public:
   static constexpr std::size_t kTrafficLimit = 500'000;
 
   CSimLink(CSimRadio& radio, CVirtualClock& clock) : radio_(radio), clock_(clock), start_(clock.NowMicros()) {}
+  virtual ~CSimLink() = default;
 
   // The device can't be opened (wrong path, no permission).
   void FailOpen() { failOpen_ = true; }
@@ -81,18 +82,28 @@ public:
   // Bytes the radio sent that nobody read yet.
   std::size_t Pending() const { return incoming_.size(); }
 
-private:
+protected:
   bool Unplugged() const { return unplugAfter_ && written_ >= *unplugAfter_; }
-  void Pull();
-  // Counts one more call and throws SimLinkOverrun past either bound.
-  void CheckBounds();
+  // Moves what the radio has sent by now onto the line (incoming_).
+  virtual void Pull();
+  // When the line next brings something without being asked: the radio's
+  // next timed event.
+  virtual std::optional<std::uint64_t> NextEvent() const { return radio_.NextEvent(); }
+  // Around each write of the program (a line in between acts on them).
+  virtual void WriteStarting() {}
+  virtual void WriteDone() {}
 
   CSimRadio& radio_;
   CVirtualClock& clock_;
+  std::deque<std::uint8_t> incoming_;
+
+private:
+  // Counts one more call and throws SimLinkOverrun past either bound.
+  void CheckBounds();
+
   std::uint64_t start_;
   std::size_t calls_ = 0;
   CommTimeouts timeouts_ = kWriteTimeouts;
-  std::deque<std::uint8_t> incoming_;
   std::vector<std::uint8_t> sent_;
   std::vector<std::size_t> readSizes_;
   std::optional<std::size_t> unplugAfter_;

@@ -1,0 +1,154 @@
+#include "SimLine.h"
+
+#include <algorithm>
+#include <iterator>
+
+void CSimLine::PlanRun(int first, int count, const LineAnswer& what) {
+  for (int i = first; i < first + count; ++i) plans_[i] = what;
+}
+
+void CSimLine::Close() {
+  CSimLink::Close();
+  // What was on its way goes nowhere once the port is closed.
+  onTheWay_.clear();
+  answerToWrite_.clear();
+  heldForWrite_.clear();
+  adapter_.clear();
+  adapterTimer_.reset();
+}
+
+void CSimLine::Put(const std::vector<std::uint8_t>& bytes, std::uint64_t at) {
+  // After everything due at the same time or earlier, so the line keeps the order it was given.
+  auto it = onTheWay_.end();
+  while (it != onTheWay_.begin() && std::prev(it)->first > at) --it;
+  for (const std::uint8_t b : bytes) it = std::next(onTheWay_.insert(it, {at, b}));
+}
+
+void CSimLine::ReleaseDue() {
+  const std::uint64_t now = clock_.NowMicros();
+  while (!onTheWay_.empty() && onTheWay_.front().first <= now) {
+    incoming_.push_back(onTheWay_.front().second);
+    onTheWay_.pop_front();
+  }
+}
+
+void CSimLine::ReleaseAdapter() {
+  adapterTimer_.reset();
+  if (adapter_.empty()) return;
+  NoteFault(clock_.NowMicros());
+  Put(adapter_, clock_.NowMicros());
+  adapter_.clear();
+}
+
+void CSimLine::TakeAnswer(std::vector<std::uint8_t> answer) {
+  const std::uint64_t now = clock_.NowMicros();
+  const int number = Answers();
+  answerTimes_.push_back(now);
+  // The adapter passes on what it held before it takes more.
+  ReleaseAdapter();
+  LineAnswer what;
+  if (const auto it = plans_.find(number); it != plans_.end()) what = it->second;
+  const bool fault = what.kind != LineAnswer::kWhole || !what.before.empty() || !what.after.empty();
+  if (fault) NoteFault(now);
+
+  std::vector<std::uint8_t> head = what.before;
+  std::vector<std::uint8_t> tail;
+  std::uint64_t headAt = now;
+  std::uint64_t tailAt = now;
+  const std::size_t size = answer.size();
+  switch (what.kind) {
+    case LineAnswer::kWhole:
+      head.insert(head.end(), answer.begin(), answer.end());
+      break;
+    case LineAnswer::kSplit: {
+      const std::size_t cut = size < 2 ? size : std::clamp<std::size_t>(what.bytes, 1, size - 1);
+      head.insert(head.end(), answer.begin(), answer.begin() + static_cast<std::ptrdiff_t>(cut));
+      tail.assign(answer.begin() + static_cast<std::ptrdiff_t>(cut), answer.end());
+      tailAt = now + what.delay;
+      break;
+    }
+    case LineAnswer::kLate:
+      headAt = tailAt = now + what.delay;
+      head.insert(head.end(), answer.begin(), answer.end());
+      break;
+    case LineAnswer::kDuplicate:
+      head.insert(head.end(), answer.begin(), answer.end());
+      head.insert(head.end(), answer.begin(), answer.end());
+      break;
+    case LineAnswer::kDrop:
+      break;
+    case LineAnswer::kHeld:
+      heldForWrite_.insert(heldForWrite_.end(), head.begin(), head.end());
+      heldForWrite_.insert(heldForWrite_.end(), answer.begin(), answer.end());
+      heldForWrite_.insert(heldForWrite_.end(), what.after.begin(), what.after.end());
+      return;
+    case LineAnswer::kAdapter: {
+      const std::size_t kept = std::min(what.bytes, size);
+      head.insert(head.end(), answer.begin(), answer.end() - static_cast<std::ptrdiff_t>(kept));
+      head.insert(head.end(), what.after.begin(), what.after.end());
+      Put(head, now);
+      adapter_.assign(answer.end() - static_cast<std::ptrdiff_t>(kept), answer.end());
+      if (what.delay > 0 && !adapter_.empty()) adapterTimer_ = now + what.delay;
+      ReleaseDue();
+      return;
+    }
+  }
+  std::vector<std::uint8_t>& last = tail.empty() ? head : tail;
+  last.insert(last.end(), what.after.begin(), what.after.end());
+  Put(head, headAt);
+  Put(tail, tailAt);
+  if (fault) NoteFault(tailAt);
+  ReleaseDue();
+}
+
+void CSimLine::Pull() {
+  const std::uint64_t now = clock_.NowMicros();
+  radio_.Advance(now);
+  auto& out = radio_.Output();
+  if (Unplugged()) {
+    out.clear();
+    return;
+  }
+  if (!out.empty()) {
+    std::vector<std::uint8_t> answer(out.begin(), out.end());
+    out.clear();
+    if (writing_)
+      answerToWrite_.insert(answerToWrite_.end(), answer.begin(), answer.end());
+    else
+      TakeAnswer(std::move(answer));
+  }
+  if (adapterTimer_ && *adapterTimer_ <= now) ReleaseAdapter();
+  ReleaseDue();
+}
+
+std::optional<std::uint64_t> CSimLine::NextEvent() const {
+  std::optional<std::uint64_t> next = CSimLink::NextEvent();
+  auto take = [&next](std::optional<std::uint64_t> at) {
+    if (at && (!next || *at < *next)) next = at;
+  };
+  if (!onTheWay_.empty()) take(onTheWay_.front().first);
+  take(adapterTimer_);
+  return next;
+}
+
+void CSimLine::WriteStarting() {
+  writing_ = true;
+  ReleaseAdapter();
+  ReleaseDue();
+}
+
+void CSimLine::WriteDone() {
+  writing_ = false;
+  // A radio one request behind: the answer it owed goes out ahead of this request's.
+  if (!heldForWrite_.empty()) {
+    NoteFault(clock_.NowMicros());
+    Put(heldForWrite_, clock_.NowMicros());
+    heldForWrite_.clear();
+  }
+  if (!answerToWrite_.empty()) {
+    std::vector<std::uint8_t> answer;
+    answer.swap(answerToWrite_);
+    TakeAnswer(std::move(answer));
+  }
+  ReleaseDue();
+}
