@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <linux/serial.h>
 #include <pthread.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -52,9 +53,18 @@ struct PtyBench {
   PatientUser user{cancel};
 };
 
+// The port asks the driver for low latency; a pseudo-terminal's driver
+// refuses, as many do, and the port opens and carries frames all the same.
 TEST(PosixSerialPort, FramesTravelOverAPseudoTerminal) {
   PtyBench bench(kMobile);
   ASSERT_TRUE(bench.Start());
+  {
+    const int fd = ::open(bench.pty.Path().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(fd, 0);
+    serial_struct serial{};
+    EXPECT_NE(ioctl(fd, TIOCGSERIAL, &serial), 0) << "this terminal offers the low-latency setting after all";
+    ::close(fd);
+  }
   setenv("RP58_COM1", bench.pty.Path().c_str(), 1);
   CPosixSerialPort port(ComPortDevicePath(0));
   unsetenv("RP58_COM1");

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <system_error>
 #include <fcntl.h>
+#include <linux/serial.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -37,6 +38,17 @@ int WaitReady(int fd, short events, Clock::time_point deadline) {
     return -1;  // POLLERR, POLLHUP or POLLNVAL without data
   }
 }
+// A USB adapter passes on what it received only when its latency timer runs
+// out (16 ms is usual), so every echo and answer waits that long; asked for
+// low latency, it passes bytes on at the wire's pace. A driver without the
+// setting (a pseudo-terminal, most built-in ports) refuses, which is fine.
+void AskForLowLatency(int fd) {
+  serial_struct serial{};
+  if (ioctl(fd, TIOCGSERIAL, &serial) != 0 || (serial.flags & ASYNC_LOW_LATENCY) != 0) return;
+  serial.flags |= ASYNC_LOW_LATENCY;
+  ioctl(fd, TIOCSSERIAL, &serial);
+}
+
 }  // namespace
 
 std::string ComPortDevicePath(int comPortIndex) {
@@ -78,6 +90,7 @@ bool CPosixSerialPort::Open() {
   // modem lines, so a refusal here is not an error.
   int lines = TIOCM_DTR | TIOCM_RTS;
   ioctl(fd, TIOCMBIS, &lines);
+  AskForLowLatency(fd);
   fd_ = fd;
   return true;
 }
