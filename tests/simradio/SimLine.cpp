@@ -44,6 +44,7 @@ void CSimLine::TakeAnswer(std::vector<std::uint8_t> answer) {
   const std::uint64_t now = clock_.NowMicros();
   const int number = Answers();
   answerTimes_.push_back(now);
+  answerAfterSent_.push_back(Sent().size());
   // The adapter passes on what it held before it takes more.
   ReleaseAdapter();
   LineAnswer what;

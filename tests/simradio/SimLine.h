@@ -72,6 +72,9 @@ public:
   // How many answers the radio has given so far, and when each came.
   int Answers() const { return static_cast<int>(answerTimes_.size()); }
   const std::vector<std::uint64_t>& AnswerTimes() const { return answerTimes_; }
+  // How many bytes the program had written when each answer came (what
+  // Sent() held then), to tell which request an answer belongs to.
+  const std::vector<std::size_t>& AnswerAfterSent() const { return answerAfterSent_; }
   // When the line last did anything but bring an answer whole (the end of
   // it: a late answer's arrival, a held one's release); nothing when never.
   std::optional<std::uint64_t> LastFault() const { return lastFault_; }
@@ -92,6 +95,7 @@ private:
 
   std::map<int, LineAnswer> plans_;
   std::vector<std::uint64_t> answerTimes_;
+  std::vector<std::size_t> answerAfterSent_;
   std::optional<std::uint64_t> lastFault_;
   void NoteFault(std::uint64_t at) { lastFault_ = std::max(lastFault_.value_or(0), at); }
   bool writing_ = false;

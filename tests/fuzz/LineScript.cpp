@@ -1,0 +1,147 @@
+#include "LineScript.h"
+
+#include <algorithm>
+
+namespace {
+
+// Bytes that could start a frame or an answer: noise never brings them.
+std::uint8_t Noise(std::uint8_t b) {
+  const bool starts = b == 0x06 || b == 0x15 || (b >= 0x20 && b <= 0x3F) || b == 'P' || (b >= 0xF0 && b <= 0xF3);
+  return starts ? 0x00 : b;
+}
+
+class Reader {
+public:
+  Reader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+  bool More() const { return at_ < size_; }
+  std::uint8_t Byte() { return at_ < size_ ? data_[at_++] : 0; }
+  std::uint64_t Delay() {
+    const std::uint64_t low = Byte();
+    return 100 * (low | static_cast<std::uint64_t>(Byte()) << 8);
+  }
+  std::vector<std::uint8_t> Strays() {
+    std::vector<std::uint8_t> out(Byte() % 16 + 1);
+    for (std::uint8_t& b : out) b = Noise(Byte());
+    return out;
+  }
+
+private:
+  const std::uint8_t* data_;
+  std::size_t size_;
+  std::size_t at_ = 0;
+};
+
+}  // namespace
+
+void PlanLineFromScript(CSimLine& line, const std::uint8_t* script, std::size_t size) {
+  Reader in(script, size);
+  int answer = 0;
+  while (in.More()) {
+    const std::uint8_t op = in.Byte();
+    LineAnswer what;
+    int count = 1;
+    switch (op & 7) {
+      case 0:
+        answer += in.Byte() + 1;
+        continue;
+      case 1: {
+        const std::size_t head = in.Byte();
+        what = LineAnswer::Split(head, in.Delay());
+        break;
+      }
+      case 2: what = LineAnswer::Late(in.Delay()); break;
+      case 3: what = LineAnswer::Duplicate(); break;
+      case 4: what = LineAnswer::Drop(); break;
+      case 5:
+        what = LineAnswer::Held();
+        count = in.Byte() % 64 + 1;
+        break;
+      case 6: {
+        const std::size_t kept = in.Byte() % 8 + 1;
+        what = LineAnswer::Adapter(kept, in.Delay());
+        break;
+      }
+      default: break;
+    }
+    if (op & 0x08) what.before = in.Strays();
+    if (op & 0x10) what.after = in.Strays();
+    line.PlanRun(answer, count, what);
+    answer += count;
+  }
+}
+
+void CLineScript::Op(std::uint8_t op) {
+  lastOp_ = bytes_.size();
+  bytes_.push_back(op);
+}
+
+void CLineScript::Delay(std::uint64_t micros) {
+  const std::uint64_t units = std::min<std::uint64_t>(micros / 100, 0xFFFF);
+  bytes_.push_back(static_cast<std::uint8_t>(units));
+  bytes_.push_back(static_cast<std::uint8_t>(units >> 8));
+}
+
+CLineScript& CLineScript::Whole(int answers) {
+  for (; answers > 0; answers -= 256) {
+    Op(0);
+    bytes_.push_back(static_cast<std::uint8_t>(std::min(answers, 256) - 1));
+  }
+  return *this;
+}
+
+CLineScript& CLineScript::Split(std::size_t head, std::uint64_t gapMicros) {
+  Op(1);
+  bytes_.push_back(static_cast<std::uint8_t>(head));
+  Delay(gapMicros);
+  return *this;
+}
+
+CLineScript& CLineScript::Late(std::uint64_t delayMicros) {
+  Op(2);
+  Delay(delayMicros);
+  return *this;
+}
+
+CLineScript& CLineScript::Duplicate() {
+  Op(3);
+  return *this;
+}
+
+CLineScript& CLineScript::Drop() {
+  Op(4);
+  return *this;
+}
+
+CLineScript& CLineScript::Held(int answers) {
+  for (; answers > 0; answers -= 64) {
+    Op(5);
+    bytes_.push_back(static_cast<std::uint8_t>(std::min(answers, 64) - 1));
+  }
+  return *this;
+}
+
+CLineScript& CLineScript::Adapter(std::size_t lastBytes, std::uint64_t timerMicros) {
+  Op(6);
+  bytes_.push_back(static_cast<std::uint8_t>(lastBytes - 1));
+  Delay(timerMicros);
+  return *this;
+}
+
+void CLineScript::Strays(const std::vector<std::uint8_t>& bytes) {
+  bytes_.push_back(static_cast<std::uint8_t>(bytes.size() - 1));
+  bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
+}
+
+CLineScript& CLineScript::Around(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after) {
+  // A whole-answers entry carries no stray bytes: the answer becomes an entry of its own.
+  if (bytes_.empty() || (bytes_[lastOp_] & 7) == 0) Op(7);
+  if (!before.empty()) {
+    bytes_[lastOp_] |= 0x08;
+    Strays(before);
+  }
+  if (!after.empty()) {
+    bytes_[lastOp_] |= 0x10;
+    Strays(after);
+  }
+  return *this;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The fuzz input's part that drives an unclean line (SimLine.h): what the
+// line does to each of the radio's answers, from its first on. Each entry
+// starts with an op byte; the low three bits say what, bit 3 and bit 4 that
+// stray bytes come before and after the answer (each a count byte, then
+// count % 16 + 1 bytes):
+//   0 n          n + 1 answers whole (no stray bytes)
+//   1 h d d      split after h bytes, the rest d (100 us units, low byte first) later
+//   2 d d        late by d
+//   3            duplicated
+//   4            dropped
+//   5 n          n % 64 + 1 answers each held until the program's next write
+//   6 k d d      the adapter holds the last k % 8 + 1 bytes until the next write or d (0: no timer)
+//   7            whole (with its stray bytes)
+// Once the script is used up the line is clean. Stray bytes never start a
+// frame or an answer of either protocol (0x06, 0x15, 0x20-0x3F, 'P',
+// 0xF0-0xF3 become 0x00): a line that forges a whole answer out of noise is
+// one no program can tell from the radio.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "SimLine.h"
+
+// Plans the line by the script.
+void PlanLineFromScript(CSimLine& line, const std::uint8_t* script, std::size_t size);
+
+// Writing scripts (for the seeds): each call adds one entry.
+class CLineScript {
+public:
+  CLineScript& Whole(int answers);
+  CLineScript& Split(std::size_t head, std::uint64_t gapMicros);
+  CLineScript& Late(std::uint64_t delayMicros);
+  CLineScript& Duplicate();
+  CLineScript& Drop();
+  CLineScript& Held(int answers);
+  CLineScript& Adapter(std::size_t lastBytes, std::uint64_t timerMicros);
+  // The last entry's answer gets stray bytes before and after it (0-16 bytes each).
+  CLineScript& Around(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after);
+  const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
+
+private:
+  void Delay(std::uint64_t micros);
+  std::vector<std::uint8_t> bytes_;
+  void Op(std::uint8_t op);
+  void Strays(const std::vector<std::uint8_t>& bytes);
+  // Where the last entry's op byte is, for the stray bytes.
+  std::size_t lastOp_ = 0;
+};

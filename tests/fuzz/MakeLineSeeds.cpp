@@ -1,0 +1,91 @@
+// rp58-line-seeds <folder>: writes the seeds of fuzz_unclean_line into
+// <folder>/unclean_line: a clean line for every engine, and the histories
+// that once ended "completed" with a wrong byte or with a wrong cause.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "FuzzSupport.h"
+#include "LineScript.h"
+
+namespace {
+
+// The target's header: engine, layout row, flags, data files, item, values, Ok.
+enum Engine : std::uint8_t { kPolledRead, kPolledSend, kStreamedRead, kStreamedSend, kAlignStart, kAlignItem };
+// Rows of the polled layouts (flash 0x38000, 0x1A500, 0x1B400 by EEPROM end
+// 127, then 63) and of the streamed ones (127, 63).
+constexpr std::uint8_t kMobileBig = 0, kPortable1A5 = 1, kPortable1B4 = 2, kStreamed127 = 0, kStreamed63 = 1;
+// tests/data in name order: 0-2 and 5 mobile, 3, 4 and 6 portable.
+constexpr std::uint8_t kMobileFile = 0x00, kPortableFile = 0x03;
+
+void Seed(const std::string& path, Engine engine, std::uint8_t row, bool manufacturer, std::uint8_t files,
+          const CLineScript& script, std::uint8_t item = 0, std::uint8_t v1 = 0, std::uint8_t v2 = 0, bool ok = false) {
+  Bytes all{engine, row, static_cast<std::uint8_t>(manufacturer ? 1 : 0), files, item, v1, v2,
+            static_cast<std::uint8_t>(ok ? 1 : 0)};
+  all.insert(all.end(), script.Bytes().begin(), script.Bytes().end());
+  WriteWholeFile(path, all.data(), all.size());
+  std::printf("%s: %zu bytes\n", path.c_str(), all.size());
+}
+
+const std::vector<std::uint8_t> kTenZeros(10, 0x00);
+const std::vector<std::uint8_t> kNoise{0x5A, 0x00, 0x13, 0x7E};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) return std::fprintf(stderr, "usage: rp58-line-seeds <folder>\n"), 2;
+  const std::string dir = std::string(argv[1]) + "/unclean_line";
+  std::filesystem::create_directories(dir);
+  const CLineScript clean;
+  Seed(dir + "/clean-polled-read-portable", kPolledRead, kPortable1A5, false, kPortableFile, clean);
+  Seed(dir + "/clean-polled-send-mobile", kPolledSend, kMobileBig, false, kMobileFile, clean);
+  Seed(dir + "/clean-streamed-read", kStreamedRead, kStreamed63, false, kMobileFile, clean);
+  Seed(dir + "/clean-streamed-send", kStreamedSend, kStreamed127, false, kMobileFile, clean);
+  Seed(dir + "/clean-align-start-mobile", kAlignStart, kMobileBig, false, kMobileFile, clean);
+  Seed(dir + "/clean-align-item-portable", kAlignItem, kPortable1A5, false, kPortableFile, clean, 13, 40, 90, true);
+
+  // 1. Streamed send: an answer lost, stray bytes, then word answers split
+  // with their tails 430 ms behind (answer 0 is the radio's 'P', 1-19 its words).
+  CLineScript one;
+  one.Whole(1).Drop().Around({}, kNoise);
+  for (int i = 0; i < 18; ++i) one.Split(2, 430'000);
+  Seed(dir + "/history1-streamed-send-split-tails", kStreamedSend, kStreamed127, false, kMobileFile, one);
+
+  // 2. Polled send, portable 0x1A500: word 9's read (answer 12) 990 ms late,
+  // the retry's answer followed by ten stray 0x00.
+  CLineScript two;
+  two.Whole(12).Late(990'000).Around({}, kTenZeros);
+  Seed(dir + "/history2-polled-send-late-word", kPolledSend, kPortable1A5, false, kPortableFile, two);
+
+  // 3. A radio one request behind from its 23rd answer on, for long: a
+  // portable read in normal and in manufacturer mode, and a send.
+  CLineScript three;
+  three.Whole(22).Held(400);
+  Seed(dir + "/history3-polled-read-one-behind", kPolledRead, kPortable1A5, false, kPortableFile, three);
+  Seed(dir + "/history3-polled-read-one-behind-manufacturer", kPolledRead, kPortable1A5, true, kPortableFile, three);
+  Seed(dir + "/history3-polled-send-one-behind", kPolledSend, kPortable1A5, false, kPortableFile, three);
+
+  // 4. Alignment start and items, normal mode: short one-behind stretches
+  // with stray bytes; an answer whose last byte the adapter holds until the
+  // next write; two one-behind stretches around an answer split by 1 ms.
+  CLineScript fourA;
+  fourA.Whole(6).Held(2).Around({}, kNoise).Whole(9).Held(3).Whole(4).Held(2);
+  Seed(dir + "/history4-align-start-one-behind-strays", kAlignStart, kPortable1A5, false, kPortableFile, fourA);
+  CLineScript fourB;
+  fourB.Whole(8).Adapter(1, 0);
+  Seed(dir + "/history4-align-start-adapter", kAlignStart, kPortable1A5, false, kPortableFile, fourB);
+  CLineScript fourC;
+  fourC.Whole(12).Held(2).Split(2, 1'000).Held(2);
+  Seed(dir + "/history4-align-start-split", kAlignStart, kPortable1B4, false, kPortableFile, fourC);
+  CLineScript fourD;
+  fourD.Whole(1).Held(2).Around({}, kNoise).Whole(2).Held(2);
+  Seed(dir + "/history4-align-item-one-behind", kAlignItem, kPortable1A5, false, kPortableFile, fourD, 13, 40, 90, true);
+
+  // 5. Streamed send: a block answered twice with stray bytes alone, after
+  // earlier blocks were acknowledged (answers 21 on are the blocks').
+  CLineScript five;
+  five.Whole(33).Drop().Around({}, kNoise).Drop().Around({}, kNoise);
+  Seed(dir + "/history5-streamed-send-stray-answers", kStreamedSend, kStreamed127, false, kMobileFile, five);
+  return 0;
+}
