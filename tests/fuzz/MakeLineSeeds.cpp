@@ -11,8 +11,14 @@
 
 namespace {
 
-// The target's header: engine, layout row, flags, data files, item, values, Ok.
+// The target's header: engine, layout row, flags, data files, item, values,
+// Ok, and the radio's own fault on a block.
 enum Engine : std::uint8_t { kPolledRead, kPolledSend, kStreamedRead, kStreamedSend, kAlignStart, kAlignItem };
+struct RadioFault {
+  std::uint8_t kind = 0;  // 1: not taken, stray bytes for an answer
+  std::uint8_t block = 0;
+  std::uint8_t times = 0;
+};
 // Rows of the polled layouts (flash 0x38000, 0x1A500, 0x1B400 by EEPROM end
 // 127, then 63) and of the streamed ones (127, 63).
 constexpr std::uint8_t kMobileBig = 0, kPortable1A5 = 1, kPortable1B4 = 2, kStreamed127 = 0, kStreamed63 = 1;
@@ -20,9 +26,19 @@ constexpr std::uint8_t kMobileBig = 0, kPortable1A5 = 1, kPortable1B4 = 2, kStre
 constexpr std::uint8_t kMobileFile = 0x00, kPortableFile = 0x03;
 
 void Seed(const std::string& path, Engine engine, std::uint8_t row, bool manufacturer, std::uint8_t files,
-          const CLineScript& script, std::uint8_t item = 0, std::uint8_t v1 = 0, std::uint8_t v2 = 0, bool ok = false) {
-  Bytes all{engine, row, static_cast<std::uint8_t>(manufacturer ? 1 : 0), files, item, v1, v2,
-            static_cast<std::uint8_t>(ok ? 1 : 0)};
+          const CLineScript& script, std::uint8_t item = 0, std::uint8_t v1 = 0, std::uint8_t v2 = 0, bool ok = false,
+          RadioFault fault = {}) {
+  Bytes all{engine,
+            row,
+            static_cast<std::uint8_t>(manufacturer ? 1 : 0),
+            files,
+            item,
+            v1,
+            v2,
+            static_cast<std::uint8_t>(ok ? 1 : 0),
+            fault.kind,
+            fault.block,
+            static_cast<std::uint8_t>(fault.times == 0 ? 0 : fault.times - 1)};
   all.insert(all.end(), script.Bytes().begin(), script.Bytes().end());
   WriteWholeFile(path, all.data(), all.size());
   std::printf("%s: %zu bytes\n", path.c_str(), all.size());
@@ -82,10 +98,10 @@ int main(int argc, char** argv) {
   fourD.Whole(1).Held(2).Around({}, kNoise).Whole(2).Held(2);
   Seed(dir + "/history4-align-item-one-behind", kAlignItem, kPortable1A5, false, kPortableFile, fourD, 13, 40, 90, true);
 
-  // 5. Streamed send: a block answered twice with stray bytes alone, after
-  // earlier blocks were acknowledged (answers 21 on are the blocks').
-  CLineScript five;
-  five.Whole(33).Drop().Around({}, kNoise).Drop().Around({}, kNoise);
-  Seed(dir + "/history5-streamed-send-stray-answers", kStreamedSend, kStreamed127, false, kMobileFile, five);
+  // 5. Streamed send: a block the radio does not take, answered twice with
+  // stray bytes alone, after earlier blocks were acknowledged; blocks 12 and 20.
+  for (const std::uint8_t block : {12, 20})
+    Seed(dir + "/history5-streamed-send-stray-answers-block" + std::to_string(block), kStreamedSend, kStreamed127,
+         false, kMobileFile, clean, 0, 0, 0, false, {1, block, 2});
   return 0;
 }

@@ -27,6 +27,10 @@
 //   3 low nibble: the radio's data file (tests/data), high nibble: the
 //     program's data file of the same family (sends)
 //   4 the item, 5 and 6 the values moved to, 7 bit 0: Ok (else Cancel)
+//   8 the radio's own fault (% 4): none, a block it does not take and answers
+//     with stray bytes only, a block it refuses (0x15), a block it does not
+//     answer; 9 that block's number (streamed, or on the wire), 10 how many
+//     times (% 4 + 1)
 // RP58_LINE_TRACE=1 prints both runs' outcomes, for reading a reproducer.
 #include <algorithm>
 #include <array>
@@ -55,7 +59,7 @@
 
 namespace {
 
-constexpr std::size_t kHeader = 8;
+constexpr std::size_t kHeader = 11;
 enum Engine { kPolledRead, kPolledSend, kStreamedRead, kStreamedSend, kAlignStart, kAlignItem, kEngines };
 const char* const kEngineNames[kEngines] = {"polled read", "polled send", "streamed read",
                                             "streamed send", "alignment start", "alignment item"};
@@ -72,7 +76,11 @@ struct Setup {
   std::string radioFile, programFile;
   std::uint8_t item, value1, value2;
   bool ok;
-  auto Key() const { return std::tie(engine, row, manufacturer, radioFile, programFile, item, value1, value2, ok); }
+  std::uint8_t radioFault, faultBlock, faultTimes;
+  auto Key() const {
+    return std::tie(engine, row, manufacturer, radioFile, programFile, item, value1, value2, ok, radioFault,
+                    faultBlock, faultTimes);
+  }
   bool operator<(const Setup& o) const { return Key() < o.Key(); }
   bool Streamed() const { return engine == kStreamedRead || engine == kStreamedSend; }
   bool Aligning() const { return engine == kAlignStart || engine == kAlignItem; }
@@ -157,6 +165,9 @@ std::optional<Setup> SetupOf(const std::uint8_t* data) {
   s.value2 = data[6];
   s.ok = data[7] & 1;
   if (s.engine != kAlignItem) s.item = s.value1 = s.value2 = 0, s.ok = false;
+  s.radioFault = data[8] % 4;
+  s.faultBlock = s.radioFault == 0 ? 0 : data[9];
+  s.faultTimes = s.radioFault == 0 ? 0 : static_cast<std::uint8_t>(data[10] % 4 + 1);
   return s;
 }
 
@@ -223,11 +234,18 @@ Outcome Run(const Setup& s, const std::uint8_t* script, std::size_t size) {
     }
     cable.Release();
   }
+  // The radio's flash holds other bytes than the program's data, so a block a
+  // send did not write shows.
+  if (s.engine == kPolledSend || s.engine == kStreamedSend)
+    for (std::size_t i = 2 * kBlockSize; i < radio->Memory().size(); ++i) radio->Memory()[i] ^= 0x5A;
   out.before = radio->Memory();
   const std::size_t writesBefore = radio->Writes().size();
   const std::size_t framesBefore = radio->AlignFrames().size();
   if (s.engine == kPolledSend || s.engine == kStreamedSend) LoadProgramFile(s.programFile);
   SetMessageSink(&shown);
+
+  constexpr SimFault kRadioFaults[] = {SimFault::kStray, SimFault::kStray, SimFault::kNak, SimFault::kSilence};
+  if (s.radioFault != 0) radio->FaultOnBlock(s.faultBlock, kRadioFaults[s.radioFault], s.faultTimes);
 
   const std::uint64_t began = clock.NowMicros();
   CSimLine line(*radio, clock);
@@ -316,7 +334,9 @@ Outcome Run(const Setup& s, const std::uint8_t* script, std::size_t size) {
   return out;
 }
 
-const Outcome& Reference(const Setup& s) {
+// The same transfer on a clean line with a radio without faults.
+const Outcome& Reference(Setup s) {
+  s.radioFault = s.faultBlock = s.faultTimes = 0;
   static std::map<Setup, Outcome> cache;
   const auto it = cache.find(s);
   if (it != cache.end()) return it->second;
