@@ -129,7 +129,7 @@ void CCloneDlg::SetDirection(unsigned direction) {
   // (its copy blocks among them), of a streamed radio only those its stream carries.
   const int lastBlock = g_config.UsesStreamProtocol()
                             ? StreamedSendBlocks(g_manufacturerMode) - 1
-                            : RadioMapOf(CurrentCloneLayout(), g_isPortable ? kPortable : kMobile).Blocks().back();
+                            : CurrentCloneLayout().Of(g_isPortable ? kPortable : kMobile).map.Blocks().back();
   m_rangeHint->setText(QString::asprintf("H(0-%.2xH)", lastBlock));
 }
 

@@ -29,13 +29,13 @@ std::uint16_t WordAt(const std::vector<std::uint8_t>& image, int w) {
 }  // namespace
 
 bool RecoverySupported(const CloneLayout& layout) {
-  if (layout.streamProtocol || layout.lastEepromBlock != 1) return false;
+  const RadioMemoryMap& own = layout.mobile.map;
+  if (own.streamed || own.lastEepromBlock != 1) return false;
   // The repairs are known for a radio of 256 blocks whose copy is its
   // blocks 254-256, with its check word summing its alignment words.
-  const RadioOwnPlaces own = layout.mobile.Own(kMobile);
   constexpr std::array<int, 3> kCopyAtTheEnd{254, 255, 256};
   return own.checkRule == CheckWordRule::kSum16 && own.copyBlockCount == 3 && own.copyBlocks == kCopyAtTheEnd &&
-         own.blockCount == kCopyAtTheEnd[2] && layout.blockCount == own.blockCount;
+         own.blockCount == kCopyAtTheEnd[2];
 }
 
 bool RecoverSerialAccepted(const std::string& text) {
@@ -63,7 +63,7 @@ CAdjustRecover::CAdjustRecover(CCloneLink& link, const CloneLayout& layout, cons
     : link_(link),
       status_(link.Status()),
       layout_(layout),
-      own_(layout.mobile.Own(kMobile)),
+      own_(layout.mobile.map),
       hooks_(hooks),
       image_(kImageSize, 0xFF) {
   adjust_.fill(0xFF);
@@ -82,7 +82,7 @@ int CAdjustRecover::Run() {
     ShowMessageBox("Problem with COM port");
     return kTransferFailed;
   }
-  status_.SetProgressRange(layout_.blockCount);
+  status_.SetProgressRange(own_.blockCount);
   if (const int r = ReadWords(); r != kTransferDone) return r;
   if (const int r = ReadAdjustBlocks(); r != kTransferDone) return r;
   return Decide();
@@ -115,7 +115,7 @@ int CAdjustRecover::ReadWords() {
       image_[2u * static_cast<std::size_t>(address) + 1] = static_cast<std::uint8_t>(word >> 8);
       ++address;
       timeouts = 0;
-      link_.ShowBlockCounter(kReceiveCounter, layout_.lastEepromBlock, layout_.blockCount);
+      link_.ShowBlockCounter(kReceiveCounter, own_.lastEepromBlock, own_.blockCount);
     } else if (link_.CountRetry(r, errors, timeouts, kWordFailureLimit, kUploadError) != kTransferDone) {
       return kTransferFailed;
     }
@@ -178,7 +178,7 @@ int CAdjustRecover::FromDefaultFile(int header) {
   std::array<std::uint8_t, kAdjustCopySize> adjust{};
   hooks_.programImage(image, adjust);
   PutAdjustSum(image);
-  const int eepromWords = (layout_.lastEepromBlock + 1) * static_cast<int>(kBlockSize) / 2;
+  const int eepromWords = (own_.lastEepromBlock + 1) * static_cast<int>(kBlockSize) / 2;
   return WriteWords(image, 0, eepromWords - 1);
 }
 
@@ -240,7 +240,7 @@ int CAdjustRecover::SendBlocks(const std::vector<std::uint8_t>& image,
   // The radio's blocks past its EEPROM from the file, then its copy blocks
   // from the file's copy, in copy order.
   std::vector<std::pair<int, const std::uint8_t*>> blocks;
-  for (int b = layout_.lastEepromBlock + 1; b < own_.blockCount; ++b)
+  for (int b = own_.lastEepromBlock + 1; b < own_.blockCount; ++b)
     if (!own_.IsCopyBlock(b)) blocks.emplace_back(b, image.data() + kBlockSize * static_cast<std::size_t>(b));
   for (int i = 0; i < own_.copyBlockCount; ++i)
     blocks.emplace_back(own_.copyBlocks[static_cast<std::size_t>(i)],

@@ -88,7 +88,7 @@ private:
   CCloneLink& link_;
   ICloneStatus& status_;
   const CloneLayout& layout_;
-  const RadioOwnPlaces own_;
+  const RadioMemoryMap own_;
   const RecoverHooks& hooks_;
   std::vector<std::uint8_t> image_;
   std::array<std::uint8_t, kAdjustCopySize> adjust_{};

@@ -154,7 +154,7 @@ AlignChannelInfo AlignChannelAt(const AlignData& data, int channel) {
 }
 
 std::string AlignSerialText(const AlignData& data) {
-  const RadioOwnPlaces own = data.Own();
+  const RadioMemoryMap own = data.Own();
   if (!own.HasSerialNumber()) return std::string();
   std::uint8_t b[4];
   for (std::size_t i = 0; i < 4; ++i) {

@@ -283,7 +283,7 @@ int CAlignLink::WriteAlignBlock(std::uint8_t wireBlock, const std::uint8_t* data
   }
 }
 
-int CAlignLink::UpdateChecksumWord(std::uint8_t* words, const RadioOwnPlaces& own) {
+int CAlignLink::UpdateChecksumWord(std::uint8_t* words, const RadioMemoryMap& own) {
   const int checksumWord = own.checkWord;
   const std::uint16_t sum = own.CheckWordOf(words);
   const int r = WriteAlignWord(static_cast<std::uint8_t>(checksumWord), sum);

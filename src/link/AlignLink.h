@@ -82,7 +82,7 @@ public:
   // Writes the radio's check word, by its rule over the words it sums, into
   // the radio and, once the radio took it, into the buffer; a failure shows
   // "!! communication error !!".
-  int UpdateChecksumWord(std::uint8_t* words, const RadioOwnPlaces& own);
+  int UpdateChecksumWord(std::uint8_t* words, const RadioMemoryMap& own);
 
   // Waits for the radio's 'P' and answers the raw '0' that puts it into
   // alignment mode. 0, kAlignIoError on Esc, -3 on 0x15, or a write error.

@@ -67,12 +67,12 @@ void AlignData::SetWord(int a, std::uint16_t v) {
 }
 
 void AlignData::TakeLayout(const CloneFamilyLayout& layout) {
-  ownOfLayout = layout.Own(family);
+  ownOfLayout = layout.map;
 }
 
-RadioOwnPlaces AlignData::Own() const {
+RadioMemoryMap AlignData::Own() const {
   if (ownOfLayout && ownOfLayout->family == family) return *ownOfLayout;
-  return OwnPlacesOf(family, family == kPortable ? 0x1A500 : 0x38000, 1);
+  return MemoryMapOf(family, family == kPortable ? 0x1A500 : 0x38000, 1, LinkProtocol::kPolled);
 }
 
 bool AlignData::HasChannelArea() const { return TuneBlock() >= 0 && LastChannelBlock() >= kAlignFirstChannelBlock; }
@@ -169,7 +169,7 @@ int UploadAlignData(CAlignLink& link, const CloneFamilyLayout& layout, AlignData
     if (r != kAlignOk) return r;
   }
   // The tune points lead the alignment copy.
-  const RadioOwnPlaces own = data.Own();
+  const RadioMemoryMap own = data.Own();
   for (int i = 0; i < own.copyBlockCount; ++i) {
     r = UploadBlock(link, data, own.copyBlocks[static_cast<std::size_t>(i)], divisor, "special upload error %04x\r\n");
     if (r != kAlignOk) return r;

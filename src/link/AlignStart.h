@@ -55,9 +55,9 @@ struct AlignData {
   // Where the radio keeps its own bytes on its layout (its check word and
   // the words it sums among them), once TakeLayout has run; until then the
   // family's default layout.
-  std::optional<RadioOwnPlaces> ownOfLayout;
+  std::optional<RadioMemoryMap> ownOfLayout;
   void TakeLayout(const CloneFamilyLayout& layout);
-  RadioOwnPlaces Own() const;
+  RadioMemoryMap Own() const;
   // The block of the tune points: 254 or 167 in the default layouts; -1
   // where the layout has none.
   int TuneBlock() const { return Own().tuneBlock; }

@@ -473,7 +473,7 @@ int CRadioSender::WritePatches(const SendFamilyTraits& traits) {
   if (traits.writesWord122 && kMobileExtraWord <= own_.lastEepromWord) {
     if (const int put = PutWord(kMobileExtraWord, ImageWord(kMobileExtraWord)); put != kTransferDone) return put;
   }
-  if (Layout().flashRomStart != traits.patchFlash) return kTransferDone;
+  if (own_.flashRomStart != traits.patchFlash) return kTransferDone;
   const bool p = traits.patchByModelByte ? (fields_.modelByte & kPortableDialBit) != 0
                                          : IsMobileProductCode(image_[area::kProductCode]);
   for (std::size_t i = 0; i < traits.patchCount; ++i) {
@@ -506,7 +506,7 @@ int CRadioSender::PutBlock(int imageBlock, const std::uint8_t* data) {
 }
 
 int CRadioSender::WriteBlocks(const SendFamilyTraits& traits, const PolledPlan& plan) {
-  const bool bigFlash = !settings_.manufacturerMode && Layout().flashRomStart == traits.patchFlash;
+  const bool bigFlash = !settings_.manufacturerMode && own_.flashRomStart == traits.patchFlash;
   // The blocks the data leaves unused stay as the radio holds them, as the read left them.
   const bool skipping = !settings_.manufacturerMode && plan.skipsUnusedBlocks;
   auto send = [&](int b) -> int {

@@ -46,30 +46,15 @@ std::array<std::uint8_t, kAdjustCopySize> BlankAdjustCopy() {
 }
 
 CloneFamilyLayout FamilyLayoutOf(const CConfigFileBase& config) {
-  return {.flashRomStart = config.GetFlashRomStart(),
-          .lastSettingsBlock = config.GetLastSettingsBlock(),
-          .lastChannelBlock = config.GetLastChannelBlock(),
-          .romEditorMode = config.IsRomEditorMode(),
-          .lastEepromBlock = config.GetLastEepromBlock(),
-          .blockCount = config.GetBlockCount()};
+  return {.map = config.Map(), .romEditorMode = config.IsRomEditorMode()};
 }
 }  // namespace
 
 CloneLayout CloneLayoutFromConfig(const CConfigFileBase& mobile, const CConfigFileBase& portable) {
-  CloneLayout layout;
-  layout.lastEepromBlock = mobile.GetLastEepromBlock();
-  layout.blockCount = mobile.GetBlockCount();
-  layout.streamProtocol = mobile.UsesStreamProtocol();
-  layout.comPortIndex = mobile.GetComPortIndex();
-  layout.mobile = FamilyLayoutOf(mobile);
-  layout.portable = FamilyLayoutOf(portable);
-  layout.rawImageEdited = mobile.IsRawImageEdited();
-  return layout;
-}
-
-RadioOwnPlaces RadioMapOf(const CloneLayout& layout, Family family) {
-  if (layout.streamProtocol || family != kPortable) return layout.mobile.Own(kMobile);
-  return layout.portable.Own(kPortable);
+  return {.comPortIndex = mobile.GetComPortIndex(),
+          .mobile = FamilyLayoutOf(mobile),
+          .portable = FamilyLayoutOf(portable),
+          .rawImageEdited = mobile.IsRawImageEdited()};
 }
 
 CloneLayout CurrentCloneLayout() { return CloneLayoutFromConfig(g_config, g_portableConfig); }
@@ -129,8 +114,8 @@ int CRadioReader::ReceiveAll() {
     ShowMessageBox("Problem with COM port");
     return kTransferFailed;
   }
-  status_.SetProgressRange(settings_.layout.blockCount);
-  polled_ = !settings_.layout.streamProtocol;
+  status_.SetProgressRange(settings_.layout.mobile.map.blockCount);
+  polled_ = !settings_.layout.Streamed();
   return polled_ ? PolledRead() : StreamedRead();
 }
 
@@ -193,8 +178,8 @@ int CRadioReader::StreamedRead() {
   // Only mobile radios stream their memory: the read identifies nothing, but
   // its image is the mobile layout whatever family was shown before.
   family_ = kMobile;
-  const int blockCount = settings_.layout.blockCount;
-  const int lastEeprom = settings_.layout.lastEepromBlock;
+  const int blockCount = settings_.layout.mobile.map.blockCount;
+  const int lastEeprom = settings_.layout.mobile.map.lastEepromBlock;
   bool first = true;
   int badBlocks = 0;
   int deviceFailures = 0;
@@ -279,13 +264,13 @@ int CRadioReader::Counted(int linkResult) {
 }
 
 int CRadioReader::PolledRead() {
-  const int lastEeprom = settings_.layout.lastEepromBlock;
-  const int blockCount = settings_.layout.blockCount;
+  const int lastEeprom = settings_.layout.mobile.map.lastEepromBlock;
+  const int blockCount = settings_.layout.mobile.map.blockCount;
   const int comPort = settings_.layout.comPortIndex;
   // Every word the radio answers, whatever its EEPROM size: the
   // identification needs the model word, and the records the radio-wide
   // words, which a radio of 64 EEPROM words holds past its EEPROM.
-  const RadioOwnPlaces map = settings_.layout.mobile.Own(kMobile);
+  const RadioMemoryMap map = settings_.layout.mobile.map;
   std::vector<int> words;
   for (int w = 0; w <= map.lastReadWord; ++w) words.push_back(w);
   bool first = true;
@@ -369,13 +354,13 @@ int CRadioReader::ReadRestBlock(int imageBlock, std::uint8_t* block, int total) 
 
 int CRadioReader::BeginRest(int total) {
   if (!PasswordAccepted()) return kTransferFailed;
-  const int first = settings_.layout.lastEepromBlock + 1;
+  const int first = settings_.layout.mobile.map.lastEepromBlock + 1;
   link_.ShowBlockCounter(kReceiveCounter, first, total);
   status_.SetProgress(first);
   return kTransferDone;
 }
 
-bool CRadioReader::LeftAlone(int block, const CloneFamilyLayout& layout, const RadioOwnPlaces& own) const {
+bool CRadioReader::LeftAlone(int block, const CloneFamilyLayout& layout, const RadioMemoryMap& own) const {
   // The memory editor and the factory read every block.
   if (layout.romEditorMode || settings_.manufacturerMode) return false;
   return own.IsUnusedBlock(block, image_[kLastGroupBlockByte], image_[kLastChannelBlockByte]);
@@ -383,7 +368,7 @@ bool CRadioReader::LeftAlone(int block, const CloneFamilyLayout& layout, const R
 
 int CRadioReader::ReceiveMobileRest() {
   const CloneFamilyLayout& layout = settings_.layout.mobile;
-  const RadioOwnPlaces own = layout.Own(kMobile);
+  const RadioMemoryMap own = layout.map;
   int limit = own.lastFlashBlock + 1;
   if (!IsMobileProductCode(image_[area::kProductCode])) {
     // Never past the radio's memory.
@@ -423,7 +408,7 @@ int CRadioReader::ReceiveMobileRest() {
 
 int CRadioReader::ReceivePortableRest() {
   const CloneFamilyLayout& layout = settings_.layout.portable;
-  const RadioOwnPlaces own = layout.Own(kPortable);
+  const RadioMemoryMap own = layout.map;
   // The radio's blocks, then its 5-Tone area where its layout has one.
   const int total = own.tailFirst >= 0 ? own.tailLast + 1 : own.lastFlashBlock + 1;
   status_.SetProgressRange(total);
@@ -465,7 +450,7 @@ void CRadioReader::Commit() {
     hooks_.rebuildAdjustHeader(family_, g_adjustCopy.data());
     if (family_ == kPortable) {
       // The portable data file keeps the copy's one block with the image.
-      const int fileBlock = settings_.layout.portable.Own(kPortable).copyFileBlocks[0];
+      const int fileBlock = settings_.layout.portable.map.copyFileBlocks[0];
       std::memcpy(g_pRadioImage + kBlockSize * static_cast<std::size_t>(fileBlock), g_adjustCopy.data(), kBlockSize);
     }
   }

@@ -15,40 +15,28 @@
 #include "model/ConfigFile.h"
 #include "model/RadioImage.h"
 
-// One family's share of the configured memory layout. Where the radio keeps
-// what, block by block and word by word, is its memory map (Own).
+// One family's share of the configured layout: its radio's memory map, and
+// whether the clone was started from the memory editor.
 struct CloneFamilyLayout {
-  std::uint32_t flashRomStart = 0x38000;
-  int lastSettingsBlock = 8;
-  // The channel area ends here.
-  int lastChannelBlock = 184;
+  RadioMemoryMap map = MemoryMapOf(kMobile, 0x38000, 1, LinkProtocol::kPolled);
   bool romEditorMode = false;
-  // The family's own EEPROM and block counts.
-  int lastEepromBlock = 1;
-  int blockCount = 256;
-
-  // The memory map of a radio of the family on this layout.
-  RadioOwnPlaces Own(Family family) const { return OwnPlacesOf(family, flashRomStart, lastEepromBlock); }
 };
 
 struct CloneLayout {
-  int lastEepromBlock = 1;
-  int blockCount = 256;
-  bool streamProtocol = false;
   int comPortIndex = 0;
   CloneFamilyLayout mobile;
-  CloneFamilyLayout portable{.flashRomStart = 0x1A500, .lastSettingsBlock = 8, .lastChannelBlock = 166,
-                             .lastEepromBlock = 1, .blockCount = 168};
+  CloneFamilyLayout portable{.map = MemoryMapOf(kPortable, 0x1A500, 1, LinkProtocol::kPolled)};
   // Bytes typed into the memory editor: a streamed send takes the image as it is.
   bool rawImageEdited = false;
+
+  // The mobile configuration chooses the protocol; a streamed radio is mobile.
+  bool Streamed() const { return mobile.map.streamed; }
+  // The layout of the family's radio on this link.
+  const CloneFamilyLayout& Of(Family family) const { return Streamed() || family != kPortable ? mobile : portable; }
 };
 
-// The memory map of a radio of the family on the layout; a streamed radio is mobile.
-RadioOwnPlaces RadioMapOf(const CloneLayout& layout, Family family);
-
-// The layout the clone takes from the two configuration objects: block
-// counts, protocol and port from the mobile one, each family's blocks from
-// its own.
+// The layout the clone takes from the two configuration objects: protocol
+// and port from the mobile one, each family's memory map from its own.
 CloneLayout CloneLayoutFromConfig(const CConfigFileBase& mobile, const CConfigFileBase& portable);
 // The same from g_config and g_portableConfig.
 CloneLayout CurrentCloneLayout();
@@ -123,7 +111,7 @@ private:
   int BeginRest(int total);
   // Whether a normal read leaves the block alone, by the radio's own last
   // group and last channel blocks: exactly the blocks a send leaves alone.
-  bool LeftAlone(int block, const CloneFamilyLayout& layout, const RadioOwnPlaces& own) const;
+  bool LeftAlone(int block, const CloneFamilyLayout& layout, const RadioMemoryMap& own) const;
   // Block counter and progress after a block of the rest phases.
   void ShowProgress(int block, int total);
   // The counter at its end, the closing pause and the beep.

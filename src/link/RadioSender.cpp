@@ -120,12 +120,12 @@ CRadioSender::CRadioSender(CCloneLink& link, const SendSettings& settings, const
       status_(link.Status()),
       settings_(settings),
       hooks_(hooks),
-      own_(OwnPlacesOf(settings.family, Layout().flashRomStart, LastEepromBlock())),
+      own_(settings.layout.Of(settings.family).map),
       image_(g_pRadioImage, g_pRadioImage + kImageBufferSize),
       serial_(g_serviceSerial) {}
 
 const CloneFamilyLayout& CRadioSender::Layout() const {
-  return settings_.family == kPortable ? settings_.layout.portable : settings_.layout.mobile;
+  return settings_.layout.Of(settings_.family);
 }
 
 std::uint16_t CRadioSender::ImageWord(int w) const {
@@ -137,9 +137,6 @@ void CRadioSender::SetImageWord(int w, std::uint16_t value) {
   image_[2u * w + 1] = static_cast<std::uint8_t>(value >> 8);
 }
 
-int CRadioSender::LastEepromBlock() const {
-  return settings_.family == kPortable ? Layout().lastEepromBlock : settings_.layout.lastEepromBlock;
-}
 
 // ---- SendAll ----
 
@@ -156,13 +153,13 @@ int CRadioSender::Send() {
     ShowMessageBox("Problem with COM port");
     return kTransferFailed;
   }
-  return settings_.layout.streamProtocol ? StreamedSend() : PolledSend();
+  return settings_.layout.Streamed() ? StreamedSend() : PolledSend();
 }
 
 int CRadioSender::CheckData() {
   // A streamed radio's memory ends before the channel area and its send
   // writes none of it: its own read leaves every channel unprogrammed.
-  const bool channelsGo = !settings_.layout.streamProtocol;
+  const bool channelsGo = !settings_.layout.Streamed();
   if (channelsGo && hooks_.anyChannelProgrammed && !hooks_.anyChannelProgrammed()) {
     status_.Beep();
     ShowMessageBox("RF Ch. #1 has not been programmed.");
@@ -171,7 +168,7 @@ int CRadioSender::CheckData() {
   if (hooks_.confirmNarrowband && !hooks_.confirmNarrowband()) return kTransferFailed;
   // The packing runs again once the radio's alignment data is in; its
   // refusals are found now, before anything goes to the radio.
-  const bool packs = settings_.layout.streamProtocol || settings_.manufacturerMode || !Layout().romEditorMode;
+  const bool packs = settings_.layout.Streamed() || settings_.manufacturerMode || !Layout().romEditorMode;
   if (packs && hooks_.packScreens) {
     std::vector<std::uint8_t> trial(image_);
     if (hooks_.packScreens(trial.data()) == 0) return kTransferFailed;

@@ -124,7 +124,6 @@ private:
   std::uint16_t ImageWord(int word) const;
   void SetImageWord(int word, std::uint16_t value);
   const CloneFamilyLayout& Layout() const;
-  int LastEepromBlock() const;
 
   // PolledSend.cpp
   int PolledSend();
@@ -184,7 +183,7 @@ private:
   const SendSettings& settings_;
   const SendHooks& hooks_;
   // Where this radio keeps its own bytes: the send never writes them from the data.
-  RadioOwnPlaces own_;
+  RadioMemoryMap own_;
   std::vector<std::uint8_t> image_;
   std::string serial_;  // the service serial number after this send
   SendRecordFields fields_;

@@ -256,7 +256,7 @@ int CRadioSender::LeaveServiceMode() {
 }
 
 int CRadioSender::StreamBlock(std::uint8_t header, int block, int shownTotal) {
-  const int lastEeprom = settings_.layout.lastEepromBlock;
+  const int lastEeprom = settings_.layout.mobile.map.lastEepromBlock;
   std::uint8_t frame[3 + kBlockSize];
   frame[0] = header;
   frame[1] = kStreamBlockMark;

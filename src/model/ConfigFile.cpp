@@ -19,21 +19,25 @@ const ConfigVariant kPortableVariant{"RB36.CFG", "MB407.CFG", 0x1A500, 51, false
 // One row of the block layout by flash ROM start.
 struct LayoutRow {
   std::uint32_t flashStart;
-  std::uint16_t flashBlocks;
-  std::uint16_t lastSettingsBlock;
-  std::uint16_t dataStartBlock;
-  std::uint16_t lastChannelBlock;
-  std::uint16_t lastUserWord;  // of a polled send; a streamed one takes its EEPROM blocks whole
-  bool stream;
+  int flashBlocks;
+  int lastSettingsBlock;
+  int dataStartBlock;
+  int lastChannelBlock;
+  int lastUserWord;  // of a polled send; a streamed one takes its EEPROM blocks whole
+  bool streams;      // a mobile radio on this row streams its blocks
 };
 // The adjustment words, the adjustment copy and the validity marker are the
-// radio's memory map's (kOwnRows below), which every path takes.
+// radio's memory map's (kMapRows below), which every path takes.
 
-constexpr LayoutRow kRow38000{0x38000, 254, 8, 9, 184, 119, false};
+constexpr LayoutRow kRow38000{.flashStart = 0x38000, .flashBlocks = 254, .lastSettingsBlock = 8, .dataStartBlock = 9,
+                              .lastChannelBlock = 184, .lastUserWord = 119, .streams = false};
 // Also the row of any flash start the object does not accept.
-constexpr LayoutRow kRow1A500{0x1A500, 166, 8, 9, 166, 119, false};
-constexpr LayoutRow kRow1B400{0x1B400, 136, 7, 8, 135, 97, false};
-constexpr LayoutRow kRow1DC00{0x1DC00, 56, 6, 6, 55, 0, true};
+constexpr LayoutRow kRow1A500{.flashStart = 0x1A500, .flashBlocks = 166, .lastSettingsBlock = 8, .dataStartBlock = 9,
+                              .lastChannelBlock = 166, .lastUserWord = 119, .streams = false};
+constexpr LayoutRow kRow1B400{.flashStart = 0x1B400, .flashBlocks = 136, .lastSettingsBlock = 7, .dataStartBlock = 8,
+                              .lastChannelBlock = 135, .lastUserWord = 97, .streams = false};
+constexpr LayoutRow kRow1DC00{.flashStart = 0x1DC00, .flashBlocks = 56, .lastSettingsBlock = 6, .dataStartBlock = 6,
+                              .lastChannelBlock = 55, .lastUserWord = 60, .streams = true};
 
 // The row of a flash start for a family; nullptr when the family does not accept it.
 // The mobile and portable radios of 0x1A500 differ only in their memory maps.
@@ -83,7 +87,7 @@ constexpr int kFirstChannelBlock = static_cast<int>(area::kChannels / kBlockSize
 
 // Only the big flash's mobile radios and the polled portables are read and
 // sent without the blocks their data leaves unused.
-constexpr RadioOwnPlaces MobilePolled(std::uint32_t flash, int tuneBlock, bool skipsUnused = false) {
+constexpr RadioMemoryMap MobilePolled(std::uint32_t flash, int tuneBlock, bool skipsUnused = false) {
   return {.family = kMobile, .flashRomStart = flash, .productCodeByte = static_cast<int>(area::kProductCode),
           .alignWordHigh = 15, .checkWord = 2, .checkLow = 3, .checkHigh = 16,
           .tuneBlock = tuneBlock, .copyBlocks = {tuneBlock, 255, 256}, .copyFileBlocks = kMobileCopyInFile,
@@ -91,7 +95,7 @@ constexpr RadioOwnPlaces MobilePolled(std::uint32_t flash, int tuneBlock, bool s
           .alwaysUsedFirst = skipsUnused ? kMobileFiveToneFirst : -1,
           .alwaysUsedLast = skipsUnused ? kMobileFiveToneLast : -1};
 }
-constexpr RadioOwnPlaces Portable(std::uint32_t flash, int checkHigh, int tuneBlock, int tailFirst = -1,
+constexpr RadioMemoryMap Portable(std::uint32_t flash, int checkHigh, int tuneBlock, int tailFirst = -1,
                                   int tailLast = -1) {
   return {.family = kPortable, .flashRomStart = flash, .alignWordHigh = 15,
           .checkWord = 1, .checkLow = 2, .checkHigh = checkHigh, .tuneBlock = tuneBlock,
@@ -100,7 +104,7 @@ constexpr RadioOwnPlaces Portable(std::uint32_t flash, int checkHigh, int tuneBl
           .skipsUnusedBlocks = true};
 }
 
-constexpr RadioOwnPlaces kOwnRows[] = {
+constexpr RadioMemoryMap kMapRows[] = {
     MobilePolled(0x38000, 254, true),
     MobilePolled(0x1A500, 167),
     MobilePolled(0x1B400, 137),
@@ -166,7 +170,7 @@ CConfigFileBase::CConfigFileBase(const ConfigVariant& variant)
       m_flashRomStart(variant.defaultFlashRomStart) {
   // Until a read, the layout is the one a folder without files gives: a save
   // must never cap the last channel block at a layout of zeros.
-  ApplyLayout(2);
+  ApplyLayout(1);
 }
 
 CConfigFile::CConfigFile() : CConfigFileBase(kMobileVariant) {}
@@ -249,15 +253,14 @@ void CConfigFileBase::ReadConfig() {
     m_flashRomStart = m_variant.defaultFlashRomStart;
   }
 
-  int baseBlocks = 2;
+  int lastEepromBlock = 1;
   if (m_eepromEndWord == 63) {
-    baseBlocks = 1;
+    lastEepromBlock = 0;
   } else if (m_eepromEndWord != 127) {
     ShowMessageBox("Bad EEPROM end address\ndefault data are used", kMsgOk);
     m_eepromEndWord = 127;
   }
-  m_lastEepromBlock = static_cast<std::uint16_t>(baseBlocks - 1);
-  ApplyLayout(baseBlocks);
+  ApplyLayout(lastEepromBlock);
 
   if (portsBad) {
     m_comPortIndex = 0;
@@ -265,32 +268,30 @@ void CConfigFileBase::ReadConfig() {
   }
 }
 
-void CConfigFileBase::ApplyLayout(int baseBlocks) {
+void CConfigFileBase::ApplyLayout(int lastEepromBlock) {
   const LayoutRow* row = RowOf(m_variant.family, m_flashRomStart);
   if (row == nullptr) {
     ShowMessageBox("Bad flash ROM start address\ndefault data are used", kMsgOk);
     m_flashRomStart = 0x1A500;
     row = &kRow1A500;
   }
-  m_blockCount = static_cast<std::uint16_t>(baseBlocks + row->flashBlocks);
-  m_lastSettingsBlock = row->lastSettingsBlock;
-  m_dataStartBlock = row->dataStartBlock;
-  m_lastChannelBlock = row->lastChannelBlock;
-  m_streamProtocol = row->stream;
+  // The mobile configuration chooses the protocol by its row.
+  m_map = MemoryMapOf(m_variant.family, m_flashRomStart, lastEepromBlock,
+                      row->streams ? LinkProtocol::kStreamed : LinkProtocol::kPolled);
 }
 
-RadioOwnPlaces OwnPlacesOf(Family family, std::uint32_t flashRomStart, int lastEepromBlock) {
+RadioMemoryMap MemoryMapOf(Family family, std::uint32_t flashRomStart, int lastEepromBlock, LinkProtocol protocol) {
   if (family != kPortable) family = kMobile;
   const LayoutRow* row = RowOf(family, flashRomStart);
   if (row == nullptr) row = &kRow1A500;  // what ReadConfig falls back to
-  RadioOwnPlaces p;
-  for (const RadioOwnPlaces& r : kOwnRows)
+  RadioMemoryMap p;
+  for (const RadioMemoryMap& r : kMapRows)
     if (r.family == family && r.flashRomStart == row->flashStart) p = r;
   // A radio's EEPROM holds 64 or 128 words; its flash blocks are the same
   // wire blocks whatever that size, and where the EEPROM has no second
   // block the count is one less. A polled radio's validity marker is its
   // last EEPROM word.
-  p.streamed = row->stream;
+  p.streamed = family == kMobile && protocol == LinkProtocol::kStreamed;
   p.lastEepromBlock = lastEepromBlock == 0 ? 0 : 1;
   p.lastEepromWord = (p.lastEepromBlock + 1) * static_cast<int>(kBlockSize / 2) - 1;
   p.blockCount = p.lastEepromBlock + 1 + row->flashBlocks;
@@ -307,29 +308,31 @@ RadioOwnPlaces OwnPlacesOf(Family family, std::uint32_t flashRomStart, int lastE
   // A streamed send writes every word of its EEPROM blocks but those it
   // keeps (the leading ones, the marker, the last word); a polled one the
   // row's user words, none at or past the marker.
-  p.lastUserWord = p.streamed ? p.lastEepromWord - 1 : std::min<int>(row->lastUserWord, p.validMarkerWord - 1);
+  p.lastUserWord = p.streamed ? p.lastEepromWord - 1 : std::min(row->lastUserWord, p.validMarkerWord - 1);
+  p.lastSettingsBlock = row->lastSettingsBlock;
+  p.dataStartBlock = row->dataStartBlock;
   p.lastChannelBlock = row->lastChannelBlock;
   for (int& block : p.copyBlocks)
     if (block == kLastRadioBlock) block = p.lastFlashBlock;
   return p;
 }
 
-int RadioOwnPlaces::FirstFileWord() const {
+int RadioMemoryMap::FirstFileWord() const {
   return std::max({checkWord, checkHigh, alignWordHigh, identityWord}) + 1;
 }
 
-int RadioOwnPlaces::CopyIndexOf(int block) const {
+int RadioMemoryMap::CopyIndexOf(int block) const {
   for (int i = 0; i < copyBlockCount; ++i)
     if (copyBlocks[static_cast<std::size_t>(i)] == block) return i;
   return -1;
 }
 
-bool RadioOwnPlaces::HasBlock(int block) const {
+bool RadioMemoryMap::HasBlock(int block) const {
   return (block >= 0 && block <= lastEepromBlock) || (block >= firstFlashBlock && block <= lastFlashBlock) ||
          IsCopyBlock(block) || (tailFirst >= 0 && block >= tailFirst && block <= tailLast);
 }
 
-std::vector<int> RadioOwnPlaces::Blocks() const {
+std::vector<int> RadioMemoryMap::Blocks() const {
   std::vector<int> blocks;
   const int last = std::max({lastFlashBlock, tailLast, copyBlocks[0], copyBlocks[1], copyBlocks[2]});
   for (int b = 0; b <= last; ++b)
@@ -337,7 +340,7 @@ std::vector<int> RadioOwnPlaces::Blocks() const {
   return blocks;
 }
 
-bool RadioOwnPlaces::IsUnusedBlock(int block, int lastGroupBlock, int lastChannelBlock) const {
+bool RadioMemoryMap::IsUnusedBlock(int block, int lastGroupBlock, int lastChannelBlock) const {
   if (!skipsUnusedBlocks || streamed || block < firstFlashBlock || block > lastFlashBlock || IsCopyBlock(block))
     return false;
   // Settings and zones come before the groups, and are in use with no group.
@@ -346,12 +349,12 @@ bool RadioOwnPlaces::IsUnusedBlock(int block, int lastGroupBlock, int lastChanne
   return !(block >= alwaysUsedFirst && block <= alwaysUsedLast);
 }
 
-int RadioOwnPlaces::FileBlockOf(int block) const {
+int RadioMemoryMap::FileBlockOf(int block) const {
   const int i = CopyIndexOf(block);
   return i < 0 ? block : copyFileBlocks[static_cast<std::size_t>(i)];
 }
 
-bool RadioOwnPlaces::SendWritesWord(int w, bool mobileProduct, bool manufacturer) const {
+bool RadioMemoryMap::SendWritesWord(int w, bool mobileProduct, bool manufacturer) const {
   // The validity marker is the send's own.
   if (w == validMarkerWord) return false;
   if (streamed) {
@@ -369,7 +372,7 @@ bool RadioOwnPlaces::SendWritesWord(int w, bool mobileProduct, bool manufacturer
   return w > identityWord && w != kPortableApartWord && w <= modelWord + 1;
 }
 
-std::uint16_t RadioOwnPlaces::CheckWordOf(const std::uint8_t* words) const {
+std::uint16_t RadioMemoryMap::CheckWordOf(const std::uint8_t* words) const {
   if (checkRule == CheckWordRule::kProductAndByteSum) {
     std::uint8_t sum = 0;
     for (int i = 2 * checkLow; i <= 2 * checkHigh + 1; ++i) sum = static_cast<std::uint8_t>(sum + words[i]);
@@ -378,10 +381,6 @@ std::uint16_t RadioOwnPlaces::CheckWordOf(const std::uint8_t* words) const {
   std::uint16_t sum = 0;
   for (int a = checkLow; a <= checkHigh; ++a) sum = static_cast<std::uint16_t>(sum + (words[2 * a + 1] << 8 | words[2 * a]));
   return sum;
-}
-
-RadioOwnPlaces CConfigFileBase::OwnPlaces() const {
-  return OwnPlacesOf(m_variant.family, m_flashRomStart, m_lastEepromBlock);
 }
 
 ConfigWriteResult CConfigFile::WriteConfig() {

@@ -34,6 +34,11 @@ enum class CheckWordRule : std::uint8_t {
                        // low byte: the 8-bit sum of the summed words' bytes
 };
 
+// How the radio and the PC talk: the PC polls words and blocks, or the radio
+// streams its blocks. Only the mobile configuration chooses; a portable
+// never streams.
+enum class LinkProtocol : std::uint8_t { kPolled, kStreamed };
+
 // A radio's whole memory map, for one layout row and family: which words and
 // blocks the radio has, which of them are its own rather than the data
 // file's, where the data file keeps each block, and which words a send
@@ -43,7 +48,7 @@ enum class CheckWordRule : std::uint8_t {
 // The read, the sends, the alignment, the recovery and the memory editor take
 // all of this from here; -1 marks a place the layout does not have, and a
 // path that needs it refuses before anything is written.
-struct RadioOwnPlaces {
+struct RadioMemoryMap {
   Family family = kMobile;
   std::uint32_t flashRomStart = 0;
   bool streamed = false;
@@ -97,7 +102,11 @@ struct RadioOwnPlaces {
   int blockCount = 0;
   int tailFirst = -1;
   int tailLast = -1;
-  // The last block that can hold a channel record (RX Tune's channels).
+  // The leading settings blocks end here, the memory editor's data view
+  // starts here, and the last block that can hold a channel record (RX
+  // Tune's channels).
+  int lastSettingsBlock = 0;
+  int dataStartBlock = 0;
   int lastChannelBlock = 0;
   // Whether a normal read and send leave alone the flash blocks the data
   // marks unused (IsUnusedBlock), and a run of blocks in use whatever the
@@ -133,10 +142,13 @@ struct RadioOwnPlaces {
   std::uint16_t CheckWordOf(const std::uint8_t* words) const;
 };
 
-// The places of a family's radio on the layout of a flash start and EEPROM
-// end block (0 or 1); a flash start the family does not accept gives the
-// places of the layout it falls back to.
-RadioOwnPlaces OwnPlacesOf(Family family, std::uint32_t flashRomStart, int lastEepromBlock);
+// The one place a memory map is made: a family's radio on the layout of a
+// flash start and EEPROM end block (0 or 1), talking by the protocol the
+// mobile configuration chose (a portable's is always polled). A flash start
+// the family does not accept gives the map of the layout it falls back to.
+// A configuration object holds the map of its layout (Map()), and the link
+// a copy of both (CloneLayout).
+RadioMemoryMap MemoryMapOf(Family family, std::uint32_t flashRomStart, int lastEepromBlock, LinkProtocol protocol);
 
 class CConfigFileBase {
 public:
@@ -152,20 +164,21 @@ public:
 
   std::uint32_t GetFlashRomStart() const { return m_flashRomStart; }
   std::uint16_t GetEepromEndWord() const { return m_eepromEndWord; }
-  std::uint16_t GetBlockCount() const { return m_blockCount; }
-  std::uint16_t GetLastEepromBlock() const { return m_lastEepromBlock; }
-  std::uint16_t GetLastSettingsBlock() const { return m_lastSettingsBlock; }
-  std::uint16_t GetDataStartBlock() const { return m_dataStartBlock; }
-  std::uint16_t GetLastChannelBlock() const { return m_lastChannelBlock; }
+  // The layout's counts, as the memory map gives them.
+  std::uint16_t GetBlockCount() const { return static_cast<std::uint16_t>(m_map.blockCount); }
+  std::uint16_t GetLastEepromBlock() const { return static_cast<std::uint16_t>(m_map.lastEepromBlock); }
+  std::uint16_t GetLastSettingsBlock() const { return static_cast<std::uint16_t>(m_map.lastSettingsBlock); }
+  std::uint16_t GetDataStartBlock() const { return static_cast<std::uint16_t>(m_map.dataStartBlock); }
+  std::uint16_t GetLastChannelBlock() const { return static_cast<std::uint16_t>(m_map.lastChannelBlock); }
   // Whether an image byte is one of the validity-marker word's two bytes.
   bool IsValidMarkerByte(std::size_t imageByte) const {
-    return static_cast<int>(imageByte / 2) == OwnPlaces().validMarkerWord;
+    return static_cast<int>(imageByte / 2) == m_map.validMarkerWord;
   }
-  bool UsesStreamProtocol() const { return m_streamProtocol; }
+  bool UsesStreamProtocol() const { return m_map.streamed; }
   // The memory map of this family's radio on the configured layout: its
   // words and blocks, its own places, the adjustment words and copy, the
   // validity marker and the words a send writes.
-  RadioOwnPlaces OwnPlaces() const;
+  const RadioMemoryMap& Map() const { return m_map; }
   bool HasFactoryFile() const { return m_hasFactoryFile; }
   bool IsRawImageEdited() const { return m_rawImageEdited; }
   void SetRawImageEdited(bool on) { m_rawImageEdited = on; }
@@ -191,15 +204,10 @@ protected:
   std::int16_t m_lptPortIndex = 0;
   std::int16_t m_comPortIndex = 0;
   std::uint16_t m_eepromEndWord = 127;
-  std::uint16_t m_lastEepromBlock = 1;
-  std::uint16_t m_blockCount = 0;
-  std::uint16_t m_dataStartBlock = 0;
-  std::uint16_t m_lastChannelBlock = 0;
-  std::uint16_t m_lastSettingsBlock = 0;
+  RadioMemoryMap m_map;
   bool m_hasFactoryFile = false;
   bool m_rawImageEdited = false;
   bool m_romEditorMode = false;
-  bool m_streamProtocol = false;
   std::uint16_t m_otherWord1 = 0;
   std::array<std::uint8_t, 8> m_otherBytes{};
   std::uint16_t m_otherWord2 = 8;
@@ -209,7 +217,7 @@ protected:
 private:
   bool ReadUserFile();  // true when a port field was short
   void SetUnstoredRanges();
-  void ApplyLayout(int baseBlocks);
+  void ApplyLayout(int lastEepromBlock);
 };
 
 // A configuration file that could not be written, and the system's error number.

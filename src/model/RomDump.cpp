@@ -31,7 +31,7 @@ std::uint8_t ShownByte(const DumpByte& at, const std::uint8_t* image, const std:
 }  // namespace
 
 DumpLayout DumpLayoutOf(const CConfigFileBase& config) {
-  return {config.OwnPlaces()};
+  return {config.Map()};
 }
 
 DumpByte DumpByteAt(const DumpLayout& layout, int block, int byteInBlock) {

@@ -19,7 +19,7 @@ inline constexpr int kDumpLastByteSecondDigit = 53;
 // them: each shows the data file's block that holds it, and a key goes only
 // into a word a send of the family writes.
 struct DumpLayout {
-  RadioOwnPlaces map;  // a mobile image keeps its adjustment copy apart from the image
+  RadioMemoryMap map;  // a mobile image keeps its adjustment copy apart from the image
 };
 // The layout of the family the configuration object serves.
 DumpLayout DumpLayoutOf(const CConfigFileBase& config);

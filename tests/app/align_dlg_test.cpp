@@ -265,7 +265,7 @@ TEST_F(AlignDlgTest, TheWindowShowsTheSerialNumberWhereTheReadTakesIt) {
     WriteWholeFile(dir.File("MB925.CFG"), {0, 0, 0, 0, 127, 0, 0x00, l.flashMid, 0x01, 0x00});
     WriteDataFile(dir.File("a.K58"), kMobile);
     ASSERT_FALSE(Start({"a.K58"}));
-    ASSERT_EQ(g_config.OwnPlaces().tuneBlock, l.tuneBlock);
+    ASSERT_EQ(g_config.Map().tuneBlock, l.tuneBlock);
     std::vector<std::uint8_t> memory = DefaultRadio(kMobile, true);
     const std::uint8_t past[4] = {0x2A, 0xBC, 0xDE, 0xF0};
     std::copy(past, past + 4, memory.begin() + kBlockSize * static_cast<std::size_t>(l.tuneBlock + 2) + 124);

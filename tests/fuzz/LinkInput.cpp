@@ -65,7 +65,7 @@ std::optional<LinkInput> ParseLinkInput(const std::uint8_t* data, std::size_t si
   in.oneBlock = flags & 0x40;
   in.rawOrRomEditor = flags & 0x80;
   in.layout = ConfiguredLayout(data[1] % LayoutCount());
-  in.streamed = in.layout.streamProtocol;
+  in.streamed = in.layout.Streamed();
   in.layout.rawImageEdited = in.rawOrRomEditor;
   in.layout.mobile.romEditorMode = in.rawOrRomEditor;
   in.layout.portable.romEditorMode = in.rawOrRomEditor;

@@ -46,9 +46,9 @@ int RecordRead(const std::string& path, int fileIndex, int layoutIndex) {
   std::atomic<bool> cancel{false};
   CFuzzClock clock(cancel, kOneHour, "the read");
   // The streamed read is fuzzed over a two-wire cable (a known fault of fuzz_radio_read).
-  CScriptPort port(nullptr, 0, clock, !layout.streamProtocol, false);
-  CSimRadio radio(layout.streamProtocol ? SimProtocol::kStreamed : SimProtocol::kPolled, RadioMemoryOf(file),
-                  layout.lastEepromBlock, layout.blockCount);
+  CScriptPort port(nullptr, 0, clock, !layout.Streamed(), false);
+  CSimRadio radio(layout.Streamed() ? SimProtocol::kStreamed : SimProtocol::kPolled, RadioMemoryOf(file),
+                  layout.mobile.map.lastEepromBlock, layout.mobile.map.blockCount);
   port.RecordFrom(radio);
   CNullCloneStatus status;
   CCloneLink link(port, clock, cancel, status);
@@ -60,7 +60,7 @@ int RecordRead(const std::string& path, int fileIndex, int layoutIndex) {
   if (r != kTransferDone) return std::fprintf(stderr, "%s: the read of %s failed\n", path.c_str(), file.c_str()), 1;
   const bool portable = FamilyOfCode(ReadWholeFile(file)[area::kFamilyCode]) == kPortable;
   auto header = LinkHeader(portable, layoutIndex, 0);
-  if (layout.streamProtocol) header[0] |= 0x08;
+  if (layout.Streamed()) header[0] |= 0x08;
   header[0] |= 0x01;
   std::memcpy(header.data() + 2, settings.knownPassword.data(), 8);
   Write(path, header, port.Recorded());
@@ -75,10 +75,10 @@ int RecordSend(const std::string& path, int fileIndex, int layoutIndex) {
   std::atomic<bool> cancel{false};
   CFuzzClock clock(cancel, kOneHour, "the send");
   CScriptPort port(nullptr, 0, clock, true, false);
-  CSimRadio radio(layout.streamProtocol ? SimProtocol::kStreamed : SimProtocol::kPolled, RadioMemoryOf(file),
-                  layout.lastEepromBlock, layout.blockCount);
+  CSimRadio radio(layout.Streamed() ? SimProtocol::kStreamed : SimProtocol::kPolled, RadioMemoryOf(file),
+                  layout.mobile.map.lastEepromBlock, layout.mobile.map.blockCount);
   // A streamed radio is switched on when the program asks for it.
-  if (layout.streamProtocol) radio.PowerOn(0);
+  if (layout.Streamed()) radio.PowerOn(0);
   port.RecordFrom(radio);
   CNullCloneStatus status;
   CCloneLink link(port, clock, cancel, status);

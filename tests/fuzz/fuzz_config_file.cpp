@@ -19,7 +19,7 @@ std::vector<std::int64_t> StateOf(const CConfigFileBase& c) {
                                  c.GetLastSettingsBlock(), c.GetDataStartBlock(),  c.GetLastChannelBlock(),
                                  c.UsesStreamProtocol(), c.HasFactoryFile()};
   // The radio's memory map on the layout.
-  const RadioOwnPlaces map = c.OwnPlaces();
+  const RadioMemoryMap map = c.Map();
   for (const int v : {map.checkLow, map.checkHigh, map.copyBlocks[0], map.validMarkerWord, map.lastUserWord,
                       map.lastFlashBlock})
     s.push_back(v);

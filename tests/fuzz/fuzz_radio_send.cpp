@@ -128,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
              "a send that did not succeed changed the records: " + Differences(packedBefore, packedAfter));
   if (!in->streamed) {
     const CloneFamilyLayout& layout = settings.family == kPortable ? settings.layout.portable : settings.layout.mobile;
-    CheckMarker(port, layout.Own(settings.family).validMarkerWord);
+    CheckMarker(port, settings.layout.Of(settings.family).map.validMarkerWord);
   }
   return 0;
 }

@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The editor's layout is the open family's configuration's.
   const CloneLayout& configured = ConfiguredLayout(data[0] / 8 % LayoutCount());
   const Family family = g_isPortable ? kPortable : kMobile;
-  const DumpLayout layout{(family == kPortable ? configured.portable : configured.mobile).Own(family)};
+  const DumpLayout layout{(family == kPortable ? configured.portable : configured.mobile).map};
   const std::vector<int> radioBlocks = layout.map.Blocks();
   const int blocks = static_cast<int>(radioBlocks.size());
   int block = 0;

@@ -159,7 +159,7 @@ std::optional<Setup> SetupOf(const std::uint8_t* data) {
   const std::vector<std::string>& same = FilesOf(family);
   s.programFile = same[(data[3] >> 4) % same.size()];
   // A portable radio has no layout with the big flash.
-  if (family == kPortable && ConfiguredLayout(s.row).portable.flashRomStart == 0x38000) return std::nullopt;
+  if (family == kPortable && ConfiguredLayout(s.row).portable.map.flashRomStart == 0x38000) return std::nullopt;
   s.item = static_cast<std::uint8_t>(data[4] % kItemNone);
   s.value1 = data[5];
   s.value2 = data[6];
@@ -171,14 +171,14 @@ std::optional<Setup> SetupOf(const std::uint8_t* data) {
   return s;
 }
 
-int EepromEndOf(const CloneLayout& layout) { return layout.lastEepromBlock == 0 ? 63 : 127; }
+int EepromEndOf(const CloneLayout& layout) { return layout.mobile.map.lastEepromBlock == 0 ? 63 : 127; }
 
 std::unique_ptr<CSimRadio> MakeRadio(const Setup& s) {
   const CloneLayout& layout = ConfiguredLayout(s.row);
   if (s.Streamed()) return RadioServingFile(s.radioFile, SimProtocol::kStreamed, EepromEndOf(layout));
   const Family family = FamilyOfCode(ReadWholeFile(s.radioFile)[area::kFamilyCode]);
   const CloneFamilyLayout& own = family == kPortable ? layout.portable : layout.mobile;
-  return AlignedRadioOfLayout(s.radioFile, own.flashRomStart, EepromEndOf(layout));
+  return AlignedRadioOfLayout(s.radioFile, own.map.flashRomStart, EepromEndOf(layout));
 }
 
 void LoadProgramFile(const std::string& file) {

@@ -30,10 +30,7 @@ inline SendSettings PortableSettings() {
 
 inline SendSettings StreamSettings() {
   SendSettings s;
-  s.layout.streamProtocol = true;
-  s.layout.blockCount = 58;
-  s.layout.mobile = {.flashRomStart = 0x1DC00, .lastSettingsBlock = 6, .lastEepromBlock = 1,
-                     .blockCount = 58};
+  s.layout.mobile = {.map = MemoryMapOf(kMobile, 0x1DC00, 1, LinkProtocol::kStreamed)};
   return s;
 }
 

@@ -351,23 +351,13 @@ TEST_F(AdjustRecover, AFailedWriteOrEscEndsTheRepairWhereTheRadioStopped) {
 // The repairs are written for the default layout's places; on the layouts a
 // factory file selects the copy and the memory lie elsewhere.
 TEST_F(AdjustRecover, OtherLayoutsAreRefusedBeforeTheRadioIsTouched) {
-  CloneLayout streamed;
-  streamed.streamProtocol = true;
-  streamed.lastEepromBlock = 0;
-  streamed.blockCount = 57;
-  streamed.mobile.flashRomStart = 0x1DC00;
-  CloneLayout flash1A500;
-  flash1A500.blockCount = 168;
-  flash1A500.mobile.flashRomStart = 0x1A500;
-  CloneLayout flash1B400;
-  flash1B400.blockCount = 138;
-  flash1B400.mobile.flashRomStart = 0x1B400;
-  CloneLayout smallEeprom;
-  smallEeprom.lastEepromBlock = 0;
-  smallEeprom.blockCount = 255;
-  for (const CloneLayout& layout : {streamed, flash1A500, flash1B400, smallEeprom}) {
+  const auto mobileOn = [](std::uint32_t flash, int lastEepromBlock, LinkProtocol protocol) {
+    return CloneLayout{.mobile = {.map = MemoryMapOf(kMobile, flash, lastEepromBlock, protocol)}};
+  };
+  for (const CloneLayout& layout : {mobileOn(0x1DC00, 0, LinkProtocol::kStreamed), mobileOn(0x1A500, 1, LinkProtocol::kPolled),
+                                    mobileOn(0x1B400, 1, LinkProtocol::kPolled), mobileOn(0x38000, 0, LinkProtocol::kPolled)}) {
     messages.clear();
-    EXPECT_EQ(Run(layout), kTransferFailed) << layout.mobile.flashRomStart;
+    EXPECT_EQ(Run(layout), kTransferFailed) << layout.mobile.map.flashRomStart;
     EXPECT_EQ(messages.texts(), std::vector<std::string>{kRecoverUnsupported});
     EXPECT_TRUE(sim->Sent().empty());
   }

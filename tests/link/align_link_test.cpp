@@ -153,13 +153,13 @@ TEST(AlignMemory, ChecksumWordIsTheSumOfItsRangeAndFailureIsTold) {
   std::vector<std::uint8_t> words(b.radio.Memory().begin(), b.radio.Memory().begin() + 256);
   std::uint16_t sum = 0;
   for (int a = 3; a <= 16; ++a) sum = static_cast<std::uint16_t>(sum + (words[2 * a + 1] << 8 | words[2 * a]));
-  ASSERT_EQ(b.align.UpdateChecksumWord(words.data(), OwnPlacesOf(kMobile, 0x38000, 1)), kAlignOk);
+  ASSERT_EQ(b.align.UpdateChecksumWord(words.data(), MemoryMapOf(kMobile, 0x38000, 1, LinkProtocol::kPolled)), kAlignOk);
   EXPECT_EQ(b.radio.Word(2), sum);
   EXPECT_EQ(words[4] | words[5] << 8, sum);
 
   ScriptedMessages msgs;
   b.SpoilReplies(SimFault::kSilence);
-  EXPECT_EQ(b.align.UpdateChecksumWord(words.data(), OwnPlacesOf(kMobile, 0x38000, 1)), kAlignTimeout);
+  EXPECT_EQ(b.align.UpdateChecksumWord(words.data(), MemoryMapOf(kMobile, 0x38000, 1, LinkProtocol::kPolled)), kAlignTimeout);
   EXPECT_EQ(msgs.texts(), (std::vector<std::string>{"!! communication error !!\r\n"}));
 }
 

@@ -225,8 +225,8 @@ struct SessionBench : StartBench {
   explicit SessionBench(Family family, std::vector<std::uint8_t> memory) : SessionBench(family, std::move(memory), {}) {}
   // A start with the layout given, on a radio of that layout.
   SessionBench(Family family, std::vector<std::uint8_t> memory, const CloneLayout& layout)
-      : StartBench(family, std::move(memory), layout.streamProtocol ? SimProtocol::kStreamed : SimProtocol::kPolled,
-                   layout.lastEepromBlock) {
+      : StartBench(family, std::move(memory), layout.Streamed() ? SimProtocol::kStreamed : SimProtocol::kPolled,
+                   layout.mobile.map.lastEepromBlock) {
     settings.layout = layout;
     started = Run();
     ranges.slider.fill(255);
@@ -360,7 +360,7 @@ TEST(AlignItems, AStreamedRadiosCheckWordKeepsItsProductCode) {
     return static_cast<std::uint16_t>(m[3] << 8 | (sum & 0xFF));
   };
   StartBench b(kMobile, AlignMemory(kMobile));
-  b.settings.layout.mobile = {.flashRomStart = 0x1DC00, .lastSettingsBlock = 6, .lastEepromBlock = 1, .blockCount = 58};
+  b.settings.layout.mobile = {.map = MemoryMapOf(kMobile, 0x1DC00, 1, LinkProtocol::kStreamed)};
   ASSERT_EQ(b.Run(), kAlignOk);
   EXPECT_EQ(b.radio.Word(1), byteSumWord(b.radio.Memory()));
   EXPECT_EQ(b.radio.Word(1) >> 8, 39);

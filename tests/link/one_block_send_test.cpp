@@ -60,8 +60,7 @@ TEST_F(RadioSend, OneBlockSends) {
 // The family's layout with the factory file's flash start 0x1B400: 138 blocks.
 void UseFlash1B400(SendSettings& settings) {
   CloneFamilyLayout& family = settings.family == kPortable ? settings.layout.portable : settings.layout.mobile;
-  family = {.flashRomStart = 0x1B400, .lastSettingsBlock = 7, .lastChannelBlock = 135, .lastEepromBlock = 1, .blockCount = 138};
-  if (settings.family == kMobile) settings.layout.blockCount = 138;
+  family = {.map = MemoryMapOf(settings.family, 0x1B400, 1, LinkProtocol::kPolled)};
 }
 
 // The block typed goes alone, on either family, as far as the radio of the

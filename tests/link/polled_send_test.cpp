@@ -222,8 +222,8 @@ TEST_F(RadioSend, WordsTheRadioChangesItselfAreNotReadBack) {
 }
 
 TEST_F(RadioSend, MarkerWordIsNotSentAmongTheDataWords) {
-  // A portable layout whose marker (word 63) lies among the words a
-  // manufacturer send writes: until the last write it stays invalid.
+  // A radio of 64 EEPROM words, whose marker (word 63) lies among the words
+  // a manufacturer send writes: until the last write it stays invalid.
   for (const bool blocksRefused : {true, false}) {
     Reset(kPortable);
     std::vector<std::uint8_t> memory = Radio(kPortable);
@@ -231,7 +231,7 @@ TEST_F(RadioSend, MarkerWordIsNotSentAmongTheDataWords) {
     CSimRadio radio(SimProtocol::kPolled, memory);
     if (blocksRefused) radio.Plan({SimFault::kNak, 0, 100000});
     SendSettings settings = PortableSettings();
-    settings.layout.portable = {.flashRomStart = 0x1DC00, .lastSettingsBlock = 6, .lastEepromBlock = 1, .blockCount = 58};
+    settings.layout.portable = {.map = MemoryMapOf(kPortable, 0x1DC00, 0, LinkProtocol::kPolled)};
     settings.manufacturerMode = true;
     EXPECT_EQ(Send(radio, settings), blocksRefused ? kTransferFailed : kTransferDone);
     EXPECT_EQ(radio.Word(63), blocksRefused ? 0xFFFF : 0xA55A);

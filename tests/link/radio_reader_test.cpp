@@ -23,9 +23,7 @@ ReadSettings MobileSettings() { return {}; }
 
 ReadSettings StreamSettings() {
   ReadSettings s;
-  s.layout.streamProtocol = true;
-  s.layout.blockCount = 58;
-  s.layout.mobile = {.flashRomStart = 0x1DC00, .lastSettingsBlock = 6};
+  s.layout.mobile = {.map = MemoryMapOf(kMobile, 0x1DC00, 1, LinkProtocol::kStreamed)};
   return s;
 }
 

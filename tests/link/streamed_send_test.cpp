@@ -41,9 +41,7 @@ std::vector<std::uint8_t> OwnWordsRadio(bool oldConfig) {
 
 SendSettings StreamSettingsWithEepromEnd(int eepromEnd) {
   SendSettings s = StreamSettings();
-  const int lastEeprom = eepromEnd == 63 ? 0 : 1;
-  s.layout.lastEepromBlock = s.layout.mobile.lastEepromBlock = lastEeprom;
-  s.layout.blockCount = s.layout.mobile.blockCount = lastEeprom + 57;
+  s.layout.mobile.map = MemoryMapOf(kMobile, 0x1DC00, eepromEnd == 63 ? 0 : 1, LinkProtocol::kStreamed);
   return s;
 }
 

@@ -42,7 +42,7 @@ void ExpectLayout(const CConfigFileBase& c, const Layout& l) {
   EXPECT_EQ(c.GetLastSettingsBlock(), l.lastSettings);
   EXPECT_EQ(c.GetDataStartBlock(), l.dataStart);
   EXPECT_EQ(c.GetLastChannelBlock(), l.lastChannel);
-  const RadioOwnPlaces map = c.OwnPlaces();
+  const RadioMemoryMap map = c.Map();
   EXPECT_EQ(map.checkLow, l.adjLow);
   EXPECT_EQ(map.checkHigh, l.adjHigh);
   EXPECT_EQ(map.copyBlocks[0], l.firstAdjust);

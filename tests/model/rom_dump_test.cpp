@@ -16,15 +16,15 @@
 namespace {
 
 // The 0x38000 layout: EEPROM blocks 0-1, alignment words up to 16, user words to 119.
-const DumpLayout kMobile38000{OwnPlacesOf(kMobile, 0x38000, 1)};
+const DumpLayout kMobile38000{MemoryMapOf(kMobile, 0x38000, 1, LinkProtocol::kPolled)};
 // The portable radio's default layout, flash from 0x1A500.
-const DumpLayout kPortable1A500{OwnPlacesOf(kPortable, 0x1A500, 1)};
+const DumpLayout kPortable1A500{MemoryMapOf(kPortable, 0x1A500, 1, LinkProtocol::kPolled)};
 // One EEPROM block (end word 63) and the flash from 0x1DC00.
-const DumpLayout kMobile1DC00{OwnPlacesOf(kMobile, 0x1DC00, 0)};
+const DumpLayout kMobile1DC00{MemoryMapOf(kMobile, 0x1DC00, 0, LinkProtocol::kStreamed)};
 
 // Every word of blocks 0 and 1 past the radio's own the user's, to reach the recomputed bytes.
 DumpLayout AllWords(Family family) {
-  DumpLayout layout{OwnPlacesOf(family, family == kMobile ? 0x38000 : 0x1A500, 1)};
+  DumpLayout layout{MemoryMapOf(family, family == kMobile ? 0x38000 : 0x1A500, 1, LinkProtocol::kPolled)};
   layout.map.lastUserWord = layout.map.modelWord = 127;
   layout.map.unsentWord = layout.map.validMarkerWord = -1;
   return layout;
@@ -355,10 +355,17 @@ TEST(RomDump, KeysOnlyWhereASendOfTheOpenFamilyWrites) {
       {"streamed: word 63, the validity marker", kMobile, 0x1DC00, 1, 63, false},
       {"streamed: word 118", kMobile, 0x1DC00, 1, 118, true},
       {"streamed: word 127, the radio's last", kMobile, 0x1DC00, 1, 127, false},
+      // A portable on that row is polled, up to the row's last user word.
+      {"portable 0x1DC00: word 60 is its last user word", kPortable, 0x1DC00, 1, 60, true},
+      {"portable 0x1DC00: word 61", kPortable, 0x1DC00, 1, 61, false},
+      {"portable 0x1DC00: word 111", kPortable, 0x1DC00, 1, 111, false},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
-    const DumpLayout layout{OwnPlacesOf(r.family, r.flash, r.lastEepromBlock)};
+    // Only the mobile radio of 0x1DC00 streams.
+    const LinkProtocol protocol =
+        r.family == kMobile && r.flash == 0x1DC00 ? LinkProtocol::kStreamed : LinkProtocol::kPolled;
+    const DumpLayout layout{MemoryMapOf(r.family, r.flash, r.lastEepromBlock, protocol)};
     Buffers b;
     b.image[area::kProductCode] = r.family == kMobile ? 39 : 0xFF;
     const int block = r.word / 64;
@@ -379,9 +386,9 @@ TEST(RomDump, ARadiosCopyBlockShowsWhereTheDataFileKeepsIt) {
     std::size_t copyAt;  // where the block's bytes are in the adjustment copy
     std::size_t fileAt;  // and in the image
   } rows[] = {
-      {"mobile 0x1A500 tune block", {OwnPlacesOf(kMobile, 0x1A500, 1)}, 167, 0, area::kMobileAdjust},
-      {"mobile 0x1B400 serial block", {OwnPlacesOf(kMobile, 0x1B400, 1)}, 256, 256, area::kMobileAdjust + 256},
-      {"portable 0x1B400 tune block", {OwnPlacesOf(kPortable, 0x1B400, 1)}, 137, 0, area::kPortableAdjust},
+      {"mobile 0x1A500 tune block", {MemoryMapOf(kMobile, 0x1A500, 1, LinkProtocol::kPolled)}, 167, 0, area::kMobileAdjust},
+      {"mobile 0x1B400 serial block", {MemoryMapOf(kMobile, 0x1B400, 1, LinkProtocol::kPolled)}, 256, 256, area::kMobileAdjust + 256},
+      {"portable 0x1B400 tune block", {MemoryMapOf(kPortable, 0x1B400, 1, LinkProtocol::kPolled)}, 137, 0, area::kPortableAdjust},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);

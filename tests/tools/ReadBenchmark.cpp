@@ -99,7 +99,7 @@ bool Run(const char* name, SimProtocol protocol, bool portable, const ReadSettin
   std::vector<std::uint8_t> memory = Memory(portable);
   memory[2 * 127] = 0x5A;  // marked valid
   memory[2 * 127 + 1] = 0xA5;
-  CSimRadio radio(protocol, memory, settings.layout.lastEepromBlock, settings.layout.blockCount);
+  CSimRadio radio(protocol, memory, settings.layout.mobile.map.lastEepromBlock, settings.layout.mobile.map.blockCount);
   CPtyRadio pty(radio);
   pty.PaceLine(linePace);
   if (!pty.Create()) {
@@ -147,9 +147,7 @@ int main(int argc, char** argv) {
   AllocateRadioImage();
   ReadSettings polled;
   ReadSettings streamed;
-  streamed.layout.streamProtocol = true;
-  streamed.layout.blockCount = 58;
-  streamed.layout.mobile = {.flashRomStart = 0x1DC00, .lastSettingsBlock = 6, .lastEepromBlock = 1, .blockCount = 58};
+  streamed.layout.mobile = {.map = MemoryMapOf(kMobile, 0x1DC00, 1, LinkProtocol::kStreamed)};
   PrintHeading();
   bool ok = Run("mobile, polled", SimProtocol::kPolled, false, polled, linePace);
   ok = Run("portable, polled", SimProtocol::kPolled, true, polled, linePace) && ok;
