@@ -9,8 +9,8 @@
 //   or an alignment, the alignment data uploaded;
 // - whatever the outcome, every word the radio took was one the clean run
 //   wrote, every other byte of the radio is as before or as the clean run
-//   left it, and every value the radio was tuned with is one the clean run
-//   sent;
+//   left it, and after a success every value the radio was tuned with is
+//   one the clean run sent;
 // - it ends within bounded virtual time: three clean runs and a minute after
 //   the line's last fault;
 // - a failure says the line failed: never "Hardware configuration
@@ -378,11 +378,11 @@ void Check(const Setup& s, const Outcome& clean, const Outcome& got) {
     FUZZ_CHECK(got.memory[i] == got.before[i] || got.memory[i] == clean.memory[i],
                engine + (got.ok ? " completed" : " failed") + " and left a byte the clean run did not: " +
                    Differences(clean.memory, got.memory));
+  if (!got.ok) return;
+  // (A failed store is followed by the value Cancel puts back, which a clean run never needs.)
   for (const auto& frame : got.tunings)
     FUZZ_CHECK(clean.tunings.count(frame) > 0,
                engine + " tuned the radio with " + Hex(frame.data(), frame.size()) + ", which the clean run never sent");
-
-  if (!got.ok) return;
   FUZZ_CHECK(got.memory == clean.memory, engine + " completed with the radio not as a clean line leaves it: " +
                                              Differences(clean.memory, got.memory) + " (check word " +
                                              Word(clean.memory, 1) + Word(clean.memory, 2) + " clean, " +

@@ -40,7 +40,7 @@ void CSimLine::ReleaseAdapter() {
   adapter_.clear();
 }
 
-void CSimLine::TakeAnswer(std::vector<std::uint8_t> answer) {
+void CSimLine::TakeAnswer(std::vector<std::uint8_t> answer, bool toWrite) {
   const std::uint64_t now = clock_.NowMicros();
   const int number = Answers();
   answerTimes_.push_back(now);
@@ -49,6 +49,10 @@ void CSimLine::TakeAnswer(std::vector<std::uint8_t> answer) {
   ReleaseAdapter();
   LineAnswer what;
   if (const auto it = plans_.find(number); it != plans_.end()) what = it->second;
+  // What the radio says by itself (its 'P' at power-up) answers no request:
+  // nothing holds it for the next one, and an adapter passes it on at its usual timer.
+  if (!toWrite && what.kind == LineAnswer::kHeld) what.kind = LineAnswer::kWhole;
+  if (!toWrite && what.kind == LineAnswer::kAdapter && what.delay == 0) what.delay = kUsualAdapterTimer;
   const bool fault = what.kind != LineAnswer::kWhole || !what.before.empty() || !what.after.empty();
   if (fault) NoteFault(now);
 
@@ -116,7 +120,7 @@ void CSimLine::Pull() {
     if (writing_)
       answerToWrite_.insert(answerToWrite_.end(), answer.begin(), answer.end());
     else
-      TakeAnswer(std::move(answer));
+      TakeAnswer(std::move(answer), false);
   }
   if (adapterTimer_ && *adapterTimer_ <= now) ReleaseAdapter();
   ReleaseDue();
@@ -149,7 +153,7 @@ void CSimLine::WriteDone() {
   if (!answerToWrite_.empty()) {
     std::vector<std::uint8_t> answer;
     answer.swap(answerToWrite_);
-    TakeAnswer(std::move(answer));
+    TakeAnswer(std::move(answer), true);
   }
   ReleaseDue();
 }

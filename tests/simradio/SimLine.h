@@ -28,6 +28,9 @@ struct LineAnswer {
     kDrop,       // lost
     kHeld,       // held until the program's next write, then ahead of that write's own answer
     kAdapter     // its last `bytes` held by the adapter until the next write, or `delay` (0: no timer)
+    // What the radio says by itself, asked nothing (its 'P' at power-up), is
+    // never held for the next write: kHeld brings it whole, and kAdapter
+    // without a timer passes it on after the usual 16 ms.
   } kind = kWhole;
   std::uint64_t delay = 0;
   std::size_t bytes = 0;
@@ -88,7 +91,9 @@ protected:
   void WriteDone() override;
 
 private:
-  void TakeAnswer(std::vector<std::uint8_t> answer);
+  // toWrite: the answer to the write just done, not one the radio gave by itself.
+  void TakeAnswer(std::vector<std::uint8_t> answer, bool toWrite);
+  static constexpr std::uint64_t kUsualAdapterTimer = 16'000;
   void Put(const std::vector<std::uint8_t>& bytes, std::uint64_t at);
   void ReleaseDue();
   void ReleaseAdapter();
