@@ -186,7 +186,17 @@ std::optional<int> CMainDlg::OnInitDialog(const std::vector<std::string>& args, 
   return std::nullopt;
 }
 
-void CMainDlg::FitToLargestPage(bool growOnly) {
+namespace {
+// How far a window grown toward `far` moves back: what the growth took past
+// the area's edge that the window had not passed before, but never past the
+// area's other edge.
+int MoveBackForGrowth(int nearEdge, int farBefore, int farGrown, int areaNear, int areaFar) {
+  const int over = std::max(0, farGrown - std::max(areaFar, farBefore));
+  return std::min(over, std::max(0, nearEdge - areaNear));
+}
+}  // namespace
+
+void CMainDlg::FitToLargestPage(Fit fit) {
   // Every page scrolls against the reference page, the first page shown (a
   // Global 1 page), and the others' controls lie within it but where a page
   // made room for its texts (it grows the window as it opens): a page area as
@@ -194,6 +204,13 @@ void CMainDlg::FitToLargestPage(bool growOnly) {
   // in the desktop's font, so the window follows the font.
   const auto shown = m_pages->FirstWithWindow();
   if (!shown) return;
+  if (fit != Fit::kForPage) m_sizedFamily = CurrentFamily();
+  // Setting a maximised (or full-screen, or minimised) window's geometry
+  // would take its state away; the user put it so.
+  if (fit != Fit::kFirstShow && (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+    return;
+  // A size the window did not give itself is the user's: a page keeps it.
+  if (fit == Fit::kForPage && size() != m_fittedSize) return;
   // The tab row shows whole too.
   const QSize page = m_pages->Page(*shown).ScrollExtent().expandedTo(QSize(m_tabs->sizeHint().width(), 0));
   layout()->activate();
@@ -201,8 +218,7 @@ void CMainDlg::FitToLargestPage(bool growOnly) {
   // A smaller screen keeps the scroll bars.
   const QRect area = AvailableScreenArea(this);
   QSize wanted = page + around;
-  m_sizedFamily = CurrentFamily();
-  if (!growOnly) {
+  if (fit == Fit::kFirstShow) {
     // Not framed yet: sized and centred with room for the frame it will get;
     // the window manager keeps the client where it is put and frames it there.
     const QMargins frame = ExpectedFrameMargins(this);
@@ -211,17 +227,27 @@ void CMainDlg::FitToLargestPage(bool growOnly) {
     const QPoint corner(area.left() + std::max(0, (area.width() - framed.width()) / 2),
                         area.top() + std::max(0, (area.height() - framed.height()) / 2));
     setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), client));
+    m_fittedSize = size();
     return;
   }
-  // Grown where it stands, in the frame the window manager gives it: what
-  // left the screen comes back onto it. The client is placed, not the frame,
-  // so no guess of the platform's about the frame moves it.
+  // Grown where it stands, in the frame the window manager gives it, never
+  // smaller than it is. The client is placed, not the frame, so no guess of
+  // the platform's about the frame moves it.
   const QMargins frame = WindowFrame(this);
-  const QSize client = wanted.expandedTo(size()).boundedTo(area.size().shrunkBy(frame));
+  const QSize client = wanted.boundedTo(area.size().shrunkBy(frame)).expandedTo(size());
+  const QRect before = geometry().marginsAdded(frame);
   QRect framed = QRect(geometry().topLeft(), client).marginsAdded(frame);
-  framed.moveLeft(std::max(area.left(), std::min(framed.left(), area.right() + 1 - framed.width())));
-  framed.moveTop(std::max(area.top(), std::min(framed.top(), area.bottom() + 1 - framed.height())));
+  if (fit == Fit::kWhole) {
+    // What left the screen comes back onto it.
+    framed.moveLeft(std::max(area.left(), std::min(framed.left(), area.right() + 1 - framed.width())));
+    framed.moveTop(std::max(area.top(), std::min(framed.top(), area.bottom() + 1 - framed.height())));
+  } else {
+    // Where the user put it, but for what the growth would take past the area.
+    framed.translate(-MoveBackForGrowth(before.left(), before.right(), framed.right(), area.left(), area.right()),
+                     -MoveBackForGrowth(before.top(), before.bottom(), framed.bottom(), area.top(), area.bottom()));
+  }
   if (framed.marginsRemoved(frame) != geometry()) setGeometry(framed.marginsRemoved(frame));
+  m_fittedSize = size();
 }
 
 void CMainDlg::SetComPortIndex(int index) { g_config.SetComPortIndex(static_cast<std::int16_t>(index)); }
@@ -242,7 +268,7 @@ void CMainDlg::showEvent(QShowEvent* e) {
     RebuildTabs();
     // Sized from the first page, before the dialog centres itself on the screen.
     if (!m_sizedToPages) {
-      FitToLargestPage();
+      FitToLargestPage(Fit::kFirstShow);
       m_frameWatch.start();
     }
     m_sizedToPages = true;
@@ -262,10 +288,12 @@ void CMainDlg::TakeWindowFrame() {
   // manager framing it only as it shows: once framed, it takes the room its
   // own frame leaves (none framed without a window manager), and again when
   // the window manager declares a frame other than the one first seen.
+  // A maximised window keeps its state; back in its own size it has the frame
+  // it had before.
   const QMargins frame = WindowFrame(this);
-  if (!m_sizedToPages || frame.isNull() || frame == m_fittedFrame) return;
+  if (!m_sizedToPages || frame.isNull() || frame == m_fittedFrame || isMaximized() || isFullScreen()) return;
   m_fittedFrame = frame;
-  QTimer::singleShot(0, this, [this] { FitToLargestPage(true); });
+  QTimer::singleShot(0, this, [this] { FitToLargestPage(Fit::kWhole); });
 }
 
 void CMainDlg::RebuildTabs() {
@@ -294,7 +322,7 @@ void CMainDlg::RebuildTabs() {
   CreatePageWindow(Global1Slot(family));
   // The other family's pages may be larger: the window grows to show them
   // whole as it did for the first family, and never shrinks under the user.
-  if (m_sizedToPages && family != m_sizedFamily) FitToLargestPage(true);
+  if (m_sizedToPages && family != m_sizedFamily) FitToLargestPage(Fit::kWhole);
 }
 
 void CMainDlg::CloseCurrentPage() {
@@ -326,8 +354,9 @@ bool CMainDlg::CreatePageWindow(PageSlot slot) {
   page.setGeometry(g_pageRect);
   page.show();
   // A page may have grown past the first one to show its texts and edits
-  // whole: the window grows with it where the screen has room.
-  if (m_sizedToPages) FitToLargestPage(true);
+  // whole: the window grows with it where the screen has room, unless the
+  // user has sized or maximised it.
+  if (m_sizedToPages) FitToLargestPage(Fit::kForPage);
   return true;
 }
 

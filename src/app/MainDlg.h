@@ -161,8 +161,15 @@ private:
   void SetManufacturerMode(bool on) override;
   void SetServiceMode(bool on) override;
 
-  // Sizes the window to show the largest page whole, within the screen.
-  void FitToLargestPage(bool growOnly = false);
+  // How the window takes its size from the pages.
+  enum class Fit {
+    kFirstShow,  // sized and centred, with room for the frame it will get
+    kWhole,      // grown in its own frame, then placed whole on the screen
+    kForPage,    // grown for a page unless the user sized it, moved no further than the growth needs
+  };
+  // Sizes the window to show the largest page whole, within the screen; a
+  // maximised window stays as it is.
+  void FitToLargestPage(Fit fit);
   // Takes the room the window frame leaves once the window manager has
   // framed the window, or framed it otherwise than first seen.
   void TakeWindowFrame();
@@ -191,6 +198,7 @@ private:
   QTimer m_frameWatch;
   int m_frameWatchTicks = 0;
   Family m_sizedFamily = kMobile;  // the family whose first page gave it
+  QSize m_fittedSize;  // the size the window last gave itself: another is the user's
   QTimer m_modelTimer;
   int m_zoneSubPage = 163;
   bool m_closing = false;

@@ -8,6 +8,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -24,6 +25,18 @@
 #include "framework/ScrollablePage.h"
 #include "model/Privilege.h"
 #include "model/RadioImage.h"
+
+inline constexpr int kPressMs = 20;  // how long a user holds a key or button down
+
+// A left-button press and release at `at` in `widget`, through the window
+// system as a user's, held as long as a user holds it.
+inline void PressAndRelease(QWidget* widget, QPoint at) {
+  QWindow* window = widget->window()->windowHandle();
+  const QPoint p = widget->mapTo(widget->window(), at);
+  QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, p);
+  QTest::qWait(kPressMs);
+  QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, p);
+}
 
 // A data file of the family: a copy of a default file the build ships.
 inline void WriteDataFile(const std::string& path, Family family, bool uhf = true) {
@@ -76,6 +89,19 @@ protected:
     const auto rc = dlg->OnInitDialog(args, dir.path());
     if (!rc) dlg->show();
     return rc;
+  }
+
+  // Starts the main window as main() does and runs it under exec();
+  // `whileRunning` runs from its event loop, and the run ends after it.
+  void RunAsTheProgramDoes(const std::vector<std::string>& args, const std::function<void()>& whileRunning) {
+    dlg = std::make_unique<CMainDlg>();
+    ASSERT_FALSE(dlg->OnInitDialog(args, dir.path()));
+    QTimer::singleShot(0, dlg.get(), [&] {
+      EXPECT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
+      whileRunning();
+      dlg->done(0);
+    });
+    dlg->exec();
   }
 
   void Script(const SaveAnswer& a) {

@@ -25,8 +25,6 @@
 
 namespace {
 
-constexpr int kPressMs = 20;  // how long a key or button is held down
-
 std::string PageName(const CHelpViewer& viewer) {
   return viewer.CurrentPage().section(QLatin1Char('/'), -1).toStdString();
 }
@@ -64,19 +62,6 @@ protected:
   void TearDown() override {
     SetAvailableScreenArea(QRect());
     MainDlgTest::TearDown();
-  }
-
-  // Starts the main window as main() does and runs it under exec();
-  // `whileRunning` runs from its event loop, and the run ends after it.
-  void RunAsTheProgramDoes(const std::vector<std::string>& args, const std::function<void()>& whileRunning) {
-    dlg = std::make_unique<CMainDlg>();
-    ASSERT_FALSE(dlg->OnInitDialog(args, dir.path()));
-    QTimer::singleShot(0, dlg.get(), [&] {
-      EXPECT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
-      whileRunning();
-      dlg->done(0);
-    });
-    dlg->exec();
   }
 
   // Clicks the button; `work` runs once the modal dialog it opens is up.
