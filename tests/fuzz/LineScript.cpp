@@ -1,6 +1,8 @@
 #include "LineScript.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -33,7 +35,11 @@ private:
 
 }  // namespace
 
-void PlanLineFromScript(CSimLine& line, const std::uint8_t* script, std::size_t size) {
+namespace {
+
+// Walks the script: each planned run of answers with what the line does to them.
+template <class Each>
+void WalkScript(const std::uint8_t* script, std::size_t size, Each each) {
   Reader in(script, size);
   int answer = 0;
   while (in.More()) {
@@ -65,9 +71,38 @@ void PlanLineFromScript(CSimLine& line, const std::uint8_t* script, std::size_t 
     }
     if (op & 0x08) what.before = in.Strays();
     if (op & 0x10) what.after = in.Strays();
-    line.PlanRun(answer, count, what);
+    each(answer, count, what);
     answer += count;
   }
+}
+
+}  // namespace
+
+void PlanLineFromScript(CSimLine& line, const std::uint8_t* script, std::size_t size) {
+  WalkScript(script, size, [&line](int first, int count, const LineAnswer& what) { line.PlanRun(first, count, what); });
+}
+
+std::string DescribeLineScript(const std::uint8_t* script, std::size_t size) {
+  std::string out;
+  WalkScript(script, size, [&out](int first, int count, const LineAnswer& what) {
+    char text[96];
+    const double ms = static_cast<double>(what.delay) / 1000;
+    const char* kinds[] = {"whole", "split", "late", "duplicated", "dropped", "held for the next write", "adapter"};
+    if (count > 1)
+      std::snprintf(text, sizeof text, "answers %d-%d %s", first, first + count - 1, kinds[what.kind]);
+    else
+      std::snprintf(text, sizeof text, "answer %d %s", first, kinds[what.kind]);
+    out += text;
+    if (what.kind == LineAnswer::kSplit) std::snprintf(text, sizeof text, " after %zu bytes, the rest %.1f ms later", what.bytes, ms);
+    else if (what.kind == LineAnswer::kLate) std::snprintf(text, sizeof text, " by %.1f ms", ms);
+    else if (what.kind == LineAnswer::kAdapter) std::snprintf(text, sizeof text, " holding the last %zu bytes (timer %.1f ms)", what.bytes, ms);
+    else text[0] = 0;
+    out += text;
+    if (!what.before.empty()) out += ", " + std::to_string(what.before.size()) + " stray bytes before";
+    if (!what.after.empty()) out += ", " + std::to_string(what.after.size()) + " stray bytes after";
+    out += "; ";
+  });
+  return out.empty() ? "a clean line" : out;
 }
 
 void CLineScript::Op(std::uint8_t op) {

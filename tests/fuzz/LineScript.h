@@ -18,12 +18,15 @@
 // one no program can tell from the radio.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "SimLine.h"
 
 // Plans the line by the script.
 void PlanLineFromScript(CSimLine& line, const std::uint8_t* script, std::size_t size);
+// What the script does, in words (for reading a reproducer).
+std::string DescribeLineScript(const std::uint8_t* script, std::size_t size);
 
 // Writing scripts (for the seeds): each call adds one entry.
 class CLineScript {

@@ -422,6 +422,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Outcome got = Run(*s, data + kHeader, size - kHeader);
   static const bool trace = std::getenv("RP58_LINE_TRACE") != nullptr;
   if (trace) {
+    std::fprintf(stderr, "line: %s\n", DescribeLineScript(data + kHeader, size - kHeader).c_str());
+    if (s->radioFault != 0)
+      std::fprintf(stderr, "radio: block %d %s %d times\n", s->faultBlock,
+                   s->radioFault == 1 ? "not taken, stray bytes for its answer," : s->radioFault == 2 ? "refused" : "unanswered",
+                   s->faultTimes);
     Trace("clean", *s, clean);
     Trace("unclean", *s, got);
   }
