@@ -426,14 +426,40 @@ TEST(RadioLayouts, TheRadiosOwnBlocksSentBackOverAPseudoTerminal) {
 
 namespace {
 
-// The factory's send of a data file writes the file's tune points and
-// adjustment copy, from where the file keeps them, into the radio's tune
-// and copy blocks.
+// The factory's send of a data file writes every byte of it the radio
+// takes: each of the radio's blocks, its band block and the blocks the data
+// marks unused among them, from where the file keeps it (the tune points and
+// adjustment copy too), and every EEPROM word the data carries. The radio
+// held other bytes everywhere but its leading words, so a block or word
+// left out shows; what the send keeps of the radio is named here.
 void PutTheFilesCopyIn(const LayoutCase& c, bool overPty) {
   SCOPED_TRACE(std::string(c.name) + (overPty ? ", over a pseudo-terminal" : ""));
   Round round(c, overPty);
   ASSERT_TRUE(round.radio);
   ASSERT_TRUE(round.cable->Ready());
+  const bool portable = std::string(c.file).find(".P58") != std::string::npos;
+  // Words a factory send leaves as the radio holds them: a portable
+  // product's data starts past the identity word and carries neither the
+  // standard deviation (111) nor word 118, and ends at word 125; a mobile
+  // product's ends at the model word (124). The family's patched flash
+  // (mobile 0x38000, portable 0x1A500) also has word 126 written, and word
+  // 91 with its bit 0 set.
+  const bool patched = c.flash == (portable ? 0x1A500u : 0x38000u);
+  std::vector<int> kept = {118};
+  if (portable) {
+    for (int w = 0; w <= 16; ++w) kept.push_back(w);
+    kept.push_back(111);
+  } else if (!patched) {
+    kept.push_back(125);
+  }
+  if (!patched) kept.push_back(126);
+  // The radio holds other bytes than the file in every block it has, but
+  // for its leading words, which the identification and checks read.
+  round.cable->WithRadio([](CSimRadio& r) {
+    std::vector<std::uint8_t>& m = r.Memory();
+    for (std::size_t i = 34; i < m.size(); ++i) m[i] = static_cast<std::uint8_t>(m[i] ^ (0x3C + i % 7));
+  });
+  const std::vector<std::uint8_t> held = round.Memory();
   // The file holds another radio's alignment copy.
   for (std::size_t i = 0; i < c.inFile.size(); ++i) {
     for (std::size_t k = 0; k < kBlockSize; ++k) {
@@ -447,6 +473,8 @@ void PutTheFilesCopyIn(const LayoutCase& c, bool overPty) {
   UnpackAdjustmentData(g_pRadioImage, g_adjustCopy.data(), 1);
   const std::vector<std::uint8_t> file(g_pRadioImage, g_pRadioImage + kImageBufferSize);
   ASSERT_EQ(round.Send(true), kTransferDone) << round.status.line1;
+  // What went out: the file as the send packed and patched it.
+  const std::vector<std::uint8_t> packed(g_pRadioImage, g_pRadioImage + kImageBufferSize);
   const std::vector<std::uint8_t> sent = round.Memory();
   const std::vector<int> own = OwnBlocks(c);
   for (std::size_t i = 0; i < own.size(); ++i) {
@@ -455,6 +483,22 @@ void PutTheFilesCopyIn(const LayoutCase& c, bool overPty) {
                            file.begin() + static_cast<std::ptrdiff_t>(kBlockSize * c.inFile[i])))
         << "block " << own[i];
   }
+  // Every flash block, the band block and the unused ones among them.
+  const int lastFlash = c.flash == 0x38000 ? 253 : c.flash == 0x1A500 ? 167 : 137;
+  for (int b = 2; b <= lastFlash; ++b) {
+    if (b == c.tuneBlock) continue;
+    EXPECT_TRUE(SameBlock(sent.data(), packed.data(), b)) << "block " << b;
+  }
+  if (portable && c.flash == 0x1A500) {
+    for (int b = 168; b <= 176; ++b) EXPECT_TRUE(SameBlock(sent.data(), packed.data(), b)) << "5-Tone block " << b;
+  }
+  // Every EEPROM word the data carries, the marker valid, the rest the radio's.
+  for (int w = 0; w < c.eepromEnd; ++w) {
+    const bool keeps = std::find(kept.begin(), kept.end(), w) != kept.end();
+    const std::uint16_t want = WordIn(keeps ? held : packed, w) | (patched && w == 91 ? 1 : 0);
+    EXPECT_EQ(WordIn(sent, w), want) << "word " << w << (keeps ? ", the radio's" : "");
+  }
+  EXPECT_EQ(WordIn(sent, c.eepromEnd), 0xA55A);
   EXPECT_EQ(round.Refused(), std::vector<int>{});
   EXPECT_EQ(round.WordsPastEeprom(), std::vector<int>{});
 }
