@@ -224,12 +224,16 @@ CAlignDlg::CAlignDlg(CAlignLink& link, AlignData& data, QWidget* parent)
   SetControlId(m_meter1, kAlignMeter1Id);
   m_meter2 = new CMeterProgress(m_body);
   SetControlId(m_meter2, kAlignMeter2Id);
+  // The meters and the slider take the height the buttons leave: on a short
+  // screen they shorten rather than push the buttons off it.
+  constexpr int kMeterLeast = 100;
   for (CMeterProgress* m : {m_meter1, m_meter2}) {
     m->setOrientation(Qt::Vertical);
     m->setTextVisible(false);
-    m->setMinimumHeight(200);
+    m->setMinimumHeight(kMeterLeast);
   }
-  m_slider->setMinimumHeight(200);
+  m_slider->setMinimumHeight(kMeterLeast);
+  right->setRowStretch(1, 1);
   right->addWidget(m_slider, 1, 0);
   right->addWidget(m_meter1, 1, 1);
   right->addWidget(m_meter2, 1, 2, Qt::AlignHCenter);

@@ -1,5 +1,8 @@
 #include "framework/WholeScrollArea.h"
 
+#include <QDialog>
+#include <QVBoxLayout>
+
 CWholeScrollArea::CWholeScrollArea(QWidget* parent) : QScrollArea(parent) {
   setFrameShape(QFrame::NoFrame);
   setWidgetResizable(true);
@@ -14,4 +17,16 @@ constexpr int kRoundingSlack = 2;
 QSize CWholeScrollArea::sizeHint() const {
   if (widget() == nullptr) return QScrollArea::sizeHint();
   return widget()->sizeHint().grownBy(contentsMargins()) + QSize(kRoundingSlack, kRoundingSlack);
+}
+
+void LayOutSettingsAboveButtons(QDialog* dialog, QWidget* settings, QLayout* buttons) {
+  auto* body = new QVBoxLayout(dialog);
+  auto* scroll = new CWholeScrollArea(dialog);
+  if (QLayout* own = settings->layout()) own->setContentsMargins(QMargins());
+  // Measured now its controls are laid out.
+  scroll->setWidget(settings);
+  body->addWidget(scroll);
+  body->addLayout(buttons);
+  // Whole where the screen has the room, not at Qt's two thirds of the screen.
+  dialog->resize(dialog->sizeHint());
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The screens the program meets on a technician's laptop, as the available
 // area a window may take (panels off), in the program's own pixels.
+#include <QApplication>
 #include <QRect>
 #include <QRegion>
 #include <QScrollArea>
@@ -39,4 +40,13 @@ inline bool ScrolledPartsWhole(const QWidget* window) {
         if (a != b && a->isVisible() && b->isVisible() && a->geometry().intersects(b->geometry())) return false;
   }
   return true;
+}
+
+// Drags each scroll bar of the window to its end, as a user looking for the
+// last of what scrolls does.
+inline void ScrollToTheEnd(QWidget& window) {
+  for (QScrollArea* scroll : window.findChildren<QScrollArea*>()) {
+    for (QScrollBar* bar : {scroll->horizontalScrollBar(), scroll->verticalScrollBar()}) bar->setValue(bar->maximum());
+  }
+  QApplication::processEvents();
 }

@@ -3,6 +3,7 @@
 // radio on a pseudo-terminal, as a technician would; and the step texts.
 #include <QAction>
 #include <QApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -20,6 +21,7 @@
 #include "LaptopScreens.h"
 #include "MainDlgFixture.h"
 #include "PtyRadio.h"
+#include "ShownTexts.h"
 #include "SimRadio.h"
 #include "app/AlignDlg.h"
 #include "app/AlignStartDlg.h"
@@ -76,6 +78,7 @@ protected:
   }
   void TearDown() override {
     SetAvailableScreenArea(QRect());
+    SetWindowFrame(std::nullopt);
     unsetenv("RP58_COM1");
     pty.reset();
     MainDlgTest::TearDown();
@@ -95,6 +98,31 @@ protected:
     if (paced) pty->PaceLine(kLineMicrosPerByte9600);
     setenv("RP58_COM1", pty->Path().c_str(), 1);
     pty->Start();
+  }
+
+  // On the area, a measurement of the first transmitter item in a window of
+  // the family: the window with its frame lies within the area, its meters
+  // and buttons whole in sight; `check` looks further.
+  void MeasureOn(Family family, const QRect& area, const std::function<void(CAlignDlg&)>& check) {
+    SetAvailableScreenArea(area);
+    const std::string name = family == kPortable ? "a.P58" : "a.K58";
+    WriteDataFile(dir.File(name), family);
+    ASSERT_FALSE(Start({name}));
+    Serve(family);
+    bool checked = false;
+    Align({Click(3611), Click(kAlignItemStartId), Do([&](CAlignDlg& w) {
+             checked = true;
+             const QRect framed = w.geometry().marginsAdded(WindowFrame(&w));
+             EXPECT_TRUE(area.contains(framed)) << framed.y() << " " << framed.height();
+             for (int id : {kAlignSliderId, kAlignMeter1Id, kAlignItemOkId, kAlignItemCancelId, kAlignExitId})
+               EXPECT_TRUE(WholeInSight(FindControl<QWidget>(&w, id), area)) << id;
+             check(w);
+           }),
+           Click(kAlignItemCancelId), Click(kAlignExitId)});
+    EXPECT_TRUE(checked);
+    pty.reset();
+    dlg.reset();
+    ResetProgramState();
   }
 
   // Runs Alignment from the menu: the preset is started, OK pressed once
@@ -562,26 +590,11 @@ TEST_F(AlignDlgTest, TheWindowFitsEveryLaptopScreenWithItsButtonsInSight) {
   for (Family family : {kMobile, kPortable}) {
     for (const LaptopScreen& screen : kLaptopScreens) {
       SCOPED_TRACE(std::string(family == kPortable ? "portable, " : "mobile, ") + screen.name);
-      SetAvailableScreenArea(screen.area);
-      const std::string name = family == kPortable ? "a.P58" : "a.K58";
-      WriteDataFile(dir.File(name), family);
-      ASSERT_FALSE(Start({name}));
-      Serve(family);
-      bool checked = false;
-      Align({Click(3611), Click(kAlignItemStartId), Do([&](CAlignDlg& w) {
-               checked = true;
-               EXPECT_TRUE(screen.area.contains(w.frameGeometry()));
-               for (int id : {kAlignSliderId, kAlignMeter1Id, kAlignItemOkId, kAlignItemCancelId, kAlignExitId})
-                 EXPECT_TRUE(WholeInSight(FindControl<QWidget>(&w, id), screen.area)) << id;
-               if (!screen.roomy) return;
-               EXPECT_TRUE(ScrolledPartsWhole(&w));
-               EXPECT_TRUE(WholeInSight(FindControl<QWidget>(&w, kAlignStepTextId), screen.area));
-             }),
-             Click(kAlignItemCancelId), Click(kAlignExitId)});
-      EXPECT_TRUE(checked);
-      pty.reset();
-      dlg.reset();
-      ResetProgramState();
+      MeasureOn(family, screen.area, [&](CAlignDlg& w) {
+        if (!screen.roomy) return;
+        EXPECT_TRUE(ScrolledPartsWhole(&w));
+        EXPECT_TRUE(WholeInSight(FindControl<QWidget>(&w, kAlignStepTextId), screen.area));
+      });
     }
   }
 }
@@ -847,5 +860,26 @@ TEST(AlignPresetPromptTest, FrequencyLineByBand) {
     const std::string tail = "Wide       Narrow     Wide       Wide\r\n";
     ASSERT_NE(text.find(tail), std::string::npos);
     EXPECT_EQ(text.substr(text.find(tail) + tail.size()), c.line ? c.line : "") << int(c.code);
+  }
+}
+
+// QT_FONT_DPI=192 on X11 scales the program by 2: on a 1366x768 screen under
+// openbox (683x384 of the program's pixels, frame 1, 10, 1 and 3) the window
+// lies within the area with its meters, slider and buttons whole in sight
+// during a measurement, and the last item is scrolled to.
+TEST_F(AlignDlgTest, AtAScaleOfTwoOnA1366x768ScreenTheButtonsAndMetersStayInSight) {
+  if (RanElsewhereAtScale(2)) return;
+  const QRect area(0, 0, 683, 384);
+  SetWindowFrame(QMargins(1, 10, 1, 3));
+  for (Family family : {kMobile, kPortable}) {
+    SCOPED_TRACE(family == kPortable ? "portable" : "mobile");
+    MeasureOn(family, area, [&](CAlignDlg& w) {
+      // The last item of the receiver group, the scroll bars dragged to their ends.
+      auto* rx = FindControl<QGroupBox>(&w, 1061);
+      ASSERT_NE(rx, nullptr);
+      const QWidget* lastItem = rx->findChildren<QRadioButton*>().last();
+      ScrollToTheEnd(w);
+      EXPECT_TRUE(WholeInSight(lastItem, area));
+    });
   }
 }

@@ -69,7 +69,7 @@ CFiveToneDialog::CFiveToneDialog(Family family, QWidget* parent, int helpContext
   setWindowTitle(QStringLiteral("5-Tone"));
 }
 
-void CFiveToneDialog::AddButtons(QLayout* body) {
+void CFiveToneDialog::LayOut(QWidget* settings) {
   auto* row = new QHBoxLayout;
   row->addStretch();
   ok_ = new QPushButton(QStringLiteral("OK"), this);
@@ -84,7 +84,7 @@ void CFiveToneDialog::AddButtons(QLayout* body) {
   }
   connect(ok_, &QPushButton::clicked, this, [this] { OnOk(); });
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-  static_cast<QBoxLayout*>(body)->addLayout(row);
+  LayOutSettingsAboveButtons(this, settings, row);
 }
 
 bool CFiveToneDialog::PreviewKey(QKeyEvent* event) {
@@ -127,9 +127,8 @@ CFiveToneCommonDlg::CFiveToneCommonDlg(Family family, QWidget* parent)
   static_cast<CFiveToneCommonRecord&>(atOpen_) = record_;
   if (g_pRadioImage != nullptr) record_.Unpack(g_pRadioImage);
 
-  auto* body = new QVBoxLayout(this);
-  auto* columns = new QHBoxLayout;
-  body->addLayout(columns);
+  auto* settings = new QWidget(this);
+  auto* columns = new QHBoxLayout(settings);
   QGridLayout* grids[2] = {new QGridLayout, new QGridLayout};
   int rows[2] = {0, 0};
   for (QGridLayout* g : grids) columns->addLayout(g);
@@ -138,8 +137,8 @@ CFiveToneCommonDlg::CFiveToneCommonDlg(Family family, QWidget* parent)
     int& row = rows[item.column];
     switch (item.kind) {
       case FiveToneCommonKind::kList: {
-        auto* label = new QLabel(QString::fromLatin1(item.label), this);
-        auto* combo = new QComboBox(this);
+        auto* label = new QLabel(QString::fromLatin1(item.label), settings);
+        auto* combo = new QComboBox(settings);
         SetControlId(combo, item.ids[0]);
         binder_.Bind({combo, item.choices, item.fallback, FieldRef(&(record_.*item.field), kWholeByte), 0, {}});
         if (item.hidden) {
@@ -152,7 +151,7 @@ CFiveToneCommonDlg::CFiveToneCommonDlg(Family family, QWidget* parent)
         break;
       }
       case FiveToneCommonKind::kDigits: {
-        auto* box = new QGroupBox(QString::fromLatin1(item.label), this);
+        auto* box = new QGroupBox(QString::fromLatin1(item.label), settings);
         auto* line = new QHBoxLayout(box);
         auto& elements = record_.*item.digits;
         for (std::size_t i = 0; i < elements.size(); ++i) {
@@ -166,14 +165,14 @@ CFiveToneCommonDlg::CFiveToneCommonDlg(Family family, QWidget* parent)
         break;
       }
       case FiveToneCommonKind::kMilliseconds: {
-        auto* edit = new CFilterEdit(this);
+        auto* edit = new CFilterEdit(settings);
         SetControlId(edit, item.ids[0]);
         edit->m_filterMode = kDigitInputMode;
         edit->m_maxLength = kMsLength;
         edit->setText(QString::fromStdString(FiveToneMsText(record_.*item.field)));
         edit->installEventFilter(this);
         msFields_.push_back({edit, &(record_.*item.field)});
-        grid->addWidget(new QLabel(QString::fromLatin1(item.label), this), row, 0);
+        grid->addWidget(new QLabel(QString::fromLatin1(item.label), settings), row, 0);
         grid->addWidget(edit, row++, 1);
         break;
       }
@@ -181,7 +180,7 @@ CFiveToneCommonDlg::CFiveToneCommonDlg(Family family, QWidget* parent)
   }
   for (QGridLayout* g : grids) g->setRowStretch(std::max(rows[0], rows[1]), 1);
   binder_.Refresh();
-  AddButtons(body);
+  LayOut(settings);
 }
 
 bool CFiveToneCommonDlg::OwnKey(QKeyEvent* event) {
@@ -246,12 +245,8 @@ CFiveToneCodeDlg::CFiveToneCodeDlg(Family family, QWidget* parent)
     decodeTable_.Load(g_pRadioImage);
   }
   const std::size_t f = family == kPortable ? 1 : 0;
-  auto* body = new QVBoxLayout(this);
-  // The lists scroll on a narrow screen; OK and Cancel stay in sight.
-  auto* scroll = new CWholeScrollArea(this);
-  auto* lists = new QWidget(scroll);
+  auto* lists = new QWidget(this);
   auto* column = new QVBoxLayout(lists);
-  column->setContentsMargins(QMargins());
   column->addWidget(new QLabel(QStringLiteral("Encode List"), lists));
   encode_ = new CFlexGrid(lists);
   SetControlId(encode_, kEncodeGrid);
@@ -283,12 +278,7 @@ CFiveToneCodeDlg::CFiveToneCodeDlg(Family family, QWidget* parent)
       return event->type() == QEvent::MouseButtonDblClick && OnGridDoubleClick(grid);
     };
   }
-  // Measured once the grids have their sizes.
-  scroll->setWidget(lists);
-  body->addWidget(scroll);
-  AddButtons(body);
-  // Whole where the screen has the room, not at Qt's two thirds of the screen.
-  resize(sizeHint());
+  LayOut(lists);
 }
 
 CFiveToneCodeDlg::~CFiveToneCodeDlg() {

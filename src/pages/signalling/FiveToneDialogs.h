@@ -41,8 +41,8 @@ public:
 
 protected:
   CFiveToneDialog(Family family, QWidget* parent, int helpContext);
-  // The buttons, under `body`.
-  void AddButtons(QLayout* body);
+  // The dialog's settings, laid out in `settings`, above OK and Cancel.
+  void LayOut(QWidget* settings);
   // Stores what OK stores and closes.
   virtual void OnOk() = 0;
   // Puts the records back as they were when the dialog opened.
