@@ -153,3 +153,27 @@ TEST_F(DialogRoomTest, AtADoubledFontOnA1366x768ScreenEveryDialogHasRoom) {
   if (RanElsewhereAtDpi(192)) return;
   CheckEveryDialog(QRect(0, 0, 1366, 768), kOpenboxFrame);
 }
+
+// A sharded run hands its shard to the child that reruns a test elsewhere:
+// there, this one test is all there is, and it still runs.
+TEST(RanElsewhere, TheChildRunsTheTestWhateverShardTheRunIsIn) {
+  // This process's own shard stays as the run gave it.
+  struct ShardOfAnother {
+    const QByteArray total = qgetenv("GTEST_TOTAL_SHARDS");
+    const QByteArray index = qgetenv("GTEST_SHARD_INDEX");
+    ShardOfAnother() {
+      qputenv("GTEST_TOTAL_SHARDS", "2");
+      qputenv("GTEST_SHARD_INDEX", "1");
+    }
+    ~ShardOfAnother() {
+      for (const auto& [name, value] : {std::pair{"GTEST_TOTAL_SHARDS", total}, std::pair{"GTEST_SHARD_INDEX", index}}) {
+        if (value.isNull())
+          qunsetenv(name);
+        else
+          qputenv(name, value);
+      }
+    }
+  } shard;
+  if (RanElsewhereAtDpi(144)) return;
+  EXPECT_EQ(qRound(QGuiApplication::primaryScreen()->logicalDotsPerInch()), 144);
+}

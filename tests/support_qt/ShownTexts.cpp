@@ -151,6 +151,10 @@ void RunInChild(const QString& what, int dpi, qreal ratio, bool qtScaling) {
   env.insert(QStringLiteral("QT_ENABLE_HIGHDPI_SCALING"), qtScaling ? QStringLiteral("1") : QStringLiteral("0"));
   if (qtScaling) env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(ratio));
   env.insert(QString::fromLatin1(kChild), QStringLiteral("1"));
+  // A sharded run's shard would leave the one test the child is to run to
+  // another shard: the child runs exactly that test.
+  for (const char* shard : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE"})
+    env.remove(QString::fromLatin1(shard));
   QProcess child;
   child.setProcessEnvironment(env);
   child.setProcessChannelMode(QProcess::MergedChannels);
