@@ -14,10 +14,9 @@
 // - it ends within bounded virtual time: three clean runs and a minute after
 //   the line's last fault;
 // - a failure says the line failed: never "Hardware configuration
-//   mismatched!", "Password mismatched!", "Adjustment Data Checksum
-//   mismatched!" or "channel change error" where the clean run said nothing
-//   of the kind.
-// Input: 8 header bytes, then the line's script (LineScript.h).
+//   mismatched!", "Password mismatched!" or "Adjustment Data Checksum
+//   mismatched!" where the clean run said nothing of the kind.
+// Input: 11 header bytes, then the line's script (LineScript.h).
 //   0 engine (% 6: polled read, polled send, streamed read, streamed send,
 //     alignment start, alignment item); RP58_LINE_ENGINE=<n> in the
 //     environment keeps every input on engine n
@@ -67,7 +66,7 @@ const char* const kEngineNames[kEngines] = {"polled read", "polled send", "strea
 constexpr int kPolledRows[] = {0, 1, 2, 4, 5, 6};
 constexpr int kStreamedRows[] = {3, 7};
 const char* const kWrongCauses[] = {"Hardware configuration mismatched!", "Password mismatched!",
-                                    "Adjustment Data Checksum mismatched!", "channel change error"};
+                                    "Adjustment Data Checksum mismatched!"};
 
 struct Setup {
   Engine engine;

@@ -77,6 +77,10 @@ TEST(SimLine, EachWayOfBringingAnAnswerDeliversItsBytesWhenAndAsPlanned) {
       {"adapter with its timer", LineAnswer::Adapter(1, 16'000), At(0, Part(r, 0, 4)) + At(16, Part(r, 4, 5))},
       {"stray bytes around", LineAnswer::Whole().Around({0x00, 0x00}, {0xA5}), At(0, Bytes{0, 0}) + At(0, r) + At(0, Bytes{0xA5})},
       {"late with stray bytes after", LineAnswer::Late(200'000).Around({}, {0x13}), At(200, r) + At(200, Bytes{0x13})},
+      {"split with stray bytes", LineAnswer::Split(2, 430'000).Around({0x13}, {0xA5}),
+       At(0, Bytes{0x13}) + At(0, Part(r, 0, 2)) + At(430, Part(r, 2, 5)) + At(430, Bytes{0xA5})},
+      {"adapter with stray bytes after", LineAnswer::Adapter(1, 16'000).Around({}, {0xA5}),
+       At(0, Part(r, 0, 4)) + At(16, Part(r, 4, 5)) + At(16, Bytes{0xA5})},
   };
   for (const Case& c : cases) {
     Bench b;
@@ -111,16 +115,20 @@ TEST(SimLine, AnAdapterWithoutTimerPassesItsLastBytesOnAtTheNextWrite) {
   EXPECT_EQ(b.Arrivals(), At(0, Part(first, 3, 5)) + At(0, b.Answer(6)));
 }
 
-TEST(SimLine, AnAnswersSplitTailCanFollowTheNextAnswer) {
+// Another answer can come between a split answer's head and its tail, but
+// stray bytes never do: they could stand in for the tail, sum and all.
+TEST(SimLine, AnAnswersSplitTailCanFollowTheNextAnswerButNoStrayByte) {
   Bench b;
   b.line.Plan(0, LineAnswer::Split(3, 430'000));
+  b.line.Plan(1, LineAnswer::Whole().Around({0x13}, {0xA5}));
   b.Ask(5);
   const Bytes first = b.Answer(5);
   std::uint8_t head[3] = {};
   ASSERT_EQ(b.line.Read(head, 3), 3);
   b.Ask(6);
-  // The second answer at once, the first one's tail when its gap is over.
-  EXPECT_EQ(b.Arrivals(), At(0, b.Answer(6)) + At(430, Part(first, 3, 5)));
+  // The second answer at once, the first one's tail when its gap is over,
+  // then the second answer's stray bytes.
+  EXPECT_EQ(b.Arrivals(), At(0, b.Answer(6)) + At(430, Part(first, 3, 5)) + At(430, Bytes{0x13, 0xA5}));
 }
 
 }  // namespace

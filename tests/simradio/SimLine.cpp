@@ -15,6 +15,7 @@ void CSimLine::Close() {
   heldForWrite_.clear();
   adapter_.clear();
   adapterTimer_.reset();
+  incompleteUntil_ = 0;
 }
 
 void CSimLine::Put(const std::vector<std::uint8_t>& bytes, std::uint64_t at) {
@@ -56,54 +57,59 @@ void CSimLine::TakeAnswer(std::vector<std::uint8_t> answer, bool toWrite) {
   const bool fault = what.kind != LineAnswer::kWhole || !what.before.empty() || !what.after.empty();
   if (fault) NoteFault(now);
 
-  std::vector<std::uint8_t> head = what.before;
-  std::vector<std::uint8_t> tail;
-  std::uint64_t headAt = now;
-  std::uint64_t tailAt = now;
   const std::size_t size = answer.size();
+  const auto at = [&answer](std::size_t n) { return answer.begin() + static_cast<std::ptrdiff_t>(n); };
+  std::uint64_t headAt = now;
+  std::uint64_t lastAt = now;
+  if (what.kind == LineAnswer::kLate) headAt = lastAt = now + what.delay;
+  if (what.kind != LineAnswer::kHeld) PutStrays(what.before, headAt);
   switch (what.kind) {
     case LineAnswer::kWhole:
-      head.insert(head.end(), answer.begin(), answer.end());
+    case LineAnswer::kLate:
+      Put(answer, headAt);
       break;
     case LineAnswer::kSplit: {
       const std::size_t cut = size < 2 ? size : std::clamp<std::size_t>(what.bytes, 1, size - 1);
-      head.insert(head.end(), answer.begin(), answer.begin() + static_cast<std::ptrdiff_t>(cut));
-      tail.assign(answer.begin() + static_cast<std::ptrdiff_t>(cut), answer.end());
-      tailAt = now + what.delay;
+      Put(std::vector<std::uint8_t>(answer.begin(), at(cut)), now);
+      lastAt = now + what.delay;
+      Put(std::vector<std::uint8_t>(at(cut), answer.end()), lastAt);
+      if (cut < size) incompleteUntil_ = std::max(incompleteUntil_, lastAt);
       break;
     }
-    case LineAnswer::kLate:
-      headAt = tailAt = now + what.delay;
-      head.insert(head.end(), answer.begin(), answer.end());
-      break;
     case LineAnswer::kDuplicate:
-      head.insert(head.end(), answer.begin(), answer.end());
-      head.insert(head.end(), answer.begin(), answer.end());
+      Put(answer, now);
+      Put(answer, now);
       break;
     case LineAnswer::kDrop:
       break;
     case LineAnswer::kHeld:
-      heldForWrite_.insert(heldForWrite_.end(), head.begin(), head.end());
+      // The stray bytes are the line's, not the radio's: they come now.
+      PutStrays(what.before, now);
       heldForWrite_.insert(heldForWrite_.end(), answer.begin(), answer.end());
-      heldForWrite_.insert(heldForWrite_.end(), what.after.begin(), what.after.end());
-      return;
+      break;
     case LineAnswer::kAdapter: {
       const std::size_t kept = std::min(what.bytes, size);
-      head.insert(head.end(), answer.begin(), answer.end() - static_cast<std::ptrdiff_t>(kept));
-      head.insert(head.end(), what.after.begin(), what.after.end());
-      Put(head, now);
-      adapter_.assign(answer.end() - static_cast<std::ptrdiff_t>(kept), answer.end());
+      Put(std::vector<std::uint8_t>(answer.begin(), at(size - kept)), now);
+      adapter_.assign(at(size - kept), answer.end());
       if (what.delay > 0 && !adapter_.empty()) adapterTimer_ = now + what.delay;
-      ReleaseDue();
-      return;
+      break;
     }
   }
-  std::vector<std::uint8_t>& last = tail.empty() ? head : tail;
-  last.insert(last.end(), what.after.begin(), what.after.end());
-  Put(head, headAt);
-  Put(tail, tailAt);
-  if (fault) NoteFault(tailAt);
+  PutStrays(what.after, lastAt);
+  if (fault) NoteFault(lastAt);
   ReleaseDue();
+}
+
+void CSimLine::PutStrays(const std::vector<std::uint8_t>& bytes, std::uint64_t at) {
+  if (bytes.empty()) return;
+  // Noise never lands inside an answer the line has only half brought, where
+  // it could stand in for the rest with a sum that happens to fit: it comes
+  // after the rest.
+  if (!adapter_.empty()) {
+    adapter_.insert(adapter_.end(), bytes.begin(), bytes.end());
+    return;
+  }
+  Put(bytes, std::max(at, incompleteUntil_));
 }
 
 void CSimLine::Pull() {

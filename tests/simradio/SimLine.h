@@ -34,7 +34,9 @@ struct LineAnswer {
   } kind = kWhole;
   std::uint64_t delay = 0;
   std::size_t bytes = 0;
-  // Noise the line brings just before and just after the answer.
+  // Noise the line brings just before and just after the answer (never
+  // inside an answer it has split or an adapter holds the end of: then
+  // after that answer's last byte).
   std::vector<std::uint8_t> before, after;
 
   static LineAnswer Whole() { return {}; }
@@ -95,6 +97,7 @@ private:
   void TakeAnswer(std::vector<std::uint8_t> answer, bool toWrite);
   static constexpr std::uint64_t kUsualAdapterTimer = 16'000;
   void Put(const std::vector<std::uint8_t>& bytes, std::uint64_t at);
+  void PutStrays(const std::vector<std::uint8_t>& bytes, std::uint64_t at);
   void ReleaseDue();
   void ReleaseAdapter();
 
@@ -109,6 +112,8 @@ private:
   std::vector<std::uint8_t> heldForWrite_;
   std::vector<std::uint8_t> adapter_;
   std::optional<std::uint64_t> adapterTimer_;
+  // When the last answer the line split has all come.
+  std::uint64_t incompleteUntil_ = 0;
   // Bytes on their way, in time order.
   std::deque<std::pair<std::uint64_t, std::uint8_t>> onTheWay_;
 };
