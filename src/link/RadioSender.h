@@ -193,8 +193,6 @@ private:
   bool markedInvalid_ = false;
   // The radio has taken its service serial number: serial_ holds the next.
   bool serialTaken_ = false;
-  // A streamed block was acknowledged by the radio itself.
-  bool streamAccepted_ = false;
 };
 
 // SendAll and, when it succeeds, Commit; when it fails, the records go back

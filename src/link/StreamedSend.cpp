@@ -269,9 +269,10 @@ int CRadioSender::StreamBlock(std::uint8_t header, int block, int shownTotal) {
   std::uint8_t sum = 0;
   for (const std::uint8_t b : frame) sum = static_cast<std::uint8_t>(sum + b);
 
-  bool noiseResent = false;
-  for (int refusals = 0;; ++refusals) {
-    if (refusals > kStreamNakLimit) return ReportHalfWritten(kCommunicationError);
+  // A block counts as taken only on the radio's own 0x06: a refusal, and
+  // bytes that are no answer at all, send it again.
+  for (int tries = 0;; ++tries) {
+    if (tries > kStreamNakLimit) return ReportHalfWritten(kCommunicationError);
     status_.SetStatusLine1("");
     status_.SetStatusLine2("");
     status_.SetStatusLine1("Please wait");
@@ -292,7 +293,6 @@ int CRadioSender::StreamBlock(std::uint8_t header, int block, int shownTotal) {
       // No echo: the lead is not connected, and no answer will come either.
       if (r != kLinkOk) return ReportHalfWritten(kNoResponse);
     }
-    bool again = false;
     const std::uint64_t deadline = link_.Clock().NowMicros() + kStreamAnswerMicros;
     for (int read = 0; read < kStreamAnswerReads; ++read) {
       std::uint8_t answer = 0;
@@ -305,24 +305,9 @@ int CRadioSender::StreamBlock(std::uint8_t header, int block, int shownTotal) {
         r = link_.ReadByteBefore(answer, std::min(deadline, now + kEscPollMicros));
       }
       if (r == kLinkFailed) return ReportHalfWritten(kNoResponse);
-      if (answer == kAck) {
-        streamAccepted_ = true;
-        return kTransferDone;
-      }
-      if (answer == kNak) {
-        again = true;
-        break;
-      }
+      if (answer == kAck) return kTransferDone;
+      if (answer == kNak) break;
     }
-    if (again) continue;
-    // Ten bytes that are no answer: the block goes once more. A send the
-    // radio itself has taken no block of is no send.
-    if (!noiseResent) {
-      noiseResent = true;
-      continue;
-    }
-    if (!streamAccepted_) return ReportHalfWritten(kCommunicationError);
-    return kTransferDone;
   }
 }
 

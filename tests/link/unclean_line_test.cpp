@@ -236,6 +236,38 @@ TEST_P(UncleanLine, StrayBytesNeverStandInForABlocksOwnAnswer) {
   }
 }
 
+TEST_P(UncleanLine, AStreamedBlockIsTakenOnlyWithTheRadiosOwnAck) {
+  // Once earlier blocks were acknowledged, block 12 or 20 is not taken and
+  // answered with stray bytes alone, twice: it goes again until the radio
+  // says 0x06, and holds the program's data. Answered so every time, the
+  // send fails saying so and the radio keeps its own block, where before two
+  // such answers counted as taken and the send said it completed.
+  for (const int block : {12, 20}) {
+    for (const int times : {2, 1000}) {
+      SCOPED_TRACE("block " + std::to_string(block) + ", " + std::to_string(times) + " times");
+      Reset(kMobile);
+      fields_.modelGroup = 0x60;
+      CSimRadio radio(SimProtocol::kStreamed, StreamRadio(false), 1, 58);
+      PowerOnNow(radio);
+      const std::vector<std::uint8_t> original = radio.Memory();
+      radio.FaultOnBlock(block, SimFault::kStray, times);
+      const int result = SendOver(radio, StreamSettings());
+      if (times == 2) {
+        ASSERT_EQ(result, kTransferDone);
+        EXPECT_TRUE(SameBlock(radio.Memory().data(), before_.data(), block));
+        EXPECT_EQ(radio.Writes().back(), (SimWrite{SimWrite::kStreamBlock, StreamedSendBlocks(false) - 1}));
+        continue;
+      }
+      EXPECT_EQ(result, kTransferFailed);
+      EXPECT_EQ(status_.line1, " Download Error!");
+      EXPECT_EQ(status_.line2, "Communication Error");
+      EXPECT_TRUE(SameBlock(radio.Memory().data(), original.data(), block));
+      EXPECT_EQ(radio.Writes().back(), (SimWrite{SimWrite::kStreamBlock, block - 1}));
+      ExpectProgramUntouched();
+    }
+  }
+}
+
 TEST_P(UncleanLine, StrayBytesNeverStandInForAPolledBlocksAnswer) {
   // Stray bytes follow block 4's answer; block 5 is refused once. The echo
   // byte the strays would push into block 5's answer is an ACK, yet block 5
