@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <iterator>
 #include <sstream>
 
 #include "model/FreshStart.h"
@@ -76,6 +78,13 @@ constexpr std::array<int, 3> kPortableCopyInFile{kPortableCopyFileBlock, -1, -1}
 // The portable's standard deviation: data of a portable product carries it
 // there, so no send writes that word from data that is not a mobile product's.
 constexpr int kPortableApartWord = 111;
+// Past its user words a polled send writes a mobile radio's word 122 from the
+// data, and on the rows whose radios get settings of their own (mobile
+// 0x38000, portable 0x1A500) words 123, 125 and 126 too.
+constexpr int kMobileLaterWord = 122;
+constexpr int kPatchedLaterWords[] = {123, 125, 126};
+constexpr std::uint32_t kMobilePatchedFlash = 0x38000;
+constexpr std::uint32_t kPortablePatchedFlash = 0x1A500;
 // A streamed radio keeps its validity marker in word 63 whatever its EEPROM size.
 constexpr int kStreamedMarkerWord = 63;
 
@@ -309,6 +318,17 @@ RadioMemoryMap MemoryMapOf(Family family, std::uint32_t flashRomStart, int lastE
   // keeps (the leading ones, the marker, the last word); a polled one the
   // row's user words, none at or past the marker.
   p.lastUserWord = p.streamed ? p.lastEepromWord - 1 : std::min(row->lastUserWord, p.validMarkerWord - 1);
+  if (!p.streamed) {
+    // What the polled send writes past the user words (its patches skip the
+    // words a radio of 64 words lacks).
+    std::vector<int> later;
+    if (family == kMobile) later.push_back(kMobileLaterWord);
+    if (row->flashStart == (family == kMobile ? kMobilePatchedFlash : kPortablePatchedFlash))
+      later.insert(later.end(), std::begin(kPatchedLaterWords), std::end(kPatchedLaterWords));
+    std::size_t n = 0;
+    for (const int w : later)
+      if (w > p.lastUserWord && w <= p.lastEepromWord && n < p.laterWords.size()) p.laterWords[n++] = w;
+  }
   p.lastSettingsBlock = row->lastSettingsBlock;
   p.dataStartBlock = row->dataStartBlock;
   p.lastChannelBlock = row->lastChannelBlock;
@@ -370,6 +390,39 @@ bool RadioMemoryMap::SendWritesWord(int w, bool mobileProduct, bool manufacturer
   // carries one word more.
   if (family == kMobile && mobileProduct) return w <= modelWord;
   return w > identityWord && w != kPortableApartWord && w <= modelWord + 1;
+}
+
+bool RadioMemoryMap::SendTakesWord(int w, bool mobileProduct) const {
+  return SendWritesWord(w, mobileProduct) || std::find(laterWords.begin(), laterWords.end(), w) != laterWords.end();
+}
+
+bool RadioMemoryMap::SendTakesByte(int imageByte, bool mobileProduct) const {
+  if (imageByte < 0) return false;
+  const int block = imageByte / static_cast<int>(kBlockSize);
+  if (block < 2) return SendTakesWord(imageByte / 2, mobileProduct);
+  // The band block goes only in manufacturer mode, except in a stream.
+  if (!streamed && block == firstFlashBlock) return false;
+  return block >= firstFlashBlock && HasBlock(block) && !IsCopyBlock(block);
+}
+
+std::string RadioMemoryMap::NotTakenReason(int firstByte, int count, bool mobileProduct) const {
+  char text[200];
+  for (int b = firstByte; b < firstByte + count; ++b) {
+    if (SendTakesByte(b, mobileProduct)) continue;
+    const int block = b / static_cast<int>(kBlockSize);
+    if (block < 2)
+      std::snprintf(text, sizeof text,
+                    "Not sent to this radio: on flash start %05XH with EEPROM end %02XH a send writes no word %d, "
+                    "where this setting is kept. The file keeps its value.",
+                    static_cast<unsigned>(flashRomStart), static_cast<unsigned>(lastEepromWord), b / 2);
+    else
+      std::snprintf(text, sizeof text,
+                    "Not sent to this radio: on flash start %05XH a send writes no block %02XH, where this setting "
+                    "is kept. The file keeps its value.",
+                    static_cast<unsigned>(flashRomStart), static_cast<unsigned>(block));
+    return text;
+  }
+  return {};
 }
 
 std::uint16_t RadioMemoryMap::CheckWordOf(const std::uint8_t* words) const {

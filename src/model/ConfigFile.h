@@ -94,6 +94,10 @@ struct RadioMemoryMap {
   int validMarkerWord = 127;
   // The highest word a send writes from the data.
   int lastUserWord = 119;
+  // Words past the user words a polled send writes from the data after them
+  // (the mobile radio's word 122; on the rows whose radios get settings of
+  // their own, words 123, 125 and 126); -1 ends the list.
+  std::array<int, 4> laterWords{-1, -1, -1, -1};
   // Its flash blocks firstFlashBlock..lastFlashBlock, and a run of blocks
   // past them that the family keeps there (the portable 5-Tone area), -1
   // for none. blockCount counts the EEPROM and flash blocks.
@@ -137,6 +141,16 @@ struct RadioMemoryMap {
   // unless manufacturer); mobileProduct: the data's product code is a
   // mobile one.
   bool SendWritesWord(int w, bool mobileProduct, bool manufacturer = false) const;
+  // Whether a full send outside manufacturer mode puts the data's word w
+  // into the radio: in its word phase or as a later word.
+  bool SendTakesWord(int w, bool mobileProduct) const;
+  // Whether it puts the data's image byte there: an EEPROM byte by its word,
+  // a flash byte by whether it writes the radio's block from the file block
+  // (not the band block, nor the tune points and adjustment copy).
+  bool SendTakesByte(int imageByte, bool mobileProduct) const;
+  // Why it leaves out some of the `count` image bytes from `firstByte`, as a
+  // technician reads it; empty when it takes every one.
+  std::string NotTakenReason(int firstByte, int count, bool mobileProduct) const;
   // The check word as the radio's rule gives it for words in image layout
   // (word a at bytes 2a low, 2a + 1 high).
   std::uint16_t CheckWordOf(const std::uint8_t* words) const;

@@ -13,3 +13,10 @@ std::uint32_t ValueOf(const CGlobalRecord& record, const GlobalField& field) {
 }
 
 bool PackForcesSystemOptions(Family family) { return family != kMobile || !g_config.UsesStreamProtocol(); }
+
+ImagePlace PlaceOf(const GlobalField& field, Family family) {
+  if (field.word == global::kBackLight.word)
+    return PlaceOf(family == kPortable ? global::kPortableBackLight : global::kMobileBackLight, family);
+  if (field.word != nullptr || field.imageByte < 0) return {};
+  return {field.imageByte, 1};
+}

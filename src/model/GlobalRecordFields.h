@@ -24,6 +24,10 @@ FieldRef Resolve(CGlobalRecord& record, const GlobalField& field);
 // Its value; 0 where the record keeps no copy.
 std::uint32_t ValueOf(const CGlobalRecord& record, const GlobalField& field);
 
+// The image byte a field is kept in on a family's radio; the back-light flag
+// where the read takes it from (portable 0x2A, mobile 0xB6).
+ImagePlace PlaceOf(const GlobalField& field, Family family);
+
 // Whether the pack sets System Scan and clears bit 6 of image 0x1E. A mobile
 // radio of the streamed layout gets back the bits it holds: a read and a send
 // with no edit must leave its memory as it was.

@@ -60,6 +60,15 @@ private:
   BitRange bits_;
 };
 
+// Where the radio image keeps a setting: `count` bytes from `first`, which a
+// page asks the memory map about (does this radio take it?). count 0: the
+// setting is the program's own and no byte of the radio's.
+struct ImagePlace {
+  int first = -1;
+  int count = 0;
+  bool operator==(const ImagePlace&) const = default;
+};
+
 // The row of a stored value: the first row with that value, else `fallbackRow`.
 int RowOfChoice(Choices choices, std::uint32_t value, int fallbackRow);
 // The text of that row ("" when the fallback row does not exist): what a

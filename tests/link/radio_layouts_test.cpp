@@ -29,6 +29,7 @@
 #include "link/RadioReader.h"
 #include "link/RadioSender.h"
 #include "model/ConfigFile.h"
+#include "model/Digits.h"
 #include "model/ScreenData.h"
 #include "platform/serial/PosixSerialPort.h"
 
@@ -342,6 +343,42 @@ TEST(RadioLayouts, ASendWithNoEditLeavesTheRadiosOwnBytes) {
     EXPECT_EQ(round.Refused(), std::vector<int>{});
     EXPECT_EQ(round.messages.texts(), checkWrong ? std::vector<std::string>{"Adjustment Data Checksum mismatched!"}
                                                  : std::vector<std::string>{});
+  }
+}
+
+// The words a send takes, as the memory map tells every page, are exactly
+// the words a send with no edit writes: the radio held other values in every
+// word the data carries (but its model word, which the send checks), and each
+// word the map says the send takes holds the data's value after it, each
+// other the radio's own. So a setting the pages show as taken is sent, and
+// one they show as not taken is really left out.
+TEST(RadioLayouts, TheWordsTheMapSaysASendTakesAreTheWordsItWrites) {
+  for (const LayoutCase& c : kEveryRow) {
+    SCOPED_TRACE(c.name);
+    Round round(c, false);
+    ASSERT_TRUE(round.radio);
+    const Family family = std::string(c.file).find(".P58") != std::string::npos ? kPortable : kMobile;
+    const RadioMemoryMap& map = ConfigOf(family).Map();
+    round.cable->WithRadio([&map](CSimRadio& r) {
+      std::vector<std::uint8_t>& m = r.Memory();
+      for (int w = map.FirstFileWord(); w < map.validMarkerWord; ++w) {
+        if (w == map.modelWord) continue;
+        SetWordIn(m, w, static_cast<std::uint16_t>(WordIn(m, w) ^ (0x5A3C + 3 * w)));
+      }
+    });
+    const std::vector<std::uint8_t> held = round.Memory();
+    ASSERT_EQ(round.Send(), kTransferDone) << round.status.line1;
+    const std::vector<std::uint8_t> packed(g_pRadioImage, g_pRadioImage + kImageBufferSize);
+    const std::vector<std::uint8_t> sent = round.Memory();
+    const bool mobileProduct = IsMobileProductCode(packed[area::kProductCode]);
+    const bool patched = !map.streamed && c.flash == (family == kPortable ? 0x1A500u : 0x38000u);
+    for (int w = map.FirstFileWord(); w < map.validMarkerWord; ++w) {
+      if (map.SendTakesWord(w, mobileProduct)) {
+        EXPECT_EQ(WordIn(sent, w), WordIn(packed, w) | (patched && w == 91 ? 1 : 0)) << "word " << w << " taken";
+      } else {
+        EXPECT_EQ(WordIn(sent, w), WordIn(held, w)) << "word " << w << " not taken";
+      }
+    }
   }
 }
 
