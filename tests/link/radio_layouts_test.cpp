@@ -9,6 +9,7 @@
 // time, and over a real pseudo-terminal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -75,7 +76,27 @@ const LayoutCase kEveryRow[] = {
     {"portable 0x1A500, 64 words", "try-portable-vhf.P58", 0x1A500, 1, 2, 14, 167, {}, false, 63, {167}},
     {"portable 0x1B400", "try-portable-vhf.P58", 0x1B400, 1, 2, 12, 137, {}, false, 127, {167}},
     {"portable 0x1B400, 64 words", "try-portable-vhf.P58", 0x1B400, 1, 2, 12, 137, {}, false, 63, {167}},
+    {"portable 0x1DC00", "try-portable-vhf.P58", 0x1DC00, 1, 2, 11, 56, {}, false, 127, {167}},
+    {"portable 0x1DC00, 64 words", "try-portable-vhf.P58", 0x1DC00, 1, 2, 11, 56, {}, false, 63, {167}},
 };
+
+// The streamed row, whose radios are mobile: the check word is word 1's low
+// byte, the byte sum of words 2..12 beside the product code, and the
+// adjustment copy is the last block the radio streams.
+const LayoutCase kStreamedRows[] = {
+    {"mobile 0x1DC00, streamed", "try-mobile-uhf.K58", 0x1DC00, 1, 2, 12, 57, {}, false, 127, {254}},
+    {"mobile 0x1DC00, streamed, 64 words", "try-mobile-uhf.K58", 0x1DC00, 1, 2, 12, 56, {}, false, 63, {254}},
+};
+
+bool IsPortable(const LayoutCase& c) { return std::string(c.file).find(".P58") != std::string::npos; }
+bool IsStreamed(const LayoutCase& c) { return c.flash == 0x1DC00 && !IsPortable(c); }
+
+// The highest word a polled send writes from the data: the layout table's
+// last user word, below the validity marker.
+int LastUserWordOf(const LayoutCase& c) {
+  const int row = c.flash == 0x1B400 ? 97 : c.flash == 0x1DC00 ? 60 : 119;
+  return std::min(row, c.eepromEnd - 1);
+}
 
 // The radio's tune block and copy blocks.
 std::vector<int> OwnBlocks(const LayoutCase& c) {
@@ -162,10 +183,11 @@ struct Round {
     // The factory file: COM1, the EEPROM end word, the flash start.
     std::vector<unsigned char> factory = {0, 0, 0, 0, static_cast<unsigned char>(c.eepromEnd), 0};
     for (int i = 0; i < 4; ++i) factory.push_back(static_cast<unsigned char>(c.flash >> (8 * i)));
-    WriteWholeFile(std::string(c.file).find(".P58") != std::string::npos ? "MB407.CFG" : "MB925.CFG", factory);
+    WriteWholeFile(IsPortable(c) ? "MB407.CFG" : "MB925.CFG", factory);
     g_config.ReadConfig();
     g_portableConfig.ReadConfig();
-    radio = AlignedRadioOfLayout(DataFile(c.file), c.flash, c.eepromEnd);
+    radio = IsStreamed(c) ? RadioServingFile(DataFile(c.file), SimProtocol::kStreamed, c.eepromEnd)
+                          : AlignedRadioOfLayout(DataFile(c.file), c.flash, c.eepromEnd);
     if (!radio) return;
     if (c.sumInWord1) {
       std::vector<std::uint8_t>& m = radio->Memory();
@@ -221,7 +243,9 @@ struct Round {
     ranges.slider.fill(255);
     ranges.meter.fill(255);
     CAlignSession session(align, data, ranges);
-    std::vector<std::pair<int, int>> items = {{kItemPowerHigh, 2}, {kItemRxTune, 2}};
+    std::vector<std::pair<int, int>> items = {{kItemPowerHigh, 2}};
+    // RX Tune tunes channels, which the 0x1DC00 row has no room for.
+    if (data.HasChannelArea()) items.push_back({kItemRxTune, 2});
     if (data.family == kMobile) items.push_back({kItemTxVcv, 3});
     for (const auto& [item, step] : items) {
       if (r == kAlignOk) r = session.Start(item);
@@ -242,6 +266,13 @@ struct Round {
     g_portableConfig.SetRomEditorMode(oneBlock.has_value());
     SendSettings settings = CurrentSendSettings(manufacturer, false);
     settings.oneBlockText = std::move(oneBlock);
+    // A streamed send starts when the radio is switched on.
+    if (settings.layout.Streamed()) {
+      cable->WithRadio([this](CSimRadio& r) {
+        r.StartSwitchedOff();
+        r.PowerOn(clock->NowMicros());
+      });
+    }
     const int r = SendToRadio(link, settings, ModelSendHooks(nullptr));
     link.CloseCommPort();
     return r;
@@ -262,6 +293,12 @@ struct Round {
     std::vector<int> words;
     cable->WithRadio([&words](CSimRadio& r) { words = r.LackedWordsWritten(); });
     return words;
+  }
+  // Every word and block written to the radio, in order.
+  std::vector<SimWrite> Writes() {
+    std::vector<SimWrite> writes;
+    cable->WithRadio([&writes](CSimRadio& r) { writes = r.Writes(); });
+    return writes;
   }
 
   const LayoutCase& layout;
@@ -474,7 +511,7 @@ void PutTheFilesCopyIn(const LayoutCase& c, bool overPty) {
   Round round(c, overPty);
   ASSERT_TRUE(round.radio);
   ASSERT_TRUE(round.cable->Ready());
-  const bool portable = std::string(c.file).find(".P58") != std::string::npos;
+  const bool portable = IsPortable(c);
   // Words a factory send leaves as the radio holds them: a portable
   // product's data starts past the identity word and carries neither the
   // standard deviation (111) nor word 118, and ends at word 125; a mobile
@@ -521,7 +558,7 @@ void PutTheFilesCopyIn(const LayoutCase& c, bool overPty) {
         << "block " << own[i];
   }
   // Every flash block, the band block and the unused ones among them.
-  const int lastFlash = c.flash == 0x38000 ? 253 : c.flash == 0x1A500 ? 167 : 137;
+  const int lastFlash = c.flash == 0x38000 ? 253 : c.flash == 0x1A500 ? 167 : c.flash == 0x1B400 ? 137 : 57;
   for (int b = 2; b <= lastFlash; ++b) {
     if (b == c.tuneBlock) continue;
     EXPECT_TRUE(SameBlock(sent.data(), packed.data(), b)) << "block " << b;
@@ -569,15 +606,27 @@ bool RecomputedChannelByte(Family family, const std::vector<std::uint8_t>& m, st
   return false;
 }
 
+// The words past a polled send's last user word it may write on the row
+// besides the validity marker: a mobile radio's word 122, and the patches of
+// the family's patched flash (mobile 0x38000, portable 0x1A500).
+bool SendsPastTheUserWords(const LayoutCase& c, int w) {
+  const bool patched = c.flash == (IsPortable(c) ? 0x1A500u : 0x38000u);
+  return (!IsPortable(c) && w == 122) || (patched && (w == 123 || w == 125 || w == 126));
+}
+
 // The main window's read and then its send with no edit change nothing in
-// the radio but the channel bytes worked out from its tune points and the
-// display option bit every send sets; a second send changes nothing at all.
+// the radio but the bytes the send works out: on a polled radio the channel
+// bytes worked out from its tune points and the display option bit every
+// send sets, on a streamed one its check word; a second send changes nothing
+// at all. No polled send writes word 118, a portable's word 111 or a word
+// past the row's last user word but the marker, set invalid first and valid
+// last.
 void ReadAndSendBack(const LayoutCase& c, bool overPty) {
   SCOPED_TRACE(std::string(c.name) + (overPty ? ", over a pseudo-terminal" : ""));
   Round round(c, overPty);
   ASSERT_TRUE(round.radio);
   ASSERT_TRUE(round.cable->Ready());
-  const Family family = std::string(c.file).find(".P58") != std::string::npos ? kPortable : kMobile;
+  const Family family = IsPortable(c) ? kPortable : kMobile;
   ASSERT_EQ(round.Read(), kTransferDone) << round.status.line1;
   ASSERT_EQ(round.Send(), kTransferDone) << round.status.line1;
   const std::vector<std::uint8_t> sent = round.Memory();
@@ -587,13 +636,31 @@ void ReadAndSendBack(const LayoutCase& c, bool overPty) {
   for (std::size_t i = 0; i < sent.size(); ++i) {
     if (sent[i] == before[i]) continue;
     ++changed;
-    const bool expected = i == kDisplayOptionsByte ? sent[i] == (before[i] | 1) : RecomputedChannelByte(family, before, i);
+    const bool expected = IsStreamed(c)                  ? i == 2
+                          : i == kDisplayOptionsByte ? sent[i] == (before[i] | 1)
+                                                     : RecomputedChannelByte(family, before, i);
     if (!expected) unexpected.push_back(i);
   }
-  EXPECT_GT(changed, 0);  // the file's channel bytes are not this radio's
+  // The file's channel bytes are not this radio's, on a row with channels.
+  if (c.flash != 0x1DC00) {
+    EXPECT_GT(changed, 0);
+  }
   EXPECT_EQ(unexpected.size(), 0u) << "first in block " << unexpected.front() / kBlockSize << ", byte "
                                    << unexpected.front() % kBlockSize << "; last in block "
                                    << unexpected.back() / kBlockSize;
+  if (!IsStreamed(c)) {
+    std::vector<SimWrite> words;
+    for (const SimWrite& w : round.Writes())
+      if (w.kind == SimWrite::kWord) words.push_back(w);
+    ASSERT_FALSE(words.empty());
+    EXPECT_EQ(words.front(), (SimWrite{SimWrite::kWord, c.eepromEnd, 0xFFFF}));
+    EXPECT_EQ(words.back(), (SimWrite{SimWrite::kWord, c.eepromEnd, 0xA55A}));
+    for (const SimWrite& w : words) {
+      const int a = w.address;
+      const bool past = a > LastUserWordOf(c) && a != c.eepromEnd && !SendsPastTheUserWords(c, a);
+      EXPECT_FALSE(a == 118 || (IsPortable(c) && a == 111) || past) << "word " << a;
+    }
+  }
   ASSERT_EQ(round.Send(), kTransferDone) << round.status.line1;
   EXPECT_EQ(round.Memory(), sent);
   EXPECT_EQ(round.Refused(), std::vector<int>{});
@@ -603,8 +670,44 @@ void ReadAndSendBack(const LayoutCase& c, bool overPty) {
 
 }  // namespace
 
+// Every family, layout row and EEPROM end.
 TEST(RadioLayouts, AReadAndASendWithNoEditChangeOnlyTheBytesTheSendWorksOut) {
   for (const LayoutCase& c : kEveryRow) ReadAndSendBack(c, false);
+  for (const LayoutCase& c : kStreamedRows) ReadAndSendBack(c, false);
+}
+
+// A portable radio on the 0x1DC00 row is polled, whatever the mobile
+// configuration chose: a send from the data, in normal and manufacturer
+// mode, writes its words and blocks with the polled frames, never its own
+// leading words (word 15 among them), 111 or 118, outside manufacturer mode
+// nothing past the row's last user word 60, and its validity marker, its
+// last EEPROM word, last of all.
+TEST(RadioLayouts, APortableOnTheStreamedRowIsSentPolled) {
+  for (const LayoutCase& c : {kEveryRow[10], kEveryRow[11]}) {
+    for (const bool manufacturer : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (manufacturer ? ", manufacturer mode" : ""));
+      Round round(c, false);
+      ASSERT_TRUE(round.radio);
+      ASSERT_EQ(round.Send(manufacturer), kTransferDone) << round.status.line1;
+      const std::vector<SimWrite> writes = round.Writes();
+      ASSERT_FALSE(writes.empty());
+      for (const SimWrite& w : writes) {
+        EXPECT_NE(w.kind, SimWrite::kStreamBlock);
+        if (w.kind != SimWrite::kWord || w.address == c.eepromEnd) continue;
+        EXPECT_GT(w.address, 16);
+        EXPECT_TRUE(w.address != 111 && w.address != 118) << "word " << w.address;
+        if (!manufacturer) {
+          EXPECT_LE(w.address, 60);
+        }
+      }
+      EXPECT_EQ(writes.back(), (SimWrite{SimWrite::kWord, c.eepromEnd, 0xA55A}));
+      const std::vector<std::uint8_t> sent = round.Memory();
+      for (int w = 0; w <= 16; ++w) EXPECT_EQ(WordIn(sent, w), WordIn(round.original, w)) << "word " << w;
+      EXPECT_EQ(round.Refused(), std::vector<int>{});
+      EXPECT_EQ(round.WordsPastEeprom(), std::vector<int>{});
+      EXPECT_EQ(round.messages.texts(), std::vector<std::string>{});
+    }
+  }
 }
 
 TEST(RadioLayouts, AReadAndASendWithNoEditOverAPseudoTerminal) {

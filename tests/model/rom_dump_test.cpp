@@ -330,7 +330,9 @@ TEST(RomDump, TheRadiosOwnWordsTakeNoKeyOnAnyLayout) {
 // A key goes only into a word a send of the open family writes from the
 // data: word 118 never, the portable's word 111 never, nothing past the last
 // user word of the family's own layout, nothing at or past a 64-word
-// radio's validity marker.
+// radio's validity marker. The layout is the one the family's factory file
+// gives, so a portable on the 0x1DC00 row is polled whatever the mobile
+// configuration chose.
 TEST(RomDump, KeysOnlyWhereASendOfTheOpenFamilyWrites) {
   const struct {
     const char* name;
@@ -362,10 +364,17 @@ TEST(RomDump, KeysOnlyWhereASendOfTheOpenFamilyWrites) {
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
-    // Only the mobile radio of 0x1DC00 streams.
-    const LinkProtocol protocol =
-        r.family == kMobile && r.flash == 0x1DC00 ? LinkProtocol::kStreamed : LinkProtocol::kPolled;
-    const DumpLayout layout{MemoryMapOf(r.family, r.flash, r.lastEepromBlock, protocol)};
+    FreshProgramState fresh;
+    TempDir dir;
+    ScriptedMessages messages;
+    // The family's factory file: COM1, the EEPROM end word, the flash start.
+    std::vector<unsigned char> factory = {0, 0, 0, 0, static_cast<unsigned char>(r.lastEepromBlock == 0 ? 63 : 127), 0};
+    for (int i = 0; i < 4; ++i) factory.push_back(static_cast<unsigned char>(r.flash >> (8 * i)));
+    WriteWholeFile(r.family == kPortable ? "MB407.CFG" : "MB925.CFG", factory);
+    g_config.ReadConfig();
+    g_portableConfig.ReadConfig();
+    const DumpLayout layout = DumpLayoutOf(ConfigOf(r.family));
+    ASSERT_EQ(layout.map.streamed, r.family == kMobile && r.flash == 0x1DC00);
     Buffers b;
     b.image[area::kProductCode] = r.family == kMobile ? 39 : 0xFF;
     const int block = r.word / 64;

@@ -51,16 +51,17 @@ std::unique_ptr<CSimRadio> RadioServingFile(const std::string& path, SimProtocol
 }
 
 std::unique_ptr<CSimRadio> AlignedRadioOfLayout(const std::string& path, std::uint32_t flashStart, int eepromEnd) {
-  if (flashStart != 0x38000 && flashStart != 0x1A500 && flashStart != 0x1B400) return nullptr;
+  if (flashStart != 0x38000 && flashStart != 0x1A500 && flashStart != 0x1B400 && flashStart != 0x1DC00) return nullptr;
   if (eepromEnd != 63 && eepromEnd != 127) return nullptr;
   if (!AllocateRadioImage() || g_dataFile.LoadDataFile(path, ".") != 1) return nullptr;
   std::vector<std::uint8_t> memory(g_pRadioImage, g_pRadioImage + kImageBufferSize);
   const bool portable = FamilyOfCode(memory[area::kFamilyCode]) == kPortable;
-  if (portable && flashStart == 0x38000) return nullptr;
-  // Its flash blocks end here; its tune points are in the last of them, or
-  // on the big flash in block 254.
-  const int lastFlash = flashStart == 0x38000 ? 255 : flashStart == 0x1A500 ? 167 : 137;
-  const int tuneBlock = flashStart == 0x38000 ? 254 : lastFlash;
+  // The big flash has no portable radio, and a mobile radio of 0x1DC00 streams.
+  if (portable ? flashStart == 0x38000 : flashStart == 0x1DC00) return nullptr;
+  // Its flash blocks end here; its tune points are in the last of them, on
+  // the big flash in block 254 and on 0x1DC00 in block 56.
+  const int lastFlash = flashStart == 0x38000 ? 255 : flashStart == 0x1A500 ? 167 : flashStart == 0x1B400 ? 137 : 57;
+  const int tuneBlock = flashStart == 0x38000 ? 254 : flashStart == 0x1DC00 ? 56 : lastFlash;
 
   // Its own words: version, alignment values, hardware byte, validity.
   PutWord(memory, 0, 0x0312);
@@ -69,7 +70,7 @@ std::unique_ptr<CSimRadio> AlignedRadioOfLayout(const std::string& path, std::ui
   memory[area::kHardwareByte] = 0xBB;
   PutWord(memory, eepromEnd, 0xA55A);
   if (portable) {
-    const int high = flashStart == 0x1A500 ? 14 : 12;
+    const int high = flashStart == 0x1A500 ? 14 : flashStart == 0x1B400 ? 12 : 11;
     PutWord(memory, 2, kAligned[0]);
     std::uint16_t sum = 0;
     for (int w = 2; w <= high; ++w) sum = static_cast<std::uint16_t>(sum + WordAt(memory, w));

@@ -20,19 +20,22 @@ std::unique_ptr<CSimRadio> RadioServingFile(const std::string& path, SimProtocol
 inline constexpr const char* kServedSerialNumber = "1D345678";
 
 // A polled radio of the memory layout a factory file gives (flash start
-// 0x38000 (mobile), 0x1A500 or 0x1B400, EEPROM to word 127 or 63), served
+// 0x38000 (mobile), 0x1A500, 0x1B400 or 0x1DC00 (portable), EEPROM to word
+// 127 or 63), served
 // from a data file and aligned: its version, alignment words, check word,
 // hardware byte, validity marker (its last EEPROM word), tune points and
 // serial number are its own, not the file's, and it has only the blocks of
 // its layout: EEPROM block 0 and, with 128 words, block 1; flash blocks
-// 2..255 (0x38000), 2..167 (0x1A500) or 2..137 (0x1B400), its tune points in
-// block 254 (0x38000) or its last flash block; on a mobile radio its
+// 2..255 (0x38000), 2..167 (0x1A500), 2..137 (0x1B400) or 2..57 (0x1DC00),
+// its tune points in block 254 (0x38000), 56 (0x1DC00) or its last flash
+// block; on a mobile radio its
 // alignment copy goes on in blocks 255 and 256, on a portable 0x1A500 radio
 // its 5-Tone area follows in 168..176. A 64-word radio answers a read of
 // every word (its model and radio-wide words past word 63 as the file has
 // them) but takes no write past word 63. A mobile radio's check
 // word is word 2, the 16-bit sum of words 3..16; a portable one's is word 1,
-// the sum of words 2..14 (0x1A500) or 2..12 (0x1B400). nullptr when the file
+// the sum of words 2..14 (0x1A500), 2..12 (0x1B400) or 2..11 (0x1DC00).
+// nullptr when the file
 // does not load or the layout is none of these.
 std::unique_ptr<CSimRadio> AlignedRadioOfLayout(const std::string& path, std::uint32_t flashStart,
                                                 int eepromEnd = 127);
