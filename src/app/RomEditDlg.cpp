@@ -168,6 +168,7 @@ CRomEditDlg::CRomEditDlg(CMainDlg& main) : QDialog(&main), m_main(main) {
   connect(save, &QPushButton::clicked, this, &CRomEditDlg::OnFileSave);
   connect(close, &QPushButton::clicked, this, &CRomEditDlg::reject);
   connect(m_dump, &CHexEntryEdit::HexKeyTyped, this, &CRomEditDlg::OnHexKey);
+  connect(m_dump, &QPlainTextEdit::cursorPositionChanged, this, &CRomEditDlg::OnCaretMoved);
 
   // OnInitDialog: block 0, the repeat buttons stepping it inside the layout.
   g_romEditBlock = 0;
@@ -200,6 +201,7 @@ void CRomEditDlg::ShowBlock() {
   // have stopped between them. The open family decides how far they go.
   g_romEditBlock = StepBlock(g_romEditBlock, 0);
   m_up->m_max = m_down->m_max = LastBlock();
+  m_held.reset();
   if (g_pRadioImage == nullptr) return;
   m_text = DumpText(Layout(), g_romEditBlock, g_pRadioImage, g_adjustCopy.data());
   const int caret = m_dump->DumpCaret();
@@ -236,9 +238,19 @@ void CRomEditDlg::OnBottom() {
 void CRomEditDlg::OnHexKey(char key) {
   if (g_pRadioImage == nullptr) return;
   const int caret = m_dump->DumpCaret();
-  const HexKeyResult r = HexKeyToSave(Layout(), g_romEditBlock, caret, key, g_pRadioImage, g_adjustCopy.data());
+  // The first digit typed just before, on this byte.
+  const int heldFirst = m_held && m_held->caret == caret - 1 ? m_held->value : -1;
+  const HexKeyResult r =
+      HexKeyToSave(Layout(), g_romEditBlock, caret, key, g_pRadioImage, g_adjustCopy.data(), heldFirst);
   if (r.beep) MessageBeep();
-  if (r.applied) {
+  if (r.held) {
+    m_held.reset();  // a first digit typed over another held one drops that
+    m_text = DumpText(Layout(), g_romEditBlock, g_pRadioImage, g_adjustCopy.data());
+    ApplyHexKey(r, caret, m_text, g_pRadioImage, g_adjustCopy.data());
+    m_dump->SetDumpText(m_text);
+    m_held = HeldDigit{caret, r.value};
+  } else if (r.applied) {
+    m_held.reset();
     ApplyHexKey(r, caret, m_text, g_pRadioImage, g_adjustCopy.data());
     g_config.SetRawImageEdited(true);
     g_dataModified = true;
@@ -248,8 +260,22 @@ void CRomEditDlg::OnHexKey(char key) {
     UnpackAdjustmentData(g_pRadioImage, g_adjustCopy.data(), 1);
     m_main.RefreshPage();
     m_dump->SetDumpText(m_text);
+  } else if (heldFirst >= 0 && r.caret != caret) {
+    // The pair refused: the byte shows what it holds, the caret on its first digit.
+    m_held.reset();
+    m_text = DumpText(Layout(), g_romEditBlock, g_pRadioImage, g_adjustCopy.data());
+    m_dump->SetDumpText(m_text);
   }
   m_dump->SetDumpCaret(r.caret);
+}
+
+void CRomEditDlg::OnCaretMoved() {
+  if (!m_held || m_dump->DumpCaret() == m_held->caret + 1) return;
+  m_held.reset();
+  const int caret = m_dump->DumpCaret();
+  m_text = DumpText(Layout(), g_romEditBlock, g_pRadioImage, g_adjustCopy.data());
+  m_dump->SetDumpText(m_text);
+  m_dump->SetDumpCaret(caret);
 }
 
 void CRomEditDlg::OnReadFromRadio() {

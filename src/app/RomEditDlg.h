@@ -6,6 +6,7 @@
 // closed; the main window holds it through a guarded pointer.
 #include <QDialog>
 #include <QPlainTextEdit>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,14 @@ private:
   int LastBlock() const;
   // The radio's block `step` blocks on from the one at or before `block`.
   int StepBlock(int block, int step) const;
+  // The caret left the byte whose first digit waits: the dump shows the byte again.
+  void OnCaretMoved();
+
+  // A byte's first digit typed and shown, waiting for the second.
+  struct HeldDigit {
+    int caret = 0;  // where the first digit stands
+    int value = 0;
+  };
 
   CMainDlg& m_main;
   CHexEntryEdit* m_dump = nullptr;
@@ -95,4 +104,5 @@ private:
   CRepeatButton* m_up = nullptr;
   CRepeatButton* m_down = nullptr;
   std::string m_text;
+  std::optional<HeldDigit> m_held;
 };

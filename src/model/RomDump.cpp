@@ -6,6 +6,7 @@
 
 #include "model/ConfigFile.h"
 #include "model/Digits.h"
+#include "model/RadioData.h"
 #include "model/RadioImage.h"
 #include "model/SaveNormalisations.h"
 #include "model/ScreenData.h"
@@ -17,11 +18,6 @@ int DigitValue(char key) {
   const char up = static_cast<char>(std::toupper(static_cast<unsigned char>(key)));
   if (up >= 'A' && up <= 'F') return up - 'A' + 10;
   return -1;
-}
-
-std::uint8_t WithNibble(std::uint8_t byte, bool highNibble, std::uint8_t value) {
-  return highNibble ? static_cast<std::uint8_t>((byte & 0x0F) | (value << 4))
-                    : static_cast<std::uint8_t>((byte & 0xF0) | value);
 }
 
 std::uint8_t ShownByte(const DumpByte& at, const std::uint8_t* image, const std::uint8_t* adjustCopy) {
@@ -82,26 +78,51 @@ std::string BlockNumberText(int block) {
 
 namespace {
 
+// Whether the editor takes image byte `at` from `before` to `after`: no
+// rule a save keeps to turns part of it back.
+bool ByteTaken(const DumpLayout& layout, const DumpByte& at, std::uint8_t before, std::uint8_t after) {
+  return !ASaveUndoes(layout.map.family, at.imageIndex, before, after);
+}
+
+char HexDigit(int v) { return "0123456789ABCDEF"[v & 0x0F]; }
+
 // What the list of forced bits cannot say (a value checked against other
 // records, such as a zone's selected group against its group count) the
 // save itself tells: it is tried on copies with the byte changed. A save
 // that a check refuses undoes nothing quietly; it says why.
 bool ASaveKeeps(const HexKeyResult& r, const std::uint8_t* image, const std::uint8_t* adjustCopy) {
-  const std::uint8_t after = WithNibble(ShownByte(r.byte, image, adjustCopy), r.highNibble, r.value);
+  const std::uint8_t mask = ChangedNibbles(r);
+  if (mask == 0) return true;
   std::vector<std::uint8_t> edited(image, image + kImageSize);
   std::vector<std::uint8_t> adjust(adjustCopy, adjustCopy + kAdjustCopySize);
-  edited[r.byte.imageIndex] = after;
-  if (r.byte.adjustIndex) adjust[*r.byte.adjustIndex] = after;
+  edited[r.byte.imageIndex] = r.value;
+  if (r.byte.adjustIndex) adjust[*r.byte.adjustIndex] = r.value;
   const std::optional<std::vector<std::uint8_t>> saved = SavedFileOf(edited.data(), adjust.data());
   if (!saved) return true;
-  const std::uint8_t mask = r.highNibble ? 0xF0 : 0x0F;
-  return ((*saved)[r.byte.imageIndex] & mask) == (after & mask);
+  return ((*saved)[r.byte.imageIndex] & mask) == (r.value & mask);
+}
+
+// A zone's selected group: every save gives the radio its own choice (FF),
+// but the editor's sends write the byte as typed, and the records hold a
+// group of the zone's own. So the editor takes what the records hold: none
+// (FF) or an index inside the zone's groups. Nothing for any other byte.
+std::optional<bool> SelectedGroupTaken(Family family, std::size_t index, std::uint8_t value) {
+  if (index < area::kZoneSelectedGroup || index >= area::kZoneSelectedGroup + kZoneCount) return std::nullopt;
+  const CRadioDataCore& data = family == kPortable ? static_cast<const CRadioDataCore&>(g_portableData)
+                                                   : static_cast<const CRadioDataCore&>(g_mobileData);
+  return value == 0xFF || value < data.m_groupCounts[index - area::kZoneSelectedGroup];
 }
 
 }  // namespace
 
+std::uint8_t ChangedNibbles(const HexKeyResult& r) {
+  if (!r.applied) return 0;
+  const std::uint8_t changed = r.before ^ r.value;
+  return static_cast<std::uint8_t>(((changed & 0xF0) != 0 ? 0xF0 : 0) | ((changed & 0x0F) != 0 ? 0x0F : 0));
+}
+
 HexKeyResult HexKey(const DumpLayout& layout, int block, int caret, char key, const std::uint8_t* image,
-                    const std::uint8_t* adjustCopy) {
+                    const std::uint8_t* adjustCopy, int heldFirst) {
   HexKeyResult r;
   r.caret = caret;
   const int v = DigitValue(key);
@@ -131,44 +152,60 @@ HexKeyResult HexKey(const DumpLayout& layout, int block, int caret, char key, co
     }
   }
   r.byte = DumpByteAt(layout, block, row * 16 + (c - kDumpFirstDigitColumn) / 3);
-  r.highNibble = caret % 3 == 1;
-  r.value = static_cast<std::uint8_t>(v);
-  const std::uint8_t before = ShownByte(r.byte, image, adjustCopy);
-  if (ASaveUndoes(layout.map.family, r.byte.imageIndex, before,
-                  WithNibble(before, r.highNibble, r.value))) {
+  r.before = ShownByte(r.byte, image, adjustCopy);
+  r.digit = static_cast<char>(std::toupper(static_cast<unsigned char>(key)));
+  if (caret % 3 == 1) {
+    // A first digit waits for the second, unless no second makes a byte the editor takes.
+    bool anyTaken = false;
+    for (int low = 0; low < 16 && !anyTaken; ++low)
+      anyTaken = ByteTaken(layout, r.byte, r.before, static_cast<std::uint8_t>(v << 4 | low));
+    if (!anyTaken) {
+      r.beep = true;
+      return r;
+    }
+    r.held = true;
+    r.value = static_cast<std::uint8_t>(v);
+    r.caret = caret + 1;
+    return r;
+  }
+  const int high = heldFirst >= 0 ? heldFirst & 0x0F : r.before >> 4;
+  const auto after = static_cast<std::uint8_t>(high << 4 | v);
+  if (!ByteTaken(layout, r.byte, r.before, after)) {
+    // Back to the byte's first digit when it was typed too: the pair is typed again.
     r.beep = true;
+    r.caret = heldFirst >= 0 ? caret - 1 : caret;
     return r;
   }
   r.applied = true;
-  r.digit = static_cast<char>(std::toupper(static_cast<unsigned char>(key)));
-  if (r.highNibble)
-    r.caret = caret + 1;
-  else
-    r.caret = caret + (c == kDumpLastByteSecondDigit ? 11 : 2);
+  r.value = after;
+  r.caret = caret + (c == kDumpLastByteSecondDigit ? 11 : 2);
   return r;
 }
 
 void ApplyHexKey(const HexKeyResult& r, int caret, std::string& text, std::uint8_t* image, std::uint8_t* adjustCopy) {
-  if (!r.applied) return;
-  text[static_cast<std::size_t>(caret)] = r.digit;
-  auto set = [&r](std::uint8_t& b) { b = WithNibble(b, r.highNibble, r.value); };
-  // The byte the dump showed changes; image and copy then hold the same.
-  if (r.byte.shownFromCopy) {
-    set(adjustCopy[*r.byte.adjustIndex]);
-    image[r.byte.imageIndex] = adjustCopy[*r.byte.adjustIndex];
-  } else {
-    set(image[r.byte.imageIndex]);
-    if (r.byte.adjustIndex) adjustCopy[*r.byte.adjustIndex] = image[r.byte.imageIndex];
+  if (r.held) {
+    text[static_cast<std::size_t>(caret)] = r.digit;
+    return;
   }
+  if (!r.applied) return;
+  text[static_cast<std::size_t>(caret) - 1] = HexDigit(r.value >> 4);
+  text[static_cast<std::size_t>(caret)] = HexDigit(r.value);
+  // The byte the dump showed changes; image and copy then hold the same.
+  image[r.byte.imageIndex] = r.value;
+  if (r.byte.adjustIndex) adjustCopy[*r.byte.adjustIndex] = r.value;
 }
 
 HexKeyResult HexKeyToSave(const DumpLayout& layout, int block, int caret, char key, const std::uint8_t* image,
-                          const std::uint8_t* adjustCopy) {
-  HexKeyResult r = HexKey(layout, block, caret, key, image, adjustCopy);
-  if (r.applied && !ASaveKeeps(r, image, adjustCopy)) {
+                          const std::uint8_t* adjustCopy, int heldFirst) {
+  HexKeyResult r = HexKey(layout, block, caret, key, image, adjustCopy, heldFirst);
+  if (!r.applied) return r;
+  const bool eeprom = block <= layout.map.lastEepromBlock;
+  const std::optional<bool> selected =
+      eeprom ? SelectedGroupTaken(layout.map.family, r.byte.imageIndex, r.value) : std::nullopt;
+  if (selected ? !*selected : !ASaveKeeps(r, image, adjustCopy)) {
     r.applied = false;
     r.beep = true;
-    r.caret = caret;
+    r.caret = heldFirst >= 0 ? caret - 1 : caret;
   }
   return r;
 }

@@ -42,27 +42,39 @@ std::string DumpText(const DumpLayout& layout, int block, const std::uint8_t* im
 std::string BlockNumberText(int block);
 
 struct HexKeyResult {
-  bool applied = false;    // the byte changed
+  bool applied = false;    // the byte changed: its second digit was typed
+  bool held = false;       // a first digit, shown: the byte changes with the second
   bool beep = false;
   int caret = 0;           // where the caret goes
   char digit = 0;          // the upper-cased digit written at the old caret
   DumpByte byte;
-  bool highNibble = false;
-  std::uint8_t value = 0;  // the nibble's value
+  std::uint8_t before = 0; // the byte as shown before the key
+  std::uint8_t value = 0;  // held: the first digit's value; applied: the byte's new value
+  // Whether the key is taken: held, or the byte changed.
+  bool Taken() const { return applied || held; }
 };
 // A key typed at caret position `caret` of block `block`'s text, over the
-// image and adjustment copy the text shows. A nibble that a save would undo
+// image and adjustment copy the text shows. A byte is checked once both its
+// digits are typed, so a byte that passes only through a value no save
+// keeps (a zone's selected group from FF to 01) can be typed: a first digit
+// is held, shown but not yet in the image, and `heldFirst` gives its value
+// when the key is the same byte's second digit (-1: none held; the byte's
+// own first digit stands). A first digit is refused at once when no second
+// digit could make a byte the editor takes. A byte that a save would undo
 // (a bit the radio needs one way, or one the records work out) is refused,
 // so the dump never shows a value the file won't hold.
 HexKeyResult HexKey(const DumpLayout& layout, int block, int caret, char key, const std::uint8_t* image,
-                    const std::uint8_t* adjustCopy);
-// HexKey, and a key that a save of the image would turn back by a rule no
-// list of bits can hold (a value checked against other records, such as a
-// zone's selected group against its group count) is refused too: the save
-// is tried on copies (SavedFileOf), so it needs the records of the image's
-// family. What the memory editor runs.
+                    const std::uint8_t* adjustCopy, int heldFirst = -1);
+// HexKey, and a byte that a save of the image would turn back by a rule no
+// list of bits can hold is refused too: the save is tried on copies
+// (SavedFileOf), so it needs the records of the image's family. A zone's
+// selected group, which every save gives back to the radio (FF) and the
+// editor's sends write as typed, is taken when the records hold it: none or
+// one of the zone's groups. What the memory editor runs.
 HexKeyResult HexKeyToSave(const DumpLayout& layout, int block, int caret, char key, const std::uint8_t* image,
-                          const std::uint8_t* adjustCopy);
-// Writes an applied key into the text, the image and (for the adjustment
-// blocks) the adjustment copy.
+                          const std::uint8_t* adjustCopy, int heldFirst = -1);
+// The nibbles of a byte a key changed: 0xF0, 0x0F, both or none.
+std::uint8_t ChangedNibbles(const HexKeyResult& r);
+// Writes a held digit into the text, and an applied byte into the text, the
+// image and (for the adjustment blocks) the adjustment copy.
 void ApplyHexKey(const HexKeyResult& r, int caret, std::string& text, std::uint8_t* image, std::uint8_t* adjustCopy);

@@ -258,6 +258,44 @@ TEST_F(RomEditTest, HexEditsMarkTheDataChangedAndSurviveAPackedSave) {
   EXPECT_NE(Line(editor, 0).substr(7, 3), "5A ");
 }
 
+// A byte changes once both its digits are typed, so a zone's selected group
+// goes from none (FF) to the zone's second group (01) through 0F, which lies
+// past the zone's groups: the first digit is shown and waits; a click
+// elsewhere drops it and the byte shows what it holds.
+TEST_F(RomEditTest, AByteChangesOnceBothDigitsAreTyped) {
+  StartWith(kMobile);
+  g_pRadioImage[area::kZoneGroupCounts] = 8;
+  g_pRadioImage[area::kZoneSelectedGroup] = 0xFF;
+  UnpackImageToScreens(g_pRadioImage);
+  CRomEditDlg* editor = Open();
+  ASSERT_NE(editor, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
+  const int shown = static_cast<int>(area::kZoneSelectedGroup ^ 1U);
+  const int row = shown / 16, column = kDumpFirstDigitColumn + 3 * (shown % 16);
+  BeepCounter beeps;
+  Type(editor, 0, row, column, "0");
+  EXPECT_EQ(Line(editor, row).substr(column, 3), "0F ");
+  EXPECT_EQ(g_pRadioImage[area::kZoneSelectedGroup], 0xFF);
+  EXPECT_EQ(g_dataModified, 0);
+  QTest::keyClicks(editor->Dump(), QStringLiteral("1"));
+  EXPECT_EQ(Line(editor, row).substr(column, 3), "01 ");
+  EXPECT_EQ(g_pRadioImage[area::kZoneSelectedGroup], 0x01);
+  EXPECT_EQ(g_mobileModel.records.data.m_selectedGroup[0], 2);
+  EXPECT_EQ(g_dataModified, 1);
+  EXPECT_EQ(beeps.count(), 0);
+
+  Type(editor, 0, row, column, "3");
+  EXPECT_EQ(Line(editor, row).substr(column, 3), "31 ");
+  CHexEntryEdit* dump = editor->Dump();
+  QTextCursor elsewhere(dump->document()->firstBlock());
+  elsewhere.setPosition(kDumpFirstDigitColumn);
+  QTest::mouseClick(dump->viewport(), Qt::LeftButton, {}, dump->cursorRect(elsewhere).center());
+  EXPECT_EQ(dump->DumpCaret() / kDumpLineLength, 0);
+  EXPECT_EQ(Line(editor, row).substr(column, 3), "01 ");
+  EXPECT_EQ(g_pRadioImage[area::kZoneSelectedGroup], 0x01);
+  EXPECT_EQ(beeps.count(), 0);
+}
+
 // A nibble the save would turn back (block 0 byte 42 b4, which the radio
 // never keeps) is refused with the beep, so the dump only ever shows what
 // FILE SAVE writes; the digit beside it is the user's.

@@ -1,10 +1,12 @@
 // The memory editor's hex entry: any sequence of keys typed at any caret
 // place of any block, block changes and FILE SAVEs, on a data file of either
-// family. The dump always shows what the image holds; every nibble accepted
-// since the last save is what the next completed save writes (a nibble the
+// family. The dump always shows what the image holds; every nibble changed
+// since the last save is what the next completed save writes (a byte the
 // save would undo is refused); and the records after the edits are those of
 // the edited image unpacked at a fresh start, so nothing of what was shown
-// before the edits stays on a page.
+// before the edits stays on a page. A byte changes once both its digits are
+// typed; a zone's selected group, which every save gives back to the radio,
+// is the one byte the save does not keep as typed.
 // Input: byte 0: the data file of tests/data (its number modulo the count)
 // and the configured layout (byte 0 / 8); then three bytes a step: what
 // (low 3 bits: 0-4 a key, 5 another block, 6 FILE SAVE, 7 the block of the
@@ -74,6 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The records are the image's only while the last thing done was a key
   // (the editor unpacks after each); a save packs the records instead.
   bool editedSinceUnpack = false;
+  // A first digit shown, waiting for its byte's second.
+  int heldCaret = -1;
+  int heldValue = 0;
 
   for (std::size_t at = 1; at + 3 <= size; at += 3) {
     const std::uint8_t what = data[at];
@@ -81,15 +86,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     switch (what & 0x07) {
       case 5:
         block = radioBlocks[static_cast<std::size_t>(place % blocks)];
+        heldCaret = -1;
         text = DumpText(layout, block, g_pRadioImage, g_adjustCopy.data());
         break;
       case 7:
         block = std::min(data[at + 1] & 1, layout.map.lastEepromBlock);
+        heldCaret = -1;
         text = DumpText(layout, block, g_pRadioImage, g_adjustCopy.data());
         break;
       case 6: {
         if (editedSinceUnpack) CheckRecords();
         editedSinceUnpack = false;
+        heldCaret = -1;
         RemoveFile(saved);
         const bool completed = SaveLeavingNothing(saved);
         // The save packs the records into the image: the editor shows it again.
@@ -109,16 +117,39 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       default: {
         const char key = kKeys[(what >> 3) % (sizeof kKeys - 1)];
         const int caret = place % (kDumpLines * kDumpLineLength);
-        const HexKeyResult r = HexKeyToSave(layout, block, caret, key, g_pRadioImage, g_adjustCopy.data());
-        FUZZ_CHECK(r.applied != r.beep || !r.applied, "a key both applied and refused");
-        if (!r.applied) break;
+        if (heldCaret >= 0 && caret != heldCaret + 1) {
+          // The caret left the held digit: the dump shows the byte again.
+          heldCaret = -1;
+          text = DumpText(layout, block, g_pRadioImage, g_adjustCopy.data());
+        }
+        // A first digit waits for the byte's second, typed at the next place.
+        const int held = heldCaret >= 0 && heldCaret == caret - 1 ? heldValue : -1;
+        const HexKeyResult r = HexKeyToSave(layout, block, caret, key, g_pRadioImage, g_adjustCopy.data(), held);
+        FUZZ_CHECK(r.Taken() != r.beep || !r.Taken(), "a key both taken and refused");
+        FUZZ_CHECK(!(r.applied && r.held), "a key both held and applied");
+        heldCaret = r.held ? caret : -1;
+        heldValue = r.value;
+        if (!r.applied) {
+          // The dump shows a held digit, and otherwise what the image holds.
+          text = DumpText(layout, block, g_pRadioImage, g_adjustCopy.data());
+          if (r.held) ApplyHexKey(r, caret, text, g_pRadioImage, g_adjustCopy.data());
+          break;
+        }
         ApplyHexKey(r, caret, text, g_pRadioImage, g_adjustCopy.data());
         g_config.SetRawImageEdited(true);
         g_dataModified = 1;
         UnpackImageToScreens(g_pRadioImage);
         UnpackAdjustmentData(g_pRadioImage, g_adjustCopy.data(), 1);
         editedSinceUnpack = true;
-        typed[{r.byte.imageIndex, r.highNibble}] = r.value;
+        // Every save gives the radio its own selected group: not the typed one.
+        const bool selectedGroup = block <= layout.map.lastEepromBlock &&
+                                   r.byte.imageIndex >= area::kZoneSelectedGroup &&
+                                   r.byte.imageIndex < area::kZoneSelectedGroup + kZoneCount;
+        const std::uint8_t changed = ChangedNibbles(r);
+        if (!selectedGroup) {
+          if (changed & 0xF0) typed[{r.byte.imageIndex, true}] = r.value >> 4;
+          if (changed & 0x0F) typed[{r.byte.imageIndex, false}] = r.value & 0x0F;
+        }
         FUZZ_CHECK(text == DumpText(layout, block, g_pRadioImage, g_adjustCopy.data()),
                    "the dump does not show what the image holds after a key");
         break;

@@ -1,6 +1,8 @@
 // The memory editor's dump text and its nibble editing, over plain buffers.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "ScriptedMessages.h"
 #include "model/ConfigFile.h"
 #include "model/DataFile.h"
+#include "model/RadioData.h"
 #include "model/RadioImage.h"
 #include "model/RomDump.h"
 #include "model/SaveNormalisations.h"
@@ -40,6 +43,43 @@ struct Buffers {
 };
 
 int Caret(int row, int column) { return row * kDumpLineLength + column; }
+
+// Types `keys` from `caret` as the editor does: a first digit is held for
+// the byte's second, and the text, image and copy take each result. The
+// last key's result, with the caret where the keys left it.
+HexKeyResult TypeKeys(const DumpLayout& layout, int block, int caret, const std::string& keys, std::string& text,
+                      std::uint8_t* image, std::uint8_t* adjust, bool toSave = false) {
+  HexKeyResult k;
+  int heldCaret = -1, heldValue = 0;
+  for (const char key : keys) {
+    const int held = heldCaret >= 0 && heldCaret == caret - 1 ? heldValue : -1;
+    k = toSave ? HexKeyToSave(layout, block, caret, key, image, adjust, held)
+               : HexKey(layout, block, caret, key, image, adjust, held);
+    ApplyHexKey(k, caret, text, image, adjust);
+    if (k.held) {
+      heldCaret = caret;
+      heldValue = k.value;
+    } else if (k.applied) {
+      heldCaret = -1;
+    } else if (k.caret != caret) {
+      // The caret left the held digit: the text shows the image again.
+      heldCaret = -1;
+      text = DumpText(layout, block, image, adjust);
+    }
+    caret = k.caret;
+    // A refused digit ends the typing: what follows would go elsewhere.
+    if (k.beep && std::isxdigit(static_cast<unsigned char>(key))) break;
+  }
+  k.caret = caret;
+  return k;
+}
+
+// The digit pair that writes `value` into the byte whose first digit is at
+// `caret` of the text, or only its second digit when `high` is false.
+std::string Digits(std::uint8_t value, bool high = true) {
+  const char* hex = "0123456789ABCDEF";
+  return high ? std::string{hex[value >> 4], hex[value & 0x0F]} : std::string{hex[value & 0x0F]};
+}
 
 }  // namespace
 
@@ -83,30 +123,35 @@ TEST(RomDump, LinesAddressesAndWhichBytesEachBlockShows) {
 }
 
 TEST(RomDump, NibbleKeysTable) {
+  enum Outcome { kRefused, kHeld, kApplied };
   const struct {
     const char* name;
     DumpLayout layout;
     int block;
     int caret;
-    char key;
-    bool applied;
+    const char* keys;
+    Outcome outcome;
     int caretAfter;
     std::size_t imageIndex;  // when applied
     std::uint8_t byteAfter;
   } rows[] = {
-      {"word 8 is alignment data", kMobile38000, 0, Caret(1, 7), '5', false, Caret(1, 7), 0, 0},
-      {"word 119 is the last user word", kMobile38000, 1, Caret(6, 49), '5', true, Caret(6, 50), 238 ^ 1, 0x50},
-      {"word 120 is above it", kMobile38000, 1, Caret(7, 7), '5', false, Caret(7, 7), 0, 0},
-      {"first digit of a user word", kMobile38000, 1, Caret(0, 7), 'c', true, Caret(0, 8), 129, 0xC0},
-      {"second digit of the line's last byte goes to the next line", kMobile38000, 2, Caret(0, 53), 'a', true,
+      {"word 8 is alignment data", kMobile38000, 0, Caret(1, 7), "5", kRefused, Caret(1, 7), 0, 0},
+      {"word 119 is the last user word", kMobile38000, 1, Caret(6, 49), "50", kApplied, Caret(6, 52), 238 ^ 1, 0x50},
+      {"word 120 is above it", kMobile38000, 1, Caret(7, 7), "5", kRefused, Caret(7, 7), 0, 0},
+      {"a first digit is shown and waits for the second", kMobile38000, 1, Caret(0, 7), "c", kHeld, Caret(0, 8), 0,
+       0},
+      {"both digits of a user word", kMobile38000, 1, Caret(0, 7), "c0", kApplied, Caret(0, 10), 129, 0xC0},
+      {"second digit of the line's last byte goes to the next line", kMobile38000, 2, Caret(0, 53), "a", kApplied,
        Caret(1, 7), 256 + 15, 0x0A},
-      {"second digit moves to the next byte", kMobile38000, 2, Caret(3, 8), 'F', true, Caret(3, 10), 256 + 48,
+      {"second digit moves to the next byte", kMobile38000, 2, Caret(3, 8), "F", kApplied, Caret(3, 10), 256 + 48,
        0x0F},
-      {"not a hex digit", kMobile38000, 2, Caret(0, 7), 'g', false, Caret(0, 7), 0, 0},
-      {"on a blank", kMobile38000, 2, Caret(0, 9), '1', false, Caret(0, 9), 0, 0},
-      {"after the last byte", kMobile38000, 2, Caret(0, 55), '1', false, Caret(0, 55), 0, 0},
-      {"address field: to the first digit", kMobile38000, 2, Caret(4, 3), '1', false, Caret(4, 7), 0, 0},
-      {"one EEPROM block: block 1 is flash, no swap", kMobile1DC00, 1, Caret(0, 7), '3', true, Caret(0, 8), 128,
+      {"not a hex digit", kMobile38000, 2, Caret(0, 7), "g", kRefused, Caret(0, 7), 0, 0},
+      {"a key that is no digit leaves the held one waiting", kMobile38000, 2, Caret(0, 7), "7g4", kApplied,
+       Caret(0, 10), 256, 0x74},
+      {"on a blank", kMobile38000, 2, Caret(0, 9), "1", kRefused, Caret(0, 9), 0, 0},
+      {"after the last byte", kMobile38000, 2, Caret(0, 55), "1", kRefused, Caret(0, 55), 0, 0},
+      {"address field: to the first digit", kMobile38000, 2, Caret(4, 3), "1", kRefused, Caret(4, 7), 0, 0},
+      {"one EEPROM block: block 1 is flash, no swap", kMobile1DC00, 1, Caret(0, 7), "30", kApplied, Caret(0, 10), 128,
        0x30},
   };
   for (const auto& r : rows) {
@@ -114,19 +159,25 @@ TEST(RomDump, NibbleKeysTable) {
     Buffers b;
     std::fill(b.image.begin(), b.image.end(), 0);
     std::string text = DumpText(r.layout, r.block, b.image.data(), b.adjust.data());
+    const std::string textBefore = text;
     const std::vector<std::uint8_t> before = b.image;
-    const HexKeyResult k = HexKey(r.layout, r.block, r.caret, r.key, b.image.data(), b.adjust.data());
-    EXPECT_EQ(k.applied, r.applied);
-    EXPECT_EQ(k.beep, !r.applied);
+    const HexKeyResult k = TypeKeys(r.layout, r.block, r.caret, r.keys, text, b.image.data(), b.adjust.data());
+    EXPECT_EQ(k.applied, r.outcome == kApplied);
+    EXPECT_EQ(k.held, r.outcome == kHeld);
+    EXPECT_EQ(k.beep, r.outcome == kRefused);
     EXPECT_EQ(k.caret, r.caretAfter);
-    ApplyHexKey(k, r.caret, text, b.image.data(), b.adjust.data());
     std::vector<std::uint8_t> expected = before;
-    if (r.applied) {
-      expected[r.imageIndex] = r.byteAfter;
+    if (r.outcome == kApplied) expected[r.imageIndex] = r.byteAfter;
+    // The image changes only with a byte's second digit.
+    EXPECT_EQ(b.image, expected);
+    if (r.outcome == kHeld) {
+      std::string shown = textBefore;
+      shown[static_cast<std::size_t>(r.caret)] = static_cast<char>(std::toupper(r.keys[0]));
+      EXPECT_EQ(text, shown);
+    } else {
       // The text shows what the image now holds.
       EXPECT_EQ(text, DumpText(r.layout, r.block, b.image.data(), b.adjust.data()));
     }
-    EXPECT_EQ(b.image, expected);
   }
 }
 
@@ -134,9 +185,8 @@ TEST(RomDump, AdjustmentAreaEditsReachImageAndCopy) {
   // Mobile 254-256: shown from the copy, both take the byte.
   Buffers m;
   std::string text = DumpText(kMobile38000, 255, m.image.data(), m.adjust.data());
-  HexKeyResult k = HexKey(kMobile38000, 255, Caret(0, 7), '7', m.image.data(), m.adjust.data());
+  HexKeyResult k = TypeKeys(kMobile38000, 255, Caret(0, 7), "70", text, m.image.data(), m.adjust.data());
   ASSERT_TRUE(k.applied);
-  ApplyHexKey(k, Caret(0, 7), text, m.image.data(), m.adjust.data());
   EXPECT_EQ(m.adjust[128], 0x70);
   EXPECT_EQ(m.image[area::kMobileAdjust + 128], 0x70);
   EXPECT_EQ(text.substr(7, 2), "70");
@@ -199,22 +249,26 @@ TEST(RomDump, ANibbleTheSaveWouldUndoIsRefused) {
     const int caret = eeprom(r.index, r.high);
     std::string text = DumpText(r.layout, block, b.image.data(), b.adjust.data());
     const std::string textBefore = text;
-    const HexKeyResult k = HexKey(r.layout, block, caret, r.key, b.image.data(), b.adjust.data());
+    // A high digit with the low one the byte holds after it.
+    const std::string keys = r.high ? std::string{r.key} + Digits(r.before, false) : std::string{r.key};
+    const HexKeyResult k = TypeKeys(r.layout, block, caret, keys, text, b.image.data(), b.adjust.data());
     EXPECT_EQ(k.applied, r.applied);
     EXPECT_EQ(k.beep, !r.applied);
-    ApplyHexKey(k, caret, text, b.image.data(), b.adjust.data());
     if (r.applied) continue;
     EXPECT_EQ(k.caret, caret);
     EXPECT_EQ(b.image[r.index], r.before);
     EXPECT_EQ(text, textBefore);
   }
-  // Past the radio-wide bytes: 705 b6 is always set on a saved mobile radio.
+  // Past the radio-wide bytes: 705 b6 is always set on a saved mobile radio,
+  // so no byte of a first digit 1 is taken, and that digit is refused at once.
   Buffers b;
   b.image[705] = 0x50;
   const int caret = Caret((705 % 128) / 16, kDumpFirstDigitColumn + 3 * (705 % 16));
-  EXPECT_FALSE(HexKey(kMobile38000, 5, caret, '1', b.image.data(), b.adjust.data()).applied);
-  EXPECT_TRUE(HexKey(kMobile38000, 5, caret, '7', b.image.data(), b.adjust.data()).applied);
-  EXPECT_TRUE(HexKey(kPortable1A500, 5, caret, '1', b.image.data(), b.adjust.data()).applied);
+  const HexKeyResult one = HexKey(kMobile38000, 5, caret, '1', b.image.data(), b.adjust.data());
+  EXPECT_FALSE(one.Taken());
+  EXPECT_TRUE(one.beep);
+  EXPECT_TRUE(HexKey(kMobile38000, 5, caret, '7', b.image.data(), b.adjust.data()).held);
+  EXPECT_TRUE(HexKey(kPortable1A500, 5, caret, '1', b.image.data(), b.adjust.data()).held);
 }
 
 // The refusals agree with the real load and save: over each family's default
@@ -246,10 +300,14 @@ TEST(RomDump, RefusalsAgreeWithWhatTheSaveKeeps) {
           std::copy(loaded.begin(), loaded.end(), g_pRadioImage);
           UnpackImageToScreens(g_pRadioImage);
           const int caret = Caret(shown / 16, kDumpFirstDigitColumn + 3 * (shown % 16) + (high ? 0 : 1));
-          const char key = "0123456789ABCDEF"[v];
-          const HexKeyResult k = HexKey(layout, block, caret, key, g_pRadioImage, g_adjustCopy.data());
-          const std::uint8_t mask = high ? 0xF0 : 0x0F;
           const std::uint8_t before = g_pRadioImage[n.imageByte];
+          // The digit typed, after a high one the low digit the byte holds; on copies.
+          const std::string keys = std::string{"0123456789ABCDEF"[v]} + (high ? Digits(before, false) : "");
+          std::vector<std::uint8_t> image(g_pRadioImage, g_pRadioImage + kImageBufferSize);
+          std::array<std::uint8_t, kAdjustCopySize> adjust = g_adjustCopy;
+          std::string text = DumpText(layout, block, image.data(), adjust.data());
+          const HexKeyResult k = TypeKeys(layout, block, caret, keys, text, image.data(), adjust.data());
+          const std::uint8_t mask = high ? 0xF0 : 0x0F;
           const auto typed = static_cast<std::uint8_t>((before & ~mask) | ((high ? v << 4 : v) & mask));
           g_pRadioImage[n.imageByte] = typed;
           UnpackImageToScreens(g_pRadioImage);
@@ -270,40 +328,65 @@ TEST(RomDump, RefusalsAgreeWithWhatTheSaveKeeps) {
 }
 
 // What no list of bits can say: a zone's selected group must lie within the
-// zone's groups, or the save writes it as unset. Over a file whose zones
-// hold groups, every value of each nibble of the first zones' selected-group
-// bytes is accepted exactly when a save keeps it.
-TEST(RomDump, ANibbleAnotherRecordRulesOutIsRefused) {
+// zone's groups, or the records hold none. Every save gives the radio its
+// own choice (FF), but the editor's sends write the byte as typed. A byte is
+// checked once both its digits are typed: a selected group goes from none
+// (FF) to the zone's second group (01) through 0F, and from 01 to 10
+// through 11, which lie past the zone's groups; every pair is taken exactly
+// when the records hold it, and a refused pair leaves byte and text alone.
+TEST(RomDump, ASelectedGroupIsTakenWithinTheZonesGroupsOnceBothDigitsAreTyped) {
   const FreshProgramState fresh;
   ResetProgramState();
   ASSERT_TRUE(AllocateRadioImage());
   ASSERT_EQ(g_dataFile.LoadDataFile(std::string(RP58_SOURCE_DIR) + "/tests/data/mobile-vhf-edges.K58", RP58_PROGRAM_DIR), 1);
-  const std::vector<std::uint8_t> loaded(g_pRadioImage, g_pRadioImage + kImageSize);
-  const auto adjust = g_adjustCopy;
-  int refused = 0;
-  for (std::size_t index = area::kZoneSelectedGroup; index < area::kZoneSelectedGroup + 8; ++index) {
-    const int shown = static_cast<int>(index ^ 1U) % 128;
-    for (const bool high : {true, false}) {
-      for (int v = 0; v < 16; ++v) {
-        SCOPED_TRACE(std::to_string(index) + (high ? " high " : " low ") + std::to_string(v));
-        std::copy(loaded.begin(), loaded.end(), g_pRadioImage);
-        g_adjustCopy = adjust;
-        UnpackImageToScreens(g_pRadioImage);
-        const int caret = Caret(shown / 16, kDumpFirstDigitColumn + 3 * (shown % 16) + (high ? 0 : 1));
-        const HexKeyResult k =
-            HexKeyToSave(kMobile38000, 0, caret, "0123456789ABCDEF"[v], g_pRadioImage, g_adjustCopy.data());
-        const std::uint8_t mask = high ? 0xF0 : 0x0F;
-        const auto typed = static_cast<std::uint8_t>((loaded[index] & ~mask) | ((high ? v << 4 : v) & mask));
-        g_pRadioImage[index] = typed;
-        UnpackImageToScreens(g_pRadioImage);
-        ASSERT_NE(PackScreensToImage(g_pRadioImage), 0);
-        EXPECT_EQ(k.applied, ((g_pRadioImage[index] ^ typed) & mask) == 0);
-        refused += k.applied ? 0 : 1;
-      }
+  // The first zone takes the groups of the next two: 24.
+  std::uint8_t* counts = g_pRadioImage + area::kZoneGroupCounts;
+  counts[0] = static_cast<std::uint8_t>(counts[0] + counts[1] + counts[2]);
+  counts[1] = counts[2] = 0;
+  ASSERT_GT(counts[0], 0x10);
+  UnpackImageToScreens(g_pRadioImage);
+  const std::vector<std::uint8_t> loaded(g_pRadioImage, g_pRadioImage + kImageBufferSize);
+  const auto caretOf = [](std::size_t index) {
+    const int shown = static_cast<int>(index ^ 1U);
+    return Caret(shown / 16, kDumpFirstDigitColumn + 3 * (shown % 16));
+  };
+
+  // One zone, the steps one after the other.
+  const std::size_t first = area::kZoneSelectedGroup;
+  const struct {
+    const char* keys;
+    bool applied;
+    std::uint8_t after;
+  } steps[] = {{"01", true, 0x01}, {"10", true, 0x10}, {"F0", false, 0x10}, {"FF", true, 0xFF}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.keys);
+    std::string text = DumpText(kMobile38000, 0, g_pRadioImage, g_adjustCopy.data());
+    const std::string textBefore = text;
+    const HexKeyResult k =
+        TypeKeys(kMobile38000, 0, caretOf(first), step.keys, text, g_pRadioImage, g_adjustCopy.data(), true);
+    EXPECT_EQ(k.applied, step.applied);
+    EXPECT_EQ(g_pRadioImage[first], step.after);
+    if (!step.applied) {
+      EXPECT_EQ(k.caret, caretOf(first));
+      EXPECT_EQ(text, textBefore);
+    }
+    UnpackImageToScreens(g_pRadioImage);
+    EXPECT_EQ(g_mobileData.m_selectedGroup[0], step.after == 0xFF ? 0 : step.after + 1);
+  }
+
+  // Every value of the first zones' bytes, typed over none.
+  for (std::size_t index = first; index < first + 8; ++index) {
+    const int zone = static_cast<int>(index - first);
+    for (int v = 0; v < 256; ++v) {
+      SCOPED_TRACE(std::to_string(zone) + ": " + std::to_string(v));
+      std::copy(loaded.begin(), loaded.end(), g_pRadioImage);
+      UnpackImageToScreens(g_pRadioImage);
+      std::string text = DumpText(kMobile38000, 0, g_pRadioImage, g_adjustCopy.data());
+      const HexKeyResult k = TypeKeys(kMobile38000, 0, caretOf(index), Digits(static_cast<std::uint8_t>(v)), text,
+                                      g_pRadioImage, g_adjustCopy.data(), true);
+      EXPECT_EQ(k.applied, v == 0xFF || v < loaded[area::kZoneGroupCounts + static_cast<std::size_t>(zone)]);
     }
   }
-  // The file's zones are not all full: some selected groups are ruled out.
-  EXPECT_GT(refused, 0);
 }
 
 // On every layout a factory file selects, the editor leaves the radio's own
@@ -323,7 +406,7 @@ TEST(RomDump, TheRadiosOwnWordsTakeNoKeyOnAnyLayout) {
     for (const int word : {3, 8, 15, 16})
       EXPECT_FALSE(HexKey(layout, 0, Caret(word / 8, kDumpFirstDigitColumn + 6 * (word % 8)), '5', b.image.data(),
                           b.adjust.data()).applied) << "word " << word;
-    EXPECT_TRUE(HexKey(layout, 0, Caret(2, kDumpFirstDigitColumn + 6), '5', b.image.data(), b.adjust.data()).applied);
+    EXPECT_TRUE(HexKey(layout, 0, Caret(2, kDumpFirstDigitColumn + 6), '5', b.image.data(), b.adjust.data()).held);
   }
 }
 
@@ -407,10 +490,9 @@ TEST(RomDump, ARadiosCopyBlockShowsWhereTheDataFileKeepsIt) {
     char first[4];
     std::snprintf(first, sizeof first, "%2.2X", b.adjust[r.copyAt]);
     EXPECT_EQ(text.substr(kDumpFirstDigitColumn, 2), first);
-    const HexKeyResult k = HexKey(r.layout, r.block, Caret(0, kDumpFirstDigitColumn), '7', b.image.data(),
-                                  b.adjust.data());
+    const HexKeyResult k = TypeKeys(r.layout, r.block, Caret(0, kDumpFirstDigitColumn),
+                                    "7" + Digits(b.adjust[r.copyAt], false), text, b.image.data(), b.adjust.data());
     ASSERT_TRUE(k.applied);
-    ApplyHexKey(k, Caret(0, kDumpFirstDigitColumn), text, b.image.data(), b.adjust.data());
     EXPECT_EQ(b.adjust[r.copyAt] >> 4, 7);
     EXPECT_EQ(b.image[r.fileAt] >> 4, 7);
   }
