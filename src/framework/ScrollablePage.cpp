@@ -15,30 +15,56 @@ PageRomEditRoute g_pageRomEditRoute;
 QRect g_pageRect;
 
 namespace {
+// Whether the user's last press was the mouse's (a button) rather than the
+// keyboard's: the program moves the focus on after a choice either way.
+bool g_lastPressByMouse;
+
 // Sees the focus arrive anywhere while the page's window exists and scrolls
 // the page to the control that took it: by Tab, Shift+Tab, a mnemonic or the
 // program, but not by a mouse press, whose release must land on what it
-// pressed, nor where a window or menu gives the focus back.
+// pressed, nor where a window or menu gives the focus back. A focus the
+// program moves on after the mouse (a choice clicked in a pick list) leaves
+// the page where it is: the user's next click must land on what it aims at.
 class FocusFollower : public QObject {
 public:
   explicit FocusFollower(CScrollablePage& page) : QObject(&page), page_(page) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
-      switch (static_cast<QFocusEvent*>(event)->reason()) {
-        case Qt::TabFocusReason:
-        case Qt::BacktabFocusReason:
-        case Qt::ShortcutFocusReason:
-        case Qt::OtherFocusReason:
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+        g_lastPressByMouse = true;
+        break;
+      // A key a control swallows before delivery is still offered as a
+      // shortcut first, and its release is delivered.
+      case QEvent::ShortcutOverride:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+        g_lastPressByMouse = false;
+        break;
+      case QEvent::FocusIn:
+        if (watched->isWidgetType() && Follows(static_cast<QFocusEvent*>(event)->reason()))
           page_.ScrollToShow(static_cast<QWidget*>(watched));
-          break;
-        default:
-          break;
-      }
+        break;
+      default:
+        break;
     }
     return false;
   }
 
 private:
+  static bool Follows(Qt::FocusReason reason) {
+    switch (reason) {
+      case Qt::ShortcutFocusReason:
+        return true;
+      case Qt::TabFocusReason:
+      case Qt::BacktabFocusReason:
+      case Qt::OtherFocusReason:
+        return !g_lastPressByMouse;
+      default:
+        return false;
+    }
+  }
+
   CScrollablePage& page_;
 };
 
@@ -48,6 +74,7 @@ void FreshPageFrame() {
   g_refPageRect = QRect();
   g_pageRomEditRoute = nullptr;
   g_pageRect = QRect();
+  g_lastPressByMouse = false;
 }
 const FreshStartReset kFreshStart(&FreshPageFrame);
 }  // namespace

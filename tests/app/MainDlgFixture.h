@@ -38,6 +38,31 @@ inline void PressAndRelease(QWidget* widget, QPoint at) {
   QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, p);
 }
 
+// A double-click at `at` in `widget` through the window system: two presses
+// held and spaced as a user's are.
+inline void DoubleClick(QWidget* widget, QPoint at) {
+  QWindow* window = widget->window()->windowHandle();
+  const QPoint p = widget->mapTo(widget->window(), at);
+  QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, p);
+  QTest::qWait(kPressMs);
+  QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, p, kPressMs);
+  // The test clock leaps the double-click interval after each release so
+  // that single clicks never pair; the second press follows this one.
+  QTest::lastMouseTimestamp -= QTest::mouseDoubleClickInterval;
+  QTest::qWait(2 * kPressMs);
+  QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, p, 2 * kPressMs);
+  QTest::qWait(kPressMs);
+  QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, p, kPressMs);
+}
+
+// A key pressed and released on the active window through the window
+// system, held as long as a user holds it.
+inline void PressKey(QWidget* window, Qt::Key key) {
+  QTest::keyPress(window->windowHandle(), key);
+  QTest::qWait(kPressMs);
+  QTest::keyRelease(window->windowHandle(), key);
+}
+
 // A data file of the family: a copy of a default file the build ships.
 inline void WriteDataFile(const std::string& path, Family family, bool uhf = true) {
   const std::string source = std::string(RP58_PROGRAM_DIR) + "/Data/DEFAULT" + (uhf ? "U." : "V.") +
