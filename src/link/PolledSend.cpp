@@ -522,7 +522,7 @@ int CRadioSender::WriteBlocks(const SendFamilyTraits& traits, const PolledPlan& 
     return kTransferDone;
   };
   for (const int b : plan.blocks) {
-    if (skipping && own_.IsUnusedBlock(b, fields_.lastGroupBlock, fields_.lastChannelBlock)) continue;
+    if (skipping && own_.IsUnusedBlock(b, {fields_.lastGroupBlock, fields_.lastChannelBlock})) continue;
     const int r = send(b);
     if (r != kTransferDone) return r;
   }

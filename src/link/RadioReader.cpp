@@ -30,8 +30,6 @@ constexpr int kBlockFailureLimit = 20;
 // Radio memory areas the rest phases treat specially.
 constexpr int kMobileForeignLimit = 192;   // blocks read of a radio with another product code
 constexpr int kMobileAdjustLast = 256;     // the counter's total while the copy comes
-constexpr std::size_t kLastGroupBlockByte = 253;
-constexpr std::size_t kLastChannelBlockByte = 252;
 
 // What the data-file name becomes after a read that names no file: the file line shows blanks.
 constexpr const char* kReadFileName = "            ";
@@ -363,7 +361,9 @@ int CRadioReader::BeginRest(int total) {
 bool CRadioReader::LeftAlone(int block, const CloneFamilyLayout& layout, const RadioMemoryMap& own) const {
   // The memory editor and the factory read every block.
   if (layout.romEditorMode || settings_.manufacturerMode) return false;
-  return own.IsUnusedBlock(block, image_[kLastGroupBlockByte], image_[kLastChannelBlockByte]);
+  // Blocks come in order: the group enables and records are in the scratch
+  // image before the group and channel blocks they put in use.
+  return own.IsUnusedBlock(block, own.InUseOn(image_.data()));
 }
 
 int CRadioReader::ReceiveMobileRest() {

@@ -109,8 +109,8 @@ private:
   bool PasswordAccepted();
   // The password check and the first counter of both rest phases.
   int BeginRest(int total);
-  // Whether a normal read leaves the block alone, by the radio's own last
-  // group and last channel blocks: exactly the blocks a send leaves alone.
+  // Whether a normal read leaves the block alone, by what the radio's memory
+  // read so far puts in use: a send with no edit leaves it alone too.
   bool LeftAlone(int block, const CloneFamilyLayout& layout, const RadioMemoryMap& own) const;
   // Block counter and progress after a block of the rest phases.
   void ShowProgress(int block, int total);

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "model/FreshStart.h"
+#include "model/GroupRecord.h"
 #include "model/MessageBox.h"
 #include "model/RadioImage.h"
 #include "model/WholeFile.h"
@@ -360,13 +361,24 @@ std::vector<int> RadioMemoryMap::Blocks() const {
   return blocks;
 }
 
-bool RadioMemoryMap::IsUnusedBlock(int block, int lastGroupBlock, int lastChannelBlock) const {
+bool RadioMemoryMap::IsUnusedBlock(int block, const BlocksInUse& use) const {
   if (!skipsUnusedBlocks || streamed || block < firstFlashBlock || block > lastFlashBlock || IsCopyBlock(block))
     return false;
   // Settings and zones come before the groups, and are in use with no group.
-  if (block <= std::max(lastGroupBlock, kFirstGroupBlock)) return false;
-  if (block >= kFirstChannelBlock && block <= lastChannelBlock) return false;
+  if (block <= std::max(use.lastGroupBlock, kFirstGroupBlock)) return false;
+  if (block >= kFirstChannelBlock && block <= use.lastChannelBlock) return false;
   return !(block >= alwaysUsedFirst && block <= alwaysUsedLast);
+}
+
+BlocksInUse RadioMemoryMap::InUseOn(const std::uint8_t* image) const {
+  BlocksInUse use{image[area::kLastGroupBlock], image[area::kLastChannelBlock]};
+  for (int g = 0; g < kGroupCount; ++g) {
+    if (GetBitLsb(image + area::kGroupBits0, g)) continue;  // set: the group is off
+    use.lastGroupBlock = std::max(use.lastGroupBlock, GroupBlockOf(g));
+    const int channel = GetBE16(image + GroupOffset(g) + group_slot::kChannelWord) & group_word::kChannelMask;
+    if (channel < kChannelCount) use.lastChannelBlock = std::max(use.lastChannelBlock, ChannelBlockOf(family, channel));
+  }
+  return use;
 }
 
 int RadioMemoryMap::FileBlockOf(int block) const {

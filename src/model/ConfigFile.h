@@ -34,6 +34,14 @@ enum class CheckWordRule : std::uint8_t {
                        // low byte: the 8-bit sum of the summed words' bytes
 };
 
+// The flash blocks whose records are in use: the group blocks up to
+// lastGroupBlock and the channel blocks from the first one up to
+// lastChannelBlock, as the image's bytes 253 and 252 count them.
+struct BlocksInUse {
+  int lastGroupBlock = 0;
+  int lastChannelBlock = 0;
+};
+
 // How the radio and the PC talk: the PC polls words and blocks, or the radio
 // streams its blocks. Only the mobile configuration chooses; a portable
 // never streams.
@@ -132,11 +140,20 @@ struct RadioMemoryMap {
   // The data file's block that holds the radio's block.
   int FileBlockOf(int block) const;
   // Whether a normal read and send leave the radio's block alone, by the
-  // data's last group block and last channel block: a flash block past the
-  // group records in use and outside the channel blocks in use. What comes
-  // before the groups, the radio's own blocks and its 5-Tone areas are
-  // always in use, and nothing is unused on a layout that skips nothing.
-  bool IsUnusedBlock(int block, int lastGroupBlock, int lastChannelBlock) const;
+  // blocks in use: a flash block past the group records in use and outside
+  // the channel blocks in use. What comes before the groups, the radio's own
+  // blocks and its 5-Tone areas are always in use, and nothing is unused on
+  // a layout that skips nothing. The read asks it of what the radio holds
+  // (InUseOn), the send of what the data's records put in use, so a send
+  // writes a block the read left alone only when the data now has records
+  // there.
+  bool IsUnusedBlock(int block, const BlocksInUse& use) const;
+  // The blocks a radio's memory puts in use: those its own last group and
+  // last channel block bytes say, every enabled group's block and the block
+  // of each enabled group's channel, whichever reaches further. A radio
+  // written by another path (a one-block send of a settings block) may say
+  // less in its bytes than its enabled records use.
+  BlocksInUse InUseOn(const std::uint8_t* image) const;
   // Whether a send writes word w from the data (outside manufacturer mode
   // unless manufacturer); mobileProduct: the data's product code is a
   // mobile one.

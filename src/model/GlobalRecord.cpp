@@ -28,8 +28,8 @@ constexpr std::size_t kQalsOptions = 202;
 constexpr std::size_t kFirstDigitDelay = 213;
 constexpr std::size_t kDataZone = 211;
 constexpr std::size_t kDsubGroups = 732;
-constexpr std::size_t kLastChannelBlock = 252;
-constexpr std::size_t kLastGroupBlock = 253;
+constexpr std::size_t kLastChannelBlock = area::kLastChannelBlock;
+constexpr std::size_t kLastGroupBlock = area::kLastGroupBlock;
 constexpr std::size_t kEmergencyCode = 646;
 }  // namespace pos
 
@@ -410,15 +410,14 @@ int CGlobalRecord::PackBlocks(const CFamilyModel& model, std::uint8_t* image) {
   const IRadioDataView& data = model.RadioDataView();
   for (int i = kChannelCount - 1; i >= 0; --i) {
     if (!data.IsChannelProgrammed(i)) continue;
-    // Mobile: five 25-byte channels a block; portable: 22-byte channels.
-    const int block = IsMobile() ? 57 + i / 5 : 57 + (22 * (i + 1)) / 128;
+    const int block = ChannelBlockOf(IsMobile() ? kMobile : kPortable, i);
     const int lastBlock = ConfigOf(IsMobile() ? kMobile : kPortable).GetLastChannelBlock();
     lastChannelBlock = static_cast<std::uint8_t>(std::min(block, lastBlock));
     break;
   }
   for (int g = kGroupCount - 1; g >= 0; --g) {
     if (!data.IsGroupEnabled(g)) continue;
-    lastGroupBlock = static_cast<std::uint8_t>(25 + (16 * g) / 128);
+    lastGroupBlock = static_cast<std::uint8_t>(GroupBlockOf(g));
     break;
   }
   image[pos::kLastChannelBlock] = lastChannelBlock;

@@ -39,6 +39,8 @@ inline constexpr std::size_t kGroupBits1 = 0x096;      // bit 1 of the group fla
 inline constexpr std::size_t kRadioWide = 0x0B6;       // to 0x0FF
 inline constexpr std::size_t kModelWord = 0x0F8;       // bytes 248-249
 inline constexpr std::size_t kModelByte = 0x0F9;       // bits 4-6 tell the family of a radio
+inline constexpr std::size_t kLastChannelBlock = 0x0FC; // the last block with a channel in use
+inline constexpr std::size_t kLastGroupBlock = 0x0FD;   // the last block with a group in use
 inline constexpr std::size_t kBandBlock = 0x100;       // block 2
 inline constexpr std::size_t kDtmf = 0x180;            // 198 bytes
 inline constexpr std::size_t kGroupBits0 = 0x246;      // bit 0: set = group off
@@ -103,6 +105,14 @@ constexpr std::size_t ChannelOffset(Family family, int i) {
   return family == kPortable ? PortableChannelOffset(i) : MobileChannelOffset(i);
 }
 constexpr std::size_t GroupOffset(int g) { return area::kGroupRecords + 16 * static_cast<std::size_t>(g); }
+// The block that puts a group's record in use, and a channel's (the last
+// group and last channel block bytes, 253 and 252, count these): a group's
+// own block; a mobile channel's block, a portable channel's block by where
+// its record ends.
+constexpr int GroupBlockOf(int g) { return static_cast<int>(GroupOffset(g) / kBlockSize); }
+constexpr int ChannelBlockOf(Family family, int i) {
+  return static_cast<int>((family == kPortable ? PortableChannelOffset(i + 1) : MobileChannelOffset(i)) / kBlockSize);
+}
 constexpr std::size_t ZoneRecordOffset(int z) { return area::kZoneRecords + 64 * static_cast<std::size_t>(z); }
 
 // Byte conventions of the image.

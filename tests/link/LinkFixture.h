@@ -63,6 +63,13 @@ inline std::vector<std::uint8_t> RadioMemory(Family family, int lastGroupBlock =
   }
   memory[252] = static_cast<std::uint8_t>(lastChannelBlock);
   memory[253] = static_cast<std::uint8_t>(lastGroupBlock);
+  // Its enabled groups are those its last group block counts, each on a
+  // channel number past the last channel: on none.
+  for (int g = 0; g < kGroupCount; ++g) {
+    SetBitLsb(memory.data() + area::kGroupBits0, g, GroupBlockOf(g) > lastGroupBlock);
+    memory[GroupOffset(g) + 6] |= 0x03;
+    memory[GroupOffset(g) + 7] = 0xFE;
+  }
   return memory;
 }
 

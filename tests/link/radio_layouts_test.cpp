@@ -620,12 +620,19 @@ bool SendsPastTheUserWords(const LayoutCase& c, int w) {
 // send sets, on a streamed one its check word; a second send changes nothing
 // at all. No polled send writes word 118, a portable's word 111 or a word
 // past the row's last user word but the marker, set invalid first and valid
-// last.
-void ReadAndSendBack(const LayoutCase& c, bool overPty) {
-  SCOPED_TRACE(std::string(c.name) + (overPty ? ", over a pseudo-terminal" : ""));
+// last. A radio whose last group block byte says groupByte (where it is
+// not -1) though its groups reach further is read and sent the same, but
+// for that byte, which the send works out again where it writes it.
+void ReadAndSendBack(const LayoutCase& c, bool overPty, int groupByte = -1) {
+  SCOPED_TRACE(std::string(c.name) + (overPty ? ", over a pseudo-terminal" : "") +
+               (groupByte < 0 ? "" : ", last group block byte " + std::to_string(groupByte)));
   Round round(c, overPty);
   ASSERT_TRUE(round.radio);
   ASSERT_TRUE(round.cable->Ready());
+  if (groupByte >= 0) {
+    round.cable->WithRadio([groupByte](CSimRadio& r) { r.Memory()[area::kLastGroupBlock] = static_cast<std::uint8_t>(groupByte); });
+    round.original = round.Memory();
+  }
   const Family family = IsPortable(c) ? kPortable : kMobile;
   ASSERT_EQ(round.Read(), kTransferDone) << round.status.line1;
   ASSERT_EQ(round.Send(), kTransferDone) << round.status.line1;
@@ -638,6 +645,7 @@ void ReadAndSendBack(const LayoutCase& c, bool overPty) {
     ++changed;
     const bool expected = IsStreamed(c)                  ? i == 2
                           : i == kDisplayOptionsByte ? sent[i] == (before[i] | 1)
+                          : i == area::kLastGroupBlock ? groupByte >= 0
                                                      : RecomputedChannelByte(family, before, i);
     if (!expected) unexpected.push_back(i);
   }
@@ -674,6 +682,17 @@ void ReadAndSendBack(const LayoutCase& c, bool overPty) {
 TEST(RadioLayouts, AReadAndASendWithNoEditChangeOnlyTheBytesTheSendWorksOut) {
   for (const LayoutCase& c : kEveryRow) ReadAndSendBack(c, false);
   for (const LayoutCase& c : kStreamedRows) ReadAndSendBack(c, false);
+}
+
+// A radio last written by another path (a one-block send of a settings
+// block) says in its byte 253 that its groups end in block 25, or that it
+// has none, while its groups 9 and 10, enabled, are in block 26 with the
+// records of groups 11 to 16: on the rows whose read and send leave unused
+// blocks alone, a read then a send with no edit keep block 26 as it was.
+TEST(RadioLayouts, GroupsPastWhatTheRadiosLastGroupByteSaysAreKept) {
+  for (const LayoutCase& c : {kEveryRow[0], kEveryRow[6], kEveryRow[8]}) {
+    for (const int groupByte : {25, 0}) ReadAndSendBack(c, false, groupByte);
+  }
 }
 
 // A portable radio on the 0x1DC00 row is polled, whatever the mobile

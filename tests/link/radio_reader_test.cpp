@@ -413,19 +413,31 @@ TEST_F(RadioRead, CounterShowsTheBlockBeingRetried) {
 }
 
 // Everything before the group records (settings, zones) is read whatever
-// the radio's last group block says, as a send writes it.
+// the radio's last group block says, as a send writes it; so is every block
+// the radio's enabled groups put in use, theirs and their channels', where
+// its last group and channel block bytes say less.
 TEST_F(RadioRead, UnusedBlocksAreSkippedButNeverTheSettingsOrZones) {
   struct Case {
-    int lastGroup, lastChannel;
+    int lastGroup, lastChannel;  // the blocks its groups and channels are in
     std::vector<std::pair<int, int>> read, skipped;
+    int groupByte = -1, channelByte = -1;  // what its bytes 253 and 252 say instead
+    int channelOfGroup0 = -1;
   } cases[] = {
       {30, 60, {{2, 30}, {57, 60}, {185, 191}, {254, 256}}, {{31, 56}, {61, 184}, {192, 253}}},
       {10, 60, {{2, 25}, {57, 60}, {185, 191}, {254, 256}}, {{26, 56}, {61, 184}, {192, 253}}},
       {0, 0, {{2, 25}, {185, 191}, {254, 256}}, {{26, 184}}},
+      {30, 60, {{2, 30}, {57, 60}, {185, 191}}, {{31, 56}, {61, 184}}, 25},
+      {30, 60, {{2, 30}, {57, 60}, {185, 191}}, {{31, 56}, {61, 184}}, 0},
+      // Group 0 on channel 19, in block 60, where the radio says no channel is in use.
+      {30, 60, {{2, 30}, {57, 60}, {185, 191}}, {{31, 56}, {61, 184}}, -1, 0, 19},
   };
   for (const Case& c : cases) {
     SetUp();
-    CSimRadio radio(SimProtocol::kPolled, RadioMemory(kMobile, c.lastGroup, c.lastChannel));
+    std::vector<std::uint8_t> memory = RadioMemory(kMobile, c.lastGroup, c.lastChannel);
+    if (c.groupByte >= 0) memory[area::kLastGroupBlock] = static_cast<std::uint8_t>(c.groupByte);
+    if (c.channelByte >= 0) memory[area::kLastChannelBlock] = static_cast<std::uint8_t>(c.channelByte);
+    if (c.channelOfGroup0 >= 0) PutBE16(memory.data() + GroupOffset(0) + 6, static_cast<std::uint16_t>(c.channelOfGroup0));
+    CSimRadio radio(SimProtocol::kPolled, memory);
     ASSERT_EQ(Read(radio, MobileSettings()), kTransferDone);
     for (auto [from, to] : c.read)
       for (int b = from; b <= to; ++b) EXPECT_TRUE(SameBlock(g_pRadioImage, radio.Memory().data(), b)) << b;
