@@ -13,8 +13,8 @@ constexpr std::uint32_t kAckReadMs = 300;
 constexpr std::uint32_t kMeterByteMs = 100;
 constexpr std::uint32_t kAlignModeSettleMs = 1500;
 constexpr int kMemoryResends = 5;
-// Answers to one request asked for while an answer is owed, beyond the
-// resends: to have two reads agree, or after an owed answer was taken.
+// Answers to one request asked for while the line is suspect, beyond the
+// resends: to have two reads agree, or after an answer was not trusted.
 constexpr int kAgreeingReads = 8;
 // Trusted's result for an answer that came whole but is not trusted.
 constexpr int kCrossedAnswer = -100;
@@ -129,19 +129,20 @@ void CAlignLink::Drain(std::uint32_t millis, const std::uint8_t* frame, int repl
   link_.DrainInput(millis, FrameMicros(frame) + static_cast<std::uint64_t>(replyBytes) * kFrameByteMicros);
 }
 
-int CAlignLink::Trusted(int result, std::uint32_t readMillis, bool framed) {
-  lastClean_ = result == kAlignOk;
-  if (link_.TrustAnswer(result == kAlignOk, readMillis, framed)) return kAlignOk;
-  lastClean_ = false;
+int CAlignLink::Trusted(int result, std::uint32_t readMillis, bool framed, const std::uint8_t* read,
+                        std::size_t readCount) {
+  const AnswerCame came = result == kAlignOk ? AnswerCame::kClean
+                          : framed           ? AnswerCame::kGarbled
+                                             : AnswerCame::kSpoiled;
+  const std::vector<std::uint8_t> consumed(read, read + readCount);
+  if (link_.Exchanges().End(came, readMillis, consumed)) return kAlignOk;
   return result == kAlignOk ? kCrossedAnswer : result;
 }
 
 void CAlignLink::DrainBeforeResend(int failed, std::uint32_t millis, const std::uint8_t* frame, int replyBytes) {
-  // A crossed answer's line was drained while it was checked.
-  if (failed == kCrossedAnswer) return;
-  Drain(millis, frame, replyBytes);
-  // After a time-out what comes now is the answer that was late.
-  if (failed == kAlignTimeout && link_.Drained() > 0) link_.Crossed();
+  // A crossed answer's line was drained while it was checked; what comes
+  // after a time-out is read for the answer that was late.
+  if (failed != kCrossedAnswer) Drain(millis, frame, replyBytes);
 }
 
 bool CAlignLink::AskAgain(int& result, int& resend, int& asked) {
@@ -174,40 +175,54 @@ int CAlignLink::ReadOnce(const std::uint8_t* frame, std::vector<std::uint8_t>& r
   link_.BeginRequest(frame[0], frame[2]);
   int r = SendAlignFrame(frame);
   std::uint8_t sum = 0;
-  for (std::size_t i = 0; r == kAlignOk && i < reply.size(); ++i) {
-    r = ReadCommByte(reply[i], 100);
-    if (i + 1 < reply.size()) sum = static_cast<std::uint8_t>(sum + reply[i]);
+  std::size_t read = 0;
+  for (; r == kAlignOk && read < reply.size(); ++read) {
+    r = ReadCommByte(reply[read], 100);
+    if (r != kAlignOk) break;
+    if (read + 1 < reply.size()) sum = static_cast<std::uint8_t>(sum + reply[read]);
   }
   const bool framed = r == kAlignOk && reply[0] == frame[0] && reply[1] == reply.size() - 2;
   if (r == kAlignOk && (!framed || reply.back() != sum)) r = kAlignWrongReply;
-  return Trusted(r, 100, framed);
+  return Trusted(r, 100, framed, reply.data(), read);
 }
 
-int CAlignLink::ReadMemory(const std::uint8_t* frame, std::vector<std::uint8_t>& reply) {
+int CAlignLink::ReadMemory(const std::uint8_t* frame, std::vector<std::uint8_t>& reply, ReadTrust trust) {
+  CExchangeDiscipline& exchanges = link_.Exchanges();
   std::vector<std::uint8_t> agreed;
   int asked = 0;
+  int answers = 0;
+  bool unbroken = true;  // no exchange of the read failed
   for (int resend = 0;;) {
     int r = ReadOnce(frame, reply);
     if (r == kAlignOk) {
-      // While an answer is owed, a radio one answer behind gives the
-      // previous request's first: a read stands once two in a row agree.
-      if (!link_.AnswerOwed() || reply == agreed) return kAlignOk;
+      ++answers;
+      // A radio one answer behind gives the previous request's first: while
+      // the line is suspect a read stands once two in a row agree.
+      if (!agreed.empty() && reply == agreed) {
+        exchanges.Agreed(unbroken && answers == 2, reply.data() + 2, reply.size() - 3);
+        return kAlignOk;
+      }
+      if (!agreed.empty())
+        exchanges.Disagreed();
+      else if (trust == ReadTrust::kAsTheLineStands && !exchanges.Suspicious())
+        return kAlignOk;
       if (++asked > kAgreeingReads) return kAlignWrongReply;
       agreed = reply;
       continue;
     }
     agreed.clear();
+    unbroken = false;
     const int failed = r;
     if (!AskAgain(r, resend, asked)) return r;
     DrainBeforeResend(failed, 100, frame, static_cast<int>(reply.size()));
   }
 }
 
-int CAlignLink::ReadAlignWords(int first, int last, std::uint8_t* buffer) {
+int CAlignLink::ReadAlignWords(int first, int last, std::uint8_t* buffer, ReadTrust trust) {
   std::vector<std::uint8_t> reply(5);
   for (int a = first; a <= last; ++a) {
     const std::uint8_t frame[3] = {kCmdReadWord, 2, static_cast<std::uint8_t>(a)};
-    const int r = ReadMemory(frame, reply);
+    const int r = ReadMemory(frame, reply, trust);
     if (r != kAlignOk) return r;
     buffer[2 * a] = reply[3];
     buffer[2 * a + 1] = reply[2];
@@ -215,10 +230,10 @@ int CAlignLink::ReadAlignWords(int first, int last, std::uint8_t* buffer) {
   return kAlignOk;
 }
 
-int CAlignLink::ReadRadioBlock(std::uint8_t wireBlock, std::uint8_t* destination) {
+int CAlignLink::ReadRadioBlock(std::uint8_t wireBlock, std::uint8_t* destination, ReadTrust trust) {
   const std::uint8_t frame[3] = {kCmdReadBlock, 2, wireBlock};
   std::vector<std::uint8_t> reply(3 + kBlockSize);
-  const int r = ReadMemory(frame, reply);
+  const int r = ReadMemory(frame, reply, trust);
   if (r != kAlignOk) return r;
   for (std::size_t i = 0; i < kBlockSize; ++i) destination[i] = reply[2 + i];
   return kAlignOk;
@@ -231,7 +246,11 @@ int CAlignLink::WriteAlignWord(std::uint8_t address, std::uint16_t value) {
     link_.BeginRequest(kCmdWriteWord, address);
     int r = SendAlignFrame(frame);
     std::uint8_t reply[5] = {};
-    for (int i = 0; r == kAlignOk && i < 5; ++i) r = ReadCommByte(reply[i], 200);
+    std::size_t read = 0;
+    for (; r == kAlignOk && read < 5; ++read) {
+      r = ReadCommByte(reply[read], 200);
+      if (r != kAlignOk) break;
+    }
     if (r == kAlignOk) {
       const std::uint8_t sum = static_cast<std::uint8_t>(reply[0] + reply[1] + reply[2] + reply[3]);
       if (reply[0] != kCmdWriteWord || reply[1] != 3)
@@ -241,7 +260,8 @@ int CAlignLink::WriteAlignWord(std::uint8_t address, std::uint16_t value) {
       else if (reply[4] != sum)
         r = kAlignWrongReply;
     }
-    r = Trusted(r, 200);
+    // Another word's value is an answer not this request's: its own is owed.
+    r = Trusted(r, 200, false, reply, read);
     if (r == kAlignOk) {
       Sleep(2);
       return kAlignOk;
@@ -266,12 +286,12 @@ int CAlignLink::WriteAlignBlock(std::uint8_t wireBlock, const std::uint8_t* data
     if (r == kAlignOk) r = ReadCommByte(answer, 200);
     // A refusal is an answer in step; any other byte is not the radio's.
     if (r == kAlignOk && answer == kNak) {
-      link_.TrustAnswer(true, 200);
-      lastClean_ = true;
+      link_.Exchanges().End(AnswerCame::kClean, 200);
       r = kAlignWrongReply;
     } else {
+      const bool read = r == kAlignOk;
       if (r == kAlignOk && answer != kAck) r = kAlignWrongReply;
-      r = Trusted(r, 200);
+      r = Trusted(r, 200, false, &answer, read && answer != kAck ? 1 : 0);
     }
     if (r == kAlignOk) {
       Sleep(10);
@@ -350,33 +370,42 @@ int CAlignLink::Command(std::uint8_t command, std::initializer_list<std::uint8_t
 
 int CAlignLink::Exchange(std::uint8_t command, const std::uint8_t* frame, std::uint8_t* reply) {
   const CommandRule& rule = *RuleOf(command, family_);
+  CExchangeDiscipline& exchanges = link_.Exchanges();
+  const AnswerShape shape = rule.reply == Reply::kMeter
+                                ? AnswerShape::Frame(command, static_cast<std::uint8_t>(AlignMeterBytes(family_) + 1))
+                                : AnswerShape::AckOrNak();
+  // One request per frame: a resend is the same request.
+  const int key = 0x10000 | command << 8 | FrameChecksum(frame);
   // The unkey's answer must be its own: an earlier command's late ACK would
   // say the transmitter is off while it is not.
-  if (command == kAlignEndItem && !lastClean_) link_.DrainInput(kLateAnswerMillis, FrameMicros(frame));
-  bool clean = true;
+  const bool ownAnswer = command == kAlignEndItem;
   for (int send = 1;; ++send) {
+    if (rule.reply != Reply::kNone) exchanges.Begin(key, shape, ownAnswer && send == 1, FrameMicros(frame));
     int r = SendAlignFrame(frame);
     const bool sendFailed = r != kAlignOk;
     bool replied = false;
+    std::vector<std::uint8_t> consumed;
+    AnswerCame came = AnswerCame::kClean;
     if (!sendFailed && rule.reply == Reply::kAck) {
       std::uint8_t answer = 0;
       r = ReadCommByte(answer, kAckReadMs);
       replied = r == kAlignOk;
       // A refusal is an answer in step; a missing or other byte leaves the
       // radio's own answer possibly still to come.
-      if (!replied || (answer != kAck && answer != kNak)) clean = false;
+      if (!replied || (answer != kAck && answer != kNak)) came = AnswerCame::kSpoiled;
+      if (replied && came == AnswerCame::kSpoiled) consumed.push_back(answer);
       if (replied && answer != kAck) r = kAlignWrongReply;
     } else if (!sendFailed && rule.reply == Reply::kMeter) {
       r = ReadMeterReply(command, reply);
       replied = r != kAlignTimeout && r != kAlignIoError;
-      if (r != kAlignOk) clean = false;
+      if (r != kAlignOk) came = AnswerCame::kSpoiled;
     }
-    if (sendFailed) clean = false;
+    if (sendFailed) came = AnswerCame::kSpoiled;
+    if (rule.reply != Reply::kNone) exchanges.End(came, kAckReadMs, consumed);
     if (rule.alwaysOk) r = kAlignOk;
     const bool pause = rule.pause == Pause::kAlways || (rule.pause == Pause::kAfterReply && replied) ||
                        r == kAlignOk;
     if (r == kAlignOk || send >= rule.sends || !ShouldResend(rule.resend, sendFailed, r)) {
-      lastClean_ = clean;
       if (pause) Sleep(rule.pauseMs);
       return r;
     }

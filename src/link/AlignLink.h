@@ -75,8 +75,11 @@ public:
   int SendAlignFrame(const std::uint8_t* frame);
 
   // Words first..last into buffer (word a: low byte at 2a, high at 2a + 1).
-  int ReadAlignWords(int first, int last, std::uint8_t* buffer);
-  int ReadRadioBlock(std::uint8_t wireBlock, std::uint8_t* destination);
+  // Each read stands as the clone link's discipline says (on two agreeing
+  // answers while the line is suspect, or always with kTwoAgreeing).
+  int ReadAlignWords(int first, int last, std::uint8_t* buffer, ReadTrust trust = ReadTrust::kAsTheLineStands);
+  int ReadRadioBlock(std::uint8_t wireBlock, std::uint8_t* destination,
+                     ReadTrust trust = ReadTrust::kAsTheLineStands);
   int WriteAlignWord(std::uint8_t address, std::uint16_t value);
   int WriteAlignBlock(std::uint8_t wireBlock, const std::uint8_t* data);
   // Writes the radio's check word, by its rule over the words it sums, into
@@ -101,13 +104,13 @@ public:
   int Restart(bool wait);
   // Whether the last command's exchange had every answer whole and in step;
   // otherwise an answer may still be on its way.
-  bool LastExchangeClean() const { return lastClean_; }
+  bool LastExchangeClean() const { return link_.Exchanges().LastClean(); }
 
 private:
-  // A memory command's result as the clone link trusts its answer, read
-  // with readMillis a byte (see CCloneLink::TrustAnswer; framed: a reply
-  // whole but for its sum): an answer it does not trust is kCrossedAnswer.
-  int Trusted(int result, std::uint32_t readMillis, bool framed = false);
+  // A memory command's result as the discipline takes its answer, read with
+  // readMillis a byte (framed: a reply whole but for its sum; read: the
+  // bytes of it that came): an answer it does not trust is kCrossedAnswer.
+  int Trusted(int result, std::uint32_t readMillis, bool framed, const std::uint8_t* read, std::size_t readCount);
   // After a memory command's failed exchange: whether to ask again, the
   // result turned into what the caller is told when not. A crossed answer
   // counts apart from the resends.
@@ -116,13 +119,11 @@ private:
   void DrainBeforeResend(int failed, std::uint32_t millis, const std::uint8_t* frame, int replyBytes);
   // One memory read (0xF0 or 0xF2 frame) and its whole reply, checked.
   int ReadOnce(const std::uint8_t* frame, std::vector<std::uint8_t>& reply);
-  // The read with its resends; while an answer is owed, until two agree.
-  int ReadMemory(const std::uint8_t* frame, std::vector<std::uint8_t>& reply);
+  // The read with its resends; while the line is suspect, until two agree.
+  int ReadMemory(const std::uint8_t* frame, std::vector<std::uint8_t>& reply, ReadTrust trust);
   int Exchange(std::uint8_t command, const std::uint8_t* frame, std::uint8_t* reply);
   int ReadMeterReply(std::uint8_t command, std::uint8_t* reply);
 
   CCloneLink& link_;
   Family family_;
-  // The last exchange had every answer whole and in step.
-  bool lastClean_ = true;
 };

@@ -29,8 +29,22 @@ constexpr std::uint32_t kBytePauseMicros = 200;
 constexpr std::uint8_t kPolledWakeUp = 0x40;
 // A pause between two bytes longer than this ends a run of talk on the line.
 constexpr std::uint64_t kTalkPauseMicros = 10'000;
-// Reads of one request while an answer is owed before two must have agreed.
+// Reads of one request while the line is suspect before two must have agreed.
 constexpr int kAgreeingReads = 6;
+// Bytes of one drain kept to be read for owed answers: a block answer and more.
+constexpr std::size_t kDrainKept = 1024;
+
+AnswerShape AnswerShapeOf(std::uint8_t command) {
+  switch (command) {
+    case kCmdReadWord:
+    case kCmdWriteWord:
+      return AnswerShape::Frame(command, 3);
+    case kCmdReadBlock:
+      return AnswerShape::Frame(command, 0x81);
+    default:
+      return AnswerShape::AckOrNak();
+  }
+}
 }  // namespace
 
 int StreamedSendBlocks(bool manufacturerMode) { return manufacturerMode ? 0x25 : 0x21; }
@@ -124,27 +138,36 @@ int CCloneLink::SendFrame(std::uint8_t cmd, std::uint8_t len, const std::uint8_t
 
 int CCloneLink::ReceiveFrame(std::uint8_t cmd, std::uint8_t len, std::uint8_t* data) {
   frameWhole_ = false;
+  frameBytes_.clear();
   std::uint8_t byte = 0;
-  int r = ReadByte(byte);
+  auto take = [&](std::uint8_t& into) {
+    const int r = ReadByte(into);
+    if (r == kLinkOk) frameBytes_.push_back(into);
+    return r;
+  };
+  int r = take(byte);
   if (r != kLinkOk) return r;
   if (byte != cmd) return kLinkFailed;
-  r = ReadByte(byte);
+  r = take(byte);
   if (r != kLinkOk) return r;
   if (byte != len) return kLinkFailed;
   std::uint8_t sum = static_cast<std::uint8_t>(cmd + len);
   for (int i = 0; i + 1 < len; ++i) {
-    r = ReadByte(data[i]);
+    r = take(data[i]);
     if (r != kLinkOk) return r;
     sum = static_cast<std::uint8_t>(sum + data[i]);
   }
-  r = ReadByte(byte);
+  r = take(byte);
   if (r != kLinkOk) return r;
   frameWhole_ = true;
   return byte == sum ? kLinkOk : kLinkFailed;
 }
 
-int CCloneLink::Answered(int result) {
-  if (!TrustAnswer(result == kLinkOk, kShortReadTimeouts.readTotalConstant, frameWhole_))
+int CCloneLink::EndRequest(int result) {
+  const AnswerCame came = result == kLinkOk ? AnswerCame::kClean
+                          : frameWhole_     ? AnswerCame::kGarbled
+                                            : AnswerCame::kSpoiled;
+  if (!exchanges_.End(came, kShortReadTimeouts.readTotalConstant, frameBytes_))
     return result == kLinkOk ? kLinkFailed : result;
   return kLinkOk;
 }
@@ -152,27 +175,33 @@ int CCloneLink::Answered(int result) {
 int CCloneLink::ReadOnce(std::uint8_t command, std::uint8_t address, std::uint8_t len, std::uint8_t* data) {
   BeginRequest(command, address);
   if (SendFrame(command, 2, &address) != kLinkOk) return kLinkFailed;
-  return Answered(ReceiveFrame(command, len, data));
+  return EndRequest(ReceiveFrame(command, len, data));
 }
 
-int CCloneLink::ReadMemory(std::uint8_t command, std::uint8_t address, std::uint8_t len, std::uint8_t* data) {
+int CCloneLink::ReadMemory(std::uint8_t command, std::uint8_t address, std::uint8_t len, std::uint8_t* data,
+                           ReadTrust trust) {
   int r = ReadOnce(command, address, len, data);
-  // While an answer is owed, a radio one answer behind gives the previous
-  // request's first: a read stands only once two answers in a row agree.
-  std::vector<std::uint8_t> again(len - 1u);
-  for (int tries = 0; r == kLinkOk && AnswerOwed(); ++tries) {
-    if (tries == kAgreeingReads) return kLinkFailed;
+  if (r != kLinkOk || (trust == ReadTrust::kAsTheLineStands && !exchanges_.Suspicious())) return r;
+  // A radio one answer behind gives the previous request's first: a read
+  // stands only once two answers in a row agree.
+  const std::size_t size = len - 1u;
+  std::vector<std::uint8_t> again(size);
+  for (int tries = 0; tries < kAgreeingReads; ++tries) {
     r = ReadOnce(command, address, len, again.data());
     if (r != kLinkOk) return r;
-    if (std::equal(again.begin(), again.end(), data)) break;
+    if (std::equal(again.begin(), again.end(), data)) {
+      exchanges_.Agreed(tries == 0, data, size);
+      return kLinkOk;
+    }
+    exchanges_.Disagreed();
     std::copy(again.begin(), again.end(), data);
   }
-  return r;
+  return kLinkFailed;
 }
 
-int CCloneLink::ReadWord(std::uint8_t address, std::uint16_t& word) {
+int CCloneLink::ReadWord(std::uint8_t address, std::uint16_t& word, ReadTrust trust) {
   std::uint8_t reply[2];
-  const int r = ReadMemory(kCmdReadWord, address, 3, reply);
+  const int r = ReadMemory(kCmdReadWord, address, 3, reply, trust);
   if (r != kLinkOk) return r;
   word = static_cast<std::uint16_t>(reply[0] << 8 | reply[1]);
   return kLinkOk;
@@ -183,14 +212,14 @@ int CCloneLink::WriteWord(std::uint8_t address, std::uint16_t value, bool noVeri
   BeginRequest(kCmdWriteWord, address);
   if (SendFrame(kCmdWriteWord, 4, request) != kLinkOk) return kLinkFailed;
   std::uint8_t reply[2];
-  const int r = Answered(ReceiveFrame(kCmdWriteWord, 3, reply));
+  const int r = EndRequest(ReceiveFrame(kCmdWriteWord, 3, reply));
   if (r != kLinkOk) return r;
   if (!noVerify && static_cast<std::uint16_t>(reply[0] << 8 | reply[1]) != value) return kLinkFailed;
   return kLinkOk;
 }
 
-int CCloneLink::ReadBlock(std::uint8_t wireBlock, std::uint8_t* block) {
-  return ReadMemory(kCmdReadBlock, wireBlock, 0x81, block);
+int CCloneLink::ReadBlock(std::uint8_t wireBlock, std::uint8_t* block, ReadTrust trust) {
+  return ReadMemory(kCmdReadBlock, wireBlock, 0x81, block, trust);
 }
 
 int CCloneLink::WriteBlock(const std::uint8_t* frame) {
@@ -199,7 +228,13 @@ int CCloneLink::WriteBlock(const std::uint8_t* frame) {
   std::uint8_t answer = 0;
   int r = ReadByte(answer);
   // A refusal is an answer in step; any other byte is not the radio's.
-  if (!TrustAnswer(r == kLinkOk && (answer == kAck || answer == kNak)) && r == kLinkOk) r = kLinkFailed;
+  const bool inStep = r == kLinkOk && (answer == kAck || answer == kNak);
+  std::vector<std::uint8_t> consumed;
+  if (r == kLinkOk && !inStep) consumed.push_back(answer);
+  if (!exchanges_.End(inStep ? AnswerCame::kClean : AnswerCame::kSpoiled, kShortReadTimeouts.readTotalConstant,
+                      consumed) &&
+      r == kLinkOk)
+    r = kLinkFailed;
   if (r != kLinkOk) return r;
   return answer == kAck ? kLinkOk : kLinkFailed;
 }
@@ -207,7 +242,14 @@ int CCloneLink::WriteBlock(const std::uint8_t* frame) {
 void CCloneLink::DiscardReply() { DrainInput(kShortReadTimeouts.readTotalConstant); }
 
 bool CCloneLink::DrainInput(std::uint32_t quietMillis, std::uint64_t talkMicros) {
+  const bool quiet = DrainOnly(quietMillis, talkMicros);
+  exchanges_.Came(drainedBytes_);
+  return quiet;
+}
+
+bool CCloneLink::DrainOnly(std::uint32_t quietMillis, std::uint64_t talkMicros) {
   drained_ = 0;
+  drainedBytes_.clear();
   const std::uint64_t start = clock_.NowMicros();
   const std::uint64_t quietMicros = 1000ull * quietMillis;
   std::uint64_t quietSince = start;
@@ -225,6 +267,7 @@ bool CCloneLink::DrainInput(std::uint32_t quietMillis, std::uint64_t talkMicros)
     if (r == kLinkFailed) return false;
     if (r == kLinkOk) {
       ++drained_;
+      if (drainedBytes_.size() < kDrainKept) drainedBytes_.push_back(byte);
       const std::uint64_t at = clock_.NowMicros();
       if (at - quietSince > kTalkPauseMicros) talkingSince = at;
       quietSince = at;
@@ -235,54 +278,8 @@ bool CCloneLink::DrainInput(std::uint32_t quietMillis, std::uint64_t talkMicros)
   }
 }
 
-void CCloneLink::Spoiled() {
-  lateAnswerDue_ = true;
-  ++answersOwed_;
-  suspectUntil_ = clock_.NowMicros() + kLateAnswerHorizonMicros;
-}
-
-void CCloneLink::Crossed() {
-  // What came is taken for one of the answers owed; while another is, the
-  // line is waited quiet before another word or block is asked for.
-  if (answersOwed_ > 0) --answersOwed_;
-  lateAnswerDue_ = answersOwed_ > 0;
-}
-
-bool CCloneLink::TrustAnswer(bool clean, std::uint32_t readMillis, bool garbledWhole) {
-  if (!clean) {
-    // A frame that came whole but garbled was the radio's answer.
-    if (!garbledWhole) Spoiled();
-    return false;
-  }
-  if (answersOwed_ > 0 && clock_.NowMicros() >= suspectUntil_) answersOwed_ = 0;
-  if (answersOwed_ == 0) return true;
-  // Had a late answer been taken for this one, the radio's own would follow.
-  DrainInput(readMillis);
-  if (drained_ == 0) return true;
-  Crossed();
-  return false;
-}
-
-void CCloneLink::WaitOutLateAnswer(std::uint64_t talkMicros) {
-  if (!lateAnswerDue_) return;
-  // What came before the line went quiet for so long was what was owed.
-  if (DrainInput(kLateAnswerMillis, talkMicros) && drained_ > 0) answersOwed_ = 0;
-  lateAnswerDue_ = false;
-}
-
 void CCloneLink::BeginRequest(std::uint8_t command, std::uint8_t address) {
-  const int request = command << 8 | address;
-  // Bytes nobody asked for: an earlier request's answer, or noise that may
-  // have hidden one.
-  DrainInput(0);
-  if (drained_ > 0) {
-    DrainInput(kShortReadTimeouts.readTotalConstant);
-    Crossed();
-  }
-  // The same request again may take the late answer: it is the same word,
-  // and an answer of its own following it is caught.
-  if (request != lastRequest_) WaitOutLateAnswer();
-  lastRequest_ = request;
+  exchanges_.Begin(command << 8 | address, AnswerShapeOf(command));
 }
 
 int CCloneLink::AwaitPowerOn(const std::string& line2, int comPortIndex) {
@@ -300,9 +297,9 @@ int CCloneLink::AwaitPowerOn(const std::string& line2, int comPortIndex) {
 int CCloneLink::AwakePolledRadio(const std::string& line2, int comPortIndex) {
   const int awaited = AwaitPowerOn(line2, comPortIndex);
   if (awaited != kTransferDone) return awaited;
-  // A radio just switched on owes no answer to what was asked before.
-  lateAnswerDue_ = false;
-  answersOwed_ = 0;
+  // A radio just switched on owes no answer to what was asked before, and
+  // a request it did not answer while off was no fault of the line's.
+  exchanges_.RadioRestarted(true);
   std::uint8_t echo = 0;
   if (!SendByte(kPolledWakeUp)) return ReportLeadFailure(comPortIndex);
   ReadByte(echo);

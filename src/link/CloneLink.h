@@ -7,8 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "link/CloneStatus.h"
+#include "link/Exchange.h"
 #include "link/LinkClock.h"
 #include "link/SerialPort.h"
 
@@ -26,17 +28,6 @@ enum TransferResult : int {
   kTransferFailed = 2,   // the reason has been shown
 };
 
-inline constexpr std::uint8_t kAck = 0x06;
-// The longest any drain reads a line that keeps talking: several times a
-// block answer's 150 ms, with room for a late answer's quiet wait.
-inline constexpr std::uint64_t kDrainLimitMicros = 2'000'000;
-// A radio that answers later than this after a request is taken as silent.
-inline constexpr std::uint32_t kLateAnswerMillis = 1000;
-// How long after a spoiled exchange an answer may still be on its way: until
-// then every answer is taken only when nothing follows it (a late answer
-// taken for it would be followed by its own).
-inline constexpr std::uint64_t kLateAnswerHorizonMicros = 5'000'000;
-inline constexpr std::uint8_t kNak = 0x15;
 
 enum CloneCommand : std::uint8_t {
   kCmdReadWord = 0xF0,
@@ -94,10 +85,12 @@ public:
   int SendFrame(std::uint8_t cmd, std::uint8_t len, const std::uint8_t* data);
   int ReceiveFrame(std::uint8_t cmd, std::uint8_t len, std::uint8_t* data);
 
-  int ReadWord(std::uint8_t address, std::uint16_t& word);
+  // A read stands on one answer on a clean line, on two agreeing ones
+  // while the line is suspect, and always with ReadTrust::kTwoAgreeing.
+  int ReadWord(std::uint8_t address, std::uint16_t& word, ReadTrust trust = ReadTrust::kAsTheLineStands);
   int WriteWord(std::uint8_t address, std::uint16_t value, bool noVerify);
   // block: 128 bytes.
-  int ReadBlock(std::uint8_t wireBlock, std::uint8_t* block);
+  int ReadBlock(std::uint8_t wireBlock, std::uint8_t* block, ReadTrust trust = ReadTrust::kAsTheLineStands);
   // frame: the wire block number, then 128 data bytes.
   int WriteBlock(const std::uint8_t* frame);
 
@@ -111,43 +104,23 @@ public:
   // kept coming without a pause for talkMicros, and after kDrainLimitMicros
   // in any case; Esc ends the wait at once: no drain holds a transfer. True
   // when the line went quiet; Drained() tells how many bytes it dropped.
+  // What it drops is handed to the discipline: an owed answer, or noise.
   bool DrainInput(std::uint32_t quietMillis, std::uint64_t talkMicros = kDrainLimitMicros);
   std::size_t Drained() const { return drained_; }
 
-  // Answers to the memory commands carry no word or block number, so a late
-  // one would be taken for the answer to the next request. This link alone
-  // keeps each exchange to its own answer. A request names its command and
-  // address here before it goes out: what is left of earlier exchanges is
-  // dropped (bytes found there spoil the line as a late answer does), and
-  // after a spoiled exchange one for another word or block first waits until
-  // the line has been quiet for longer than a slow radio takes to answer.
+  // Every request of the transfer goes through this one discipline (see
+  // Exchange.h), which knows whether an answer may still be on its way and
+  // whether the line is to be trusted.
+  CExchangeDiscipline& Exchanges() { return exchanges_; }
+  const CExchangeDiscipline& Exchanges() const { return exchanges_; }
+  // A memory command's request (0xF0-0xF3) is about to go out, naming its
+  // word or block: CExchangeDiscipline::Begin with the command's answer shape.
   void BeginRequest(std::uint8_t command, std::uint8_t address);
-  // Ends a request's exchange: clean when its answer came whole and as
-  // expected. An unclean exchange leaves its answer owed: possibly on its
-  // way. While one is owed (for kLateAnswerHorizonMicros at most), a clean
-  // answer is trusted only when nothing follows it within the exchange's
-  // read time-out (readMillis):
-  // had a late answer been taken for it, its own would follow. Bytes that
-  // follow, or that wait before a request, are taken for an owed answer.
-  // False when the answer must not be taken (the request is to be asked
-  // again).
-  // An unclean answer whose frame came whole, command, length and all, only
-  // garbled (garbledWhole), was the radio's own and leaves nothing owed.
-  bool TrustAnswer(bool clean, std::uint32_t readMillis = kShortReadTimeouts.readTotalConstant,
-                   bool garbledWhole = false);
-  // Whether an exchange was spoiled since the line was last waited out, so
-  // an answer to an earlier request may still come.
-  bool LateAnswerDue() const { return lateAnswerDue_; }
-  // Bytes nobody asked for came: an answer owed, or noise.
-  void Crossed();
-  // Whether a spoiled exchange's answer is still owed: until it is seen, a
-  // read is taken only once two answers to it agree (a radio one answer
-  // behind gives the previous request's first).
-  bool AnswerOwed() const { return answersOwed_ > 0; }
-  // Waits until the line has been quiet for longer than a slow radio takes
-  // to answer, when an answer may still be due (a line that keeps talking
-  // is given up after talkMicros).
-  void WaitOutLateAnswer(std::uint64_t talkMicros = kDrainLimitMicros);
+  // Ends it with ReceiveFrame's result: kLinkOk only when the discipline
+  // takes the answer (a clean answer it does not take is kLinkFailed).
+  int EndRequest(int frameResult);
+  // The bytes the last drain read.
+  const std::vector<std::uint8_t>& DrainedBytes() const { return drainedBytes_; }
 
   // Steps shared by the read and the send.
   // Asks the user to switch the radio off and on and waits for its 'P'.
@@ -171,15 +144,13 @@ public:
   void ShowBlockCounter(const char* format, int block, int total);
 
 private:
-  // A memory command's answer result as TrustAnswer takes it.
-  int Answered(int result);
   // One read request (0xF0, 0xF2) and its answer of len - 1 data bytes.
   int ReadOnce(std::uint8_t command, std::uint8_t address, std::uint8_t len, std::uint8_t* data);
-  // The same, asked again while an answer is owed until two agree.
-  int ReadMemory(std::uint8_t command, std::uint8_t address, std::uint8_t len, std::uint8_t* data);
-  // The exchange just ended was spoiled: an answer may still be on its way.
-  void Spoiled();
+  // The same, asked again until two answers agree when the line is suspect or trust asks it.
+  int ReadMemory(std::uint8_t command, std::uint8_t address, std::uint8_t len, std::uint8_t* data, ReadTrust trust);
   int ReadOne(const CommTimeouts& timeouts, std::uint8_t& byte);
+  // DrainInput without handing what it read to the discipline.
+  bool DrainOnly(std::uint32_t quietMillis, std::uint64_t talkMicros);
   // Reads and drops up to count echo bytes.
   void DropEcho(std::size_t count);
 
@@ -187,13 +158,10 @@ private:
   ILinkClock& clock_;
   const std::atomic<bool>& cancel_;
   ICloneStatus& status_;
-  bool lateAnswerDue_ = false;
-  // The last ReceiveFrame read its frame up to the sum.
+  // The last ReceiveFrame read its frame up to the sum, and the bytes it read.
   bool frameWhole_ = false;
-  // Answers of spoiled exchanges that may still come; until suspectUntil_
-  // every answer is checked for one following it while any is owed.
-  int answersOwed_ = 0;
-  std::uint64_t suspectUntil_ = 0;
+  std::vector<std::uint8_t> frameBytes_;
   std::size_t drained_ = 0;
-  int lastRequest_ = -1;
+  std::vector<std::uint8_t> drainedBytes_;
+  CExchangeDiscipline exchanges_{*this};
 };

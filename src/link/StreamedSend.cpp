@@ -178,7 +178,7 @@ int CRadioSender::PatchConfigBlock() {
       if (!link_.SendByte(request[i])) return link_.ReportFailure(kCommunicationError);
       link_.ReadByteLong(echo);
     }
-    if (link_.TrustAnswer(link_.ReceiveFrame(kCmdReadBlock, 0x81, block) == kLinkOk)) {
+    if (link_.EndRequest(link_.ReceiveFrame(kCmdReadBlock, 0x81, block)) == kLinkOk) {
       link_.Sleep(55);
       break;
     }
@@ -215,7 +215,8 @@ int CRadioSender::PatchConfigBlock() {
         const int r = link_.ReadByte(answer);
         lastTimedOut = r == kLinkTimeout;
         const bool inStep = r == kLinkOk && (answer == kAck || answer == kNak);
-        const bool trusted = link_.TrustAnswer(inStep);
+        const bool trusted = link_.Exchanges().End(inStep ? AnswerCame::kClean : AnswerCame::kSpoiled,
+                                                   kShortReadTimeouts.readTotalConstant);
         if (r != kLinkOk) break;
         if (answer == kAck) written = trusted;
         if (inStep) break;

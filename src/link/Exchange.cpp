@@ -1,0 +1,125 @@
+#include "link/Exchange.h"
+
+#include <algorithm>
+
+#include "link/CloneLink.h"
+
+namespace {
+// Owed answers kept at most: a line that loses every answer owes no more
+// than a radio could still send.
+constexpr std::size_t kOwedLimit = 8;
+}  // namespace
+
+bool CExchangeDiscipline::FrameAt(const std::vector<std::uint8_t>& bytes, std::size_t at, AnswerShape shape) {
+  if (shape.length == 0) return bytes[at] == kAck || bytes[at] == kNak;
+  if (bytes.size() - at < shape.Size() || bytes[at] != shape.command || bytes[at + 1] != shape.length) return false;
+  std::uint8_t sum = 0;
+  for (std::size_t i = 0; i + 1 < shape.Size(); ++i) sum = static_cast<std::uint8_t>(sum + bytes[at + i]);
+  return bytes[at + shape.Size() - 1] == sum;
+}
+
+void CExchangeDiscipline::Fault() {
+  metFault_ = true;
+  run_ = 0;
+  lastAgreed_.clear();
+  state_ = owed_.empty() ? LineState::kRadioBehind : LineState::kAnswerOwed;
+}
+
+void CExchangeDiscipline::Owe(AnswerShape shape) {
+  if (owed_.size() == kOwedLimit) owed_.pop_front();
+  owed_.push_back({shape, link_.Clock().NowMicros()});
+  waitedOut_ = false;
+  Fault();
+}
+
+void CExchangeDiscipline::Came(const std::vector<std::uint8_t>& bytes) {
+  std::vector<std::uint8_t> all;
+  all.swap(carry_);
+  all.insert(all.end(), bytes.begin(), bytes.end());
+  if (all.empty()) return;
+  // Each frame of an owed answer's shape pays it; every other byte is noise.
+  for (std::size_t at = 0; at < all.size();) {
+    const auto paid =
+        std::find_if(owed_.begin(), owed_.end(), [&](const Owed& owed) { return FrameAt(all, at, owed.shape); });
+    if (paid == owed_.end()) {
+      ++at;
+      continue;
+    }
+    at += paid->shape.Size();
+    owed_.erase(paid);
+  }
+  // An answer that came late, or noise: either way the line is not to be trusted yet.
+  Fault();
+}
+
+void CExchangeDiscipline::WaitOut(std::uint64_t talkMicros) {
+  waitedOut_ = true;
+  link_.DrainInput(kLateAnswerMillis, talkMicros);
+}
+
+void CExchangeDiscipline::Lapse() {
+  const std::uint64_t now = link_.Clock().NowMicros();
+  while (!owed_.empty() && now - owed_.front().since >= kOwedAnswerMicros) owed_.pop_front();
+  if (owed_.empty() && state_ == LineState::kAnswerOwed)
+    state_ = run_ >= kProvingReads ? LineState::kClean : LineState::kRadioBehind;
+}
+
+void CExchangeDiscipline::Begin(int key, AnswerShape shape, bool ownAnswer, std::uint64_t talkMicros) {
+  // Bytes nobody asked for: an earlier request's answer, or noise that may
+  // have hidden one; the rest of them is read too.
+  Lapse();
+  link_.DrainInput(0);
+  if (link_.Drained() > 0) link_.DrainInput(kShortReadTimeouts.readTotalConstant, talkMicros);
+  // The same request again may take the owed answer: it is the same word,
+  // and an answer of its own following it is caught.
+  const bool owing = !owed_.empty() && !waitedOut_;
+  if (ownAnswer ? owing || !owed_.empty() || !lastClean_ : owing && key != lastKey_) WaitOut(talkMicros);
+  lastKey_ = key;
+  lastShape_ = shape;
+}
+
+bool CExchangeDiscipline::End(AnswerCame came, std::uint32_t readMillis, const std::vector<std::uint8_t>& consumed) {
+  lastClean_ = false;
+  switch (came) {
+    case AnswerCame::kSpoiled:
+      Owe(lastShape_);
+      carry_ = consumed;
+      return false;
+    case AnswerCame::kGarbled:
+      Fault();
+      return false;
+    case AnswerCame::kClean:
+      break;
+  }
+  if (!owed_.empty()) {
+    // Had an owed answer been taken for this one, its own would follow.
+    link_.DrainInput(readMillis);
+    if (link_.Drained() > 0) return false;
+  }
+  lastClean_ = true;
+  return true;
+}
+
+void CExchangeDiscipline::Agreed(bool firstTry, const std::uint8_t* answer, std::size_t size) {
+  std::vector<std::uint8_t> now(answer, answer + size);
+  if (firstTry && now != lastAgreed_ && ++run_ >= kProvingReads && owed_.empty()) state_ = LineState::kClean;
+  lastAgreed_ = std::move(now);
+}
+
+void CExchangeDiscipline::Disagreed() { Fault(); }
+
+void CExchangeDiscipline::RadioRestarted(bool fresh) {
+  owed_.clear();
+  carry_.clear();
+  waitedOut_ = false;
+  lastKey_ = -1;
+  lastClean_ = true;
+  if (fresh) {
+    state_ = LineState::kClean;
+    metFault_ = false;
+    run_ = 0;
+    lastAgreed_.clear();
+  } else if (state_ == LineState::kAnswerOwed) {
+    state_ = LineState::kRadioBehind;
+  }
+}

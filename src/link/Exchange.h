@@ -1,0 +1,134 @@
+#pragma once
+// The one discipline every request of a transfer goes through: the clone
+// link's memory commands, the alignment link's memory commands and command
+// set, the streamed send's blocks. Answers carry no word or block number,
+// so whether an answer belongs to its request cannot be told by its timing;
+// the discipline keeps one state per transfer instead:
+// - clean: no fault since the line last proved itself; an answer is taken
+//   as it comes;
+// - answer owed: an exchange was spoiled (time-out, wrong bytes) and its
+//   answer may still come. Only a frame of the owed answer's shape
+//   (command, length, sum; a lone ACK or NAK for a block write) pays it;
+//   noise leaves it owed. Before a request for another word or block the
+//   line is waited quiet once, and an answer is taken only when nothing
+//   follows, until it came or could no longer come (kOwedAnswerMicros);
+// - radio behind: the line has met a fault and has not proven itself since.
+// Outside the clean state every read stands only once two answers to it
+// agree; a run of kProvingReads reads agreeing at the first try, with no
+// answer owed, brings the line back to clean, and any fault (a time-out, noise, a garbled answer,
+// two answers that disagree, a late answer) starts the run again. No time
+// alone lifts it: a radio that stays one answer behind never proves itself.
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+class CCloneLink;
+
+inline constexpr std::uint8_t kAck = 0x06;
+inline constexpr std::uint8_t kNak = 0x15;
+// The longest any drain reads a line that keeps talking: several times a
+// block answer's 150 ms, with room for a late answer's quiet wait.
+inline constexpr std::uint64_t kDrainLimitMicros = 2'000'000;
+// A radio that answers later than this after a request is taken as silent.
+inline constexpr std::uint32_t kLateAnswerMillis = 1000;
+// How long an answer owed may still come: longer than any line was seen to
+// hold one back. Until then the line cannot be clean again, however well it
+// answers.
+inline constexpr std::uint64_t kOwedAnswerMicros = 8'000'000;
+
+// What an answer looks like on the wire.
+struct AnswerShape {
+  std::uint8_t command = 0;
+  std::uint8_t length = 0;  // the frame's length byte; 0: one byte, ACK or NAK
+  static constexpr AnswerShape Frame(std::uint8_t command, std::uint8_t length) { return {command, length}; }
+  static constexpr AnswerShape AckOrNak() { return {0, 0}; }
+  std::size_t Size() const { return length == 0 ? 1u : length + 2u; }
+  bool operator==(const AnswerShape&) const = default;
+};
+
+enum class LineState { kClean, kAnswerOwed, kRadioBehind };
+
+// How a read is to stand: as the line's state asks, or on two agreeing
+// answers whatever the state (for words something written is computed from).
+enum class ReadTrust { kAsTheLineStands, kTwoAgreeing };
+
+// How an exchange's answer came.
+enum class AnswerCame {
+  kClean,    // whole and as expected (a refusal is an answer in step)
+  kGarbled,  // a frame whole to its sum, the sum wrong: the radio's own, owing nothing
+  kSpoiled,  // missing, cut short or other bytes: the answer may still come
+};
+
+class CExchangeDiscipline {
+public:
+  // First-try agreements that prove the line again.
+  static constexpr int kProvingReads = 16;
+
+  explicit CExchangeDiscipline(CCloneLink& link) : link_(link) {}
+
+  LineState State() const { return state_; }
+  // This transfer has met a fault, whether or not the line has proven itself since.
+  bool MetFault() const { return metFault_; }
+  // A read stands only on two agreeing answers.
+  bool Suspicious() const { return state_ != LineState::kClean; }
+  // The last exchange had its answer whole and in step.
+  bool LastClean() const { return lastClean_; }
+  // Reads agreed at the first try since the last fault.
+  int ProvingRun() const { return run_; }
+
+  // A request is about to go out. What is left of earlier exchanges is read
+  // off the line first; while an answer is owed, a request other than the
+  // last one (`key` tells them apart) waits for the line to be quiet for
+  // longer than a slow radio takes to answer. ownAnswer: the request must
+  // never take an answer owed to another (the unkey), so it waits after
+  // any exchange that was not clean, even when it is asked again. A line
+  // that keeps talking is given up after talkMicros.
+  void Begin(int key, AnswerShape shape, bool ownAnswer = false, std::uint64_t talkMicros = kDrainLimitMicros);
+  // Ends the exchange begun last; true when its answer may be taken. While
+  // an answer is owed, a clean answer is taken only when nothing follows it
+  // within readMillis (had an owed answer been taken for it, its own would
+  // follow). consumed: the bytes the exchange read of a spoiled answer, so
+  // a frame they begin can still pay what is owed.
+  bool End(AnswerCame came, std::uint32_t readMillis, const std::vector<std::uint8_t>& consumed = {});
+  // A read asked twice or more stood on two answers that agreed; firstTry:
+  // its first two answers did. A first-try agreement that repeats the
+  // previous read's answer proves nothing (a radio one behind gives it too).
+  void Agreed(bool firstTry, const std::uint8_t* answer, std::size_t size);
+  // Two answers to one request disagreed.
+  void Disagreed();
+  // Bytes came that no exchange was reading: the link's drains hand them here.
+  void Came(const std::vector<std::uint8_t>& bytes);
+  // The radio has just been switched on: it owes nothing, and what came
+  // before was no fault of the line's. fresh: the transfer starts here.
+  void RadioRestarted(bool fresh);
+
+private:
+  void Fault();
+  void Owe(AnswerShape shape);
+  // Drops the owed answers that can no longer come.
+  void Lapse();
+  struct Owed {
+    AnswerShape shape;
+    std::uint64_t since;
+  };
+  // Waits for a quiet line while an answer is owed; a quiet wait ends the owing.
+  void WaitOut(std::uint64_t talkMicros);
+  // Whether bytes at `at` make up a whole frame of the shape, sum and all.
+  static bool FrameAt(const std::vector<std::uint8_t>& bytes, std::size_t at, AnswerShape shape);
+
+  CCloneLink& link_;
+  LineState state_ = LineState::kClean;
+  bool metFault_ = false;
+  bool lastClean_ = true;
+  int run_ = 0;
+  std::deque<Owed> owed_;
+  // The owed answers were waited for once already.
+  bool waitedOut_ = false;
+  int lastKey_ = -1;
+  AnswerShape lastShape_;
+  // What the last agreed read stood on.
+  std::vector<std::uint8_t> lastAgreed_;
+  // Bytes of a spoiled answer kept to be read with what comes next.
+  std::vector<std::uint8_t> carry_;
+};
