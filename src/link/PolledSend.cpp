@@ -23,6 +23,10 @@ constexpr std::uint16_t kMarkerValid = 0xA55A;
 constexpr int kWordFailureLimit = 10;
 constexpr int kBlockFailureLimit = 20;
 constexpr int kProbeFailureLimit = 20;
+// Reads of one word or block read back before two must have agreed, and
+// rounds of writing again what the radio does not hold.
+constexpr int kAgreeingReads = 6;
+constexpr int kReadBackRounds = 3;
 
 // Words the patches write besides those the data gives.
 constexpr int kMobileExtraWord = 122;
@@ -136,6 +140,7 @@ bool CRadioSender::IsBlankAdjustCopy(const std::uint8_t* adjust) const {
 }
 
 int CRadioSender::Counted(int linkResult, int limit, const char* failText) {
+  retried_ = true;
   // A radio that has gone quiet is retried for seconds: Esc must still be heard.
   if (link_.PollEscape()) return kTransferAborted;
   return link_.CountRetry(linkResult, errors_, timeouts_, limit, failText);
@@ -146,6 +151,8 @@ int CRadioSender::PutWord(int w, std::uint16_t value, bool verify) {
     const int r = link_.WriteWord(static_cast<std::uint8_t>(w), value, !verify);
     if (r == kLinkOk) {
       timeouts_ = 0;
+      const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)};
+      NoteWritten(false, w, bytes, 2, verify);
       return kTransferDone;
     }
     if (const int retry = Counted(r, kWordFailureLimit, kDownloadError); retry != kTransferDone) return retry;
@@ -154,6 +161,7 @@ int CRadioSender::PutWord(int w, std::uint16_t value, bool verify) {
 
 int CRadioSender::GetWord(int w, std::uint16_t& value, const char* failText) {
   for (;;) {
+    if (MetFault()) return ReadAgreedWord(w, value, failText);
     const int r = link_.ReadWord(static_cast<std::uint8_t>(w), value);
     link_.Sleep(3);
     if (r == kLinkOk) {
@@ -161,6 +169,79 @@ int CRadioSender::GetWord(int w, std::uint16_t& value, const char* failText) {
       return kTransferDone;
     }
     if (const int retry = Counted(r, kWordFailureLimit, failText); retry != kTransferDone) return retry;
+  }
+}
+
+bool CRadioSender::MetFault() const { return retried_ || link_.AnswerOwed() || link_.LateAnswerDue(); }
+
+void CRadioSender::NoteWritten(bool block, int address, const std::uint8_t* bytes, std::size_t size, bool checked) {
+  written_.push_back({block, address, std::vector<std::uint8_t>(bytes, bytes + size), checked});
+  if (!firstFaulted_ && MetFault()) firstFaulted_ = written_.size() - 1;
+}
+
+int CRadioSender::ReadAgreedWord(int w, std::uint16_t& value, const char* failText) {
+  std::vector<std::uint8_t> bytes;
+  const int r = ReadAgreed(false, w, bytes, failText);
+  if (r == kTransferDone) value = static_cast<std::uint16_t>(bytes[0] << 8 | bytes[1]);
+  return r;
+}
+
+int CRadioSender::ReadAgreed(bool block, int address, std::vector<std::uint8_t>& bytes, const char* failText) {
+  std::vector<std::uint8_t> first;
+  errors_ = 0;
+  for (int asked = 0; asked < kAgreeingReads; ++asked) {
+    std::vector<std::uint8_t> got(block ? kBlockSize : 2u);
+    for (;;) {
+      if (link_.PollEscape()) return kTransferAborted;
+      std::uint16_t word = 0;
+      const int r = block ? link_.ReadBlock(WireBlockOf(address), got.data())
+                          : link_.ReadWord(static_cast<std::uint8_t>(address), word);
+      if (r == kLinkOk) {
+        if (!block) got = {static_cast<std::uint8_t>(word >> 8), static_cast<std::uint8_t>(word)};
+        break;
+      }
+      const int retry = Counted(r, block ? kBlockFailureLimit : kWordFailureLimit, failText);
+      if (retry != kTransferDone) return retry;
+    }
+    timeouts_ = 0;
+    if (asked > 0 && got == first) {
+      bytes = std::move(got);
+      return kTransferDone;
+    }
+    first = std::move(got);
+  }
+  return link_.ReportFailure(failText);
+}
+
+int CRadioSender::ReadBackWritten() {
+  if (!firstFaulted_ && MetFault()) firstFaulted_ = written_.size();
+  if (!firstFaulted_) return kTransferDone;
+  // The write before the fault came to light is read back too: its answer
+  // may be the one that was not the radio's.
+  for (int round = 0;; ++round) {
+    const std::size_t from = std::max(readBack_, *firstFaulted_ > 0 ? *firstFaulted_ - 1 : 0);
+    const std::size_t to = written_.size();
+    std::vector<Written> wrong;
+    for (std::size_t i = from; i < to; ++i) {
+      const Written& w = written_[i];
+      // Only the last write of a word or block is what the radio must hold.
+      const bool writtenAgain = std::any_of(written_.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                                            written_.begin() + static_cast<std::ptrdiff_t>(to), [&](const Written& o) {
+                                              return o.block == w.block && o.address == w.address;
+                                            });
+      if (!w.checked || writtenAgain) continue;
+      std::vector<std::uint8_t> held;
+      if (const int r = ReadAgreed(w.block, w.address, held, kDownloadError); r != kTransferDone) return r;
+      if (held != w.bytes) wrong.push_back(w);
+    }
+    readBack_ = to;
+    if (wrong.empty()) return kTransferDone;
+    if (round == kReadBackRounds) return link_.ReportFailure(kDownloadError);
+    for (const Written& w : wrong) {
+      const int r = w.block ? PutBlock(w.address, w.bytes.data())
+                            : PutWord(w.address, static_cast<std::uint16_t>(w.bytes[0] << 8 | w.bytes[1]));
+      if (r != kTransferDone) return r;
+    }
   }
 }
 
@@ -288,8 +369,14 @@ int CRadioSender::SendPolled(const SendFamilyTraits& traits, const PolledPlan& p
   }
   r = WriteBlocks(traits, plan);
   if (r != kTransferDone) return r;
+  // A fault may have let an answer that was not the radio's pass for its
+  // own: the radio is marked valid only once it holds what was written.
+  r = ReadBackWritten();
+  if (r != kTransferDone) return r;
 
   if (const int put = PutWord(marker, kMarkerValid); put != kTransferDone) return put;
+  r = ReadBackWritten();
+  if (r != kTransferDone) return r;
   markedInvalid_ = false;
   link_.ShowBlockCounter(kSendCounter, plan.displayTotal, plan.displayTotal);
   status_.SetProgress(plan.displayTotal);
@@ -368,8 +455,16 @@ int CRadioSender::ReadAdjustBlocks(const SendFamilyTraits&, std::uint8_t* adjust
   errors_ = 0;
   for (int i = 0; i < own_.copyBlockCount; ++i) {
     const int block = own_.copyBlocks[static_cast<std::size_t>(i)];
+    std::uint8_t* into = adjust + kBlockSize * static_cast<std::size_t>(i);
     for (;;) {
-      const int r = link_.ReadBlock(WireBlockOf(block), adjust + kBlockSize * static_cast<std::size_t>(i));
+      // The copy goes back into the radio with the data: after a fault, only as two reads agree.
+      if (MetFault()) {
+        std::vector<std::uint8_t> agreed;
+        if (const int r = ReadAgreed(true, block, agreed, kUploadError); r != kTransferDone) return r;
+        std::copy(agreed.begin(), agreed.end(), into);
+        break;
+      }
+      const int r = link_.ReadBlock(WireBlockOf(block), into);
       if (r == kLinkOk) break;
       if (const int retry = Counted(r, kBlockFailureLimit, kUploadError); retry != kTransferDone) return retry;
       link_.Sleep(10);
@@ -395,7 +490,11 @@ int CRadioSender::TakeAlignmentData(const SendFamilyTraits& traits, std::uint8_t
         hooks_.loadAdjustment(traits.family, image_.data(), adjust, 1);
     }
     std::uint16_t version = 0;
-    if (link_.ReadWord(own_.versionWord, version) != kLinkOk) return link_.ReportFailure(kUploadError);
+    if (MetFault()) {
+      if (const int r = ReadAgreedWord(own_.versionWord, version, kUploadError); r != kTransferDone) return r;
+    } else if (link_.ReadWord(own_.versionWord, version) != kLinkOk) {
+      return link_.ReportFailure(kUploadError);
+    }
     SetImageWord(own_.versionWord, version);
     if (traits.hasServiceSerial && settings_.serviceMode && serial_.size() < kSerialDigitsAt + 1) {
       // A production run starts from the serial number of the data loaded;
@@ -438,6 +537,7 @@ int CRadioSender::WriteServiceSerial(std::uint8_t* adjust) {
   }
   errors_ = savedErrors;
   timeouts_ = 0;
+  NoteWritten(true, own_.copyBlocks[inCopy], frame + 1, kBlockSize, true);
   // The next radio of the run gets the next number, whatever becomes of this send.
   serial_.replace(kSerialDigitsAt, kSerialDigits, NextSerialDigits(digits));
   serialTaken_ = true;
@@ -447,7 +547,11 @@ int CRadioSender::WriteServiceSerial(std::uint8_t* adjust) {
 
 int CRadioSender::KeepRadioIdentity() {
   std::uint16_t identity = 0;
-  if (link_.ReadWord(own_.identityWord, identity) != kLinkOk) return link_.ReportFailure(kUploadError);
+  if (MetFault()) {
+    if (const int r = ReadAgreedWord(own_.identityWord, identity, kUploadError); r != kTransferDone) return r;
+  } else if (link_.ReadWord(own_.identityWord, identity) != kLinkOk) {
+    return link_.ReportFailure(kUploadError);
+  }
   // The radio keeps its own family and hardware bytes. A portable radio's
   // words 6 and 7 are left as they are too: they hold measured alignment
   // values (power, narrow-channel squelch) that need not share a byte.
@@ -499,6 +603,7 @@ int CRadioSender::PutBlock(int imageBlock, const std::uint8_t* data) {
     if (r == kLinkOk) {
       errors_ = 0;
       timeouts_ = 0;
+      NoteWritten(true, imageBlock, data, kBlockSize, true);
       return kTransferDone;
     }
     if (const int retry = Counted(r, kBlockFailureLimit, kDownloadError); retry != kTransferDone) return retry;

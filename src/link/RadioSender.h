@@ -146,6 +146,20 @@ private:
   int PutBlock(int imageBlock, const std::uint8_t* data);
   // One word written and confirmed, with the retries the radio is allowed.
   int PutWord(int word, std::uint16_t value, bool verify = true);
+  // Whether this send has met a fault on the line.
+  bool MetFault() const;
+  // Notes a word or block the radio took (image block number; the bytes
+  // as sent, a word's high byte first); checked: it is read back after a
+  // fault (words the radio changes by itself are not).
+  void NoteWritten(bool block, int address, const std::uint8_t* bytes, std::size_t size, bool checked);
+  // After a fault: reads back what was written from the write before the
+  // fault on, writes again what the radio does not hold, and fails with
+  // " Download Error!" when it still does not hold it.
+  int ReadBackWritten();
+  // A word (high byte first) or block read, standing only on two agreeing
+  // answers; failText is shown when the tries run out.
+  int ReadAgreed(bool block, int address, std::vector<std::uint8_t>& bytes, const char* failText);
+  int ReadAgreedWord(int w, std::uint16_t& value, const char* failText);
   // One word read with retries; failText is shown when they run out.
   int GetWord(int word, std::uint16_t& value, const char* failText);
   // One word read once; failures show the message box.
@@ -193,6 +207,20 @@ private:
   bool markedInvalid_ = false;
   // The radio has taken its service serial number: serial_ holds the next.
   bool serialTaken_ = false;
+  // What the polled send wrote, in order; writes from firstFaulted_ on (or
+  // all, when the fault came before the first) met the line's fault, and
+  // those before readBack_ were read back already.
+  struct Written {
+    bool block;
+    int address;
+    std::vector<std::uint8_t> bytes;
+    bool checked;
+  };
+  std::vector<Written> written_;
+  std::optional<std::size_t> firstFaulted_;
+  std::size_t readBack_ = 0;
+  // A retry was needed since the send began.
+  bool retried_ = false;
 };
 
 // SendAll and, when it succeeds, Commit; when it fails, the records go back

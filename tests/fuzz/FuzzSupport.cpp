@@ -191,16 +191,3 @@ std::string Hex(const std::uint8_t* data, std::size_t size) {
   return out;
 }
 
-std::string Differences(const Bytes& a, const Bytes& b, std::size_t limit) {
-  std::string out;
-  if (a.size() != b.size()) out += "sizes " + std::to_string(a.size()) + " / " + std::to_string(b.size()) + "; ";
-  std::size_t shown = 0;
-  for (std::size_t i = 0; i < std::min(a.size(), b.size()) && shown < limit; ++i) {
-    if (a[i] == b[i]) continue;
-    char line[48];
-    std::snprintf(line, sizeof line, "0x%04zX: %02X -> %02X; ", i, a[i], b[i]);
-    out += line;
-    ++shown;
-  }
-  return out;
-}

@@ -8,6 +8,7 @@
 
 #include "model/MessageBox.h"
 #include "model/RadioImage.h"
+#include "SimRadio.h"
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -81,5 +82,3 @@ std::string Changed(const KeptState& before, const KeptState& after);
 
 // Hex text of a byte range, for the failure messages.
 std::string Hex(const std::uint8_t* data, std::size_t size);
-// The offsets where a and b differ, at most limit of them, as text.
-std::string Differences(const Bytes& a, const Bytes& b, std::size_t limit = 8);

@@ -4,7 +4,9 @@
 // serial port and the system clock (without the protocol's pauses).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -17,6 +19,7 @@
 #include "PatientUser.h"
 #include "PtyRadio.h"
 #include "SendFixture.h"
+#include "SimLine.h"
 #include "link/AdjustRecover.h"
 #include "link/AlignStart.h"
 #include "link/RadioReader.h"
@@ -50,10 +53,18 @@ public:
 // The cable to the radio: in memory on virtual time, or a pseudo-terminal.
 class Line {
 public:
-  Line(CSimRadio& radio, bool pty, std::atomic<bool>& cancel) : pty_(pty), cancel_(cancel) {
+  // planLine: on virtual time the cable is an unclean line with this plan.
+  Line(CSimRadio& radio, bool pty, std::atomic<bool>& cancel, const std::function<void(CSimLine&)>& planLine = {})
+      : pty_(pty), cancel_(cancel) {
     virtualClock_.cancel = &cancel;
     if (!pty) {
-      sim_ = std::make_unique<CSimLink>(radio, virtualClock_);
+      if (planLine) {
+        auto line = std::make_unique<CSimLine>(radio, virtualClock_);
+        planLine(*line);
+        sim_ = std::move(line);
+      } else {
+        sim_ = std::make_unique<CSimLink>(radio, virtualClock_);
+      }
       sim_->Open();
       return;
     }
@@ -127,7 +138,7 @@ public:
   // Runs a transfer over the radio's line and gives its result.
   int Over(CSimRadio& radio, const std::function<int(CCloneLink&)>& transfer,
            std::optional<std::uint64_t> escAfter = std::nullopt) {
-    line_.emplace(radio, GetParam(), cancel_);
+    line_.emplace(radio, GetParam(), cancel_, linePlan_);
     if (!line_->Ready()) {
       ADD_FAILURE() << "no pseudo-terminal";
       return -1;
@@ -152,6 +163,8 @@ public:
   }
 
   std::optional<Line> line_;
+  // What the unclean line does to the radio's answers on virtual time.
+  std::function<void(CSimLine&)> linePlan_;
   std::uint64_t ran_ = 0;  // how long the last transfer ran
   std::optional<std::uint64_t> ranOnAfterEsc_;
 };
@@ -265,6 +278,67 @@ TEST_P(UncleanLine, AStreamedBlockIsTakenOnlyWithTheRadiosOwnAck) {
       EXPECT_EQ(radio.Writes().back(), (SimWrite{SimWrite::kStreamBlock, block - 1}));
       ExpectProgramUntouched();
     }
+  }
+}
+
+// The word both families' sends read among the radio's alignment words, and
+// one both write from the data.
+constexpr int kAlignmentWord = 10;
+constexpr int kDataWord = 30;
+
+std::uint16_t ImageWordAt(const std::uint8_t* image, int w) {
+  return static_cast<std::uint16_t>(image[2 * w + 1] << 8 | image[2 * w]);
+}
+
+TEST_P(UncleanLine, APolledSendThatMetAFaultReadsBackWhatItWrote) {
+  // An alignment word's answer is lost, then the radio answers the write of
+  // block 4 and of word 30 as taken without storing them (as when an answer
+  // not its own passed for it): the send reads back what it wrote, writes
+  // them again and completes with the radio holding them. When the radio
+  // never stores them the send fails saying so, the radio still marked
+  // invalid, where before it said it completed.
+  for (const Family family : {kMobile, kPortable}) {
+    for (const int times : {1, 1000}) {
+      SCOPED_TRACE(std::string(family == kMobile ? "mobile" : "portable") + ", " + std::to_string(times) + " times");
+      Reset(family);
+      CSimRadio radio(SimProtocol::kPolled, Radio(family), 1, 256);
+      radio.FaultOnWord(kAlignmentWord, SimFault::kSilence, 1);
+      radio.FaultOnBlock(WireBlockOf(4), SimFault::kForged, times);
+      radio.FaultOnWord(kDataWord, SimFault::kForged, times);
+      const int result = SendOver(radio, family == kMobile ? MobileSettings() : PortableSettings());
+      if (times == 1) {
+        ASSERT_EQ(result, kTransferDone);
+        EXPECT_TRUE(SameBlock(radio.Memory().data(), g_pRadioImage, 4));
+        EXPECT_EQ(radio.Word(kDataWord), ImageWordAt(g_pRadioImage, kDataWord));
+        EXPECT_EQ(radio.Word(kMarker), 0xA55A);
+        continue;
+      }
+      EXPECT_EQ(result, kTransferFailed);
+      EXPECT_EQ(status_.line1, " Download Error!");
+      EXPECT_EQ(radio.Word(kMarker), 0xFFFF);
+      ExpectProgramUntouched();
+    }
+  }
+}
+
+TEST_P(UncleanLine, APolledSendThatMetAFaultKeepsAndSumsOnlyWordsThatAgreed) {
+  // An alignment word's answer is lost; long after, the first answers to
+  // the radio's version word and to its check word are well formed but not
+  // its own: the send keeps the radio's version and its check word, and
+  // says nothing of a checksum.
+  for (const Family family : {kMobile, kPortable}) {
+    SCOPED_TRACE(family == kMobile ? "mobile" : "portable");
+    Reset(family);
+    const std::vector<std::uint8_t> memory = Radio(family);
+    const int checkWord = family == kMobile ? 2 : 1;
+    CSimRadio radio(SimProtocol::kPolled, memory, 1, 256);
+    radio.FaultOnWord(kAlignmentWord, SimFault::kSilence, 1);
+    radio.FaultOnWord(0, SimFault::kForged, 1);
+    radio.FaultOnWord(checkWord, SimFault::kForged, 1);
+    ASSERT_EQ(SendOver(radio, family == kMobile ? MobileSettings() : PortableSettings()), kTransferDone);
+    EXPECT_TRUE(messages_.texts().empty());
+    EXPECT_EQ(radio.Word(0), WordOf(memory, 0));
+    EXPECT_EQ(radio.Word(checkWord), WordOf(memory, checkWord));
   }
 }
 
@@ -487,6 +561,142 @@ TEST_P(UncleanLine, AStreamedSendToADeviceThatOnlyTalksNeverCompletes) {
   EXPECT_EQ(status_.line2, "Communication Error");
   EXPECT_TRUE(radio.Writes().empty());
   ExpectProgramUntouched();
+}
+
+// A line's history told twice: answer by answer on the unclean line (on
+// virtual time), and as the radio's own faults over the pseudo-terminal.
+struct History {
+  const char* name;
+  std::function<void(CSimLine&)> line;
+  std::vector<SimFaultPlan> radio;
+};
+
+const std::vector<std::uint8_t> kNoise{0x5A, 0x00, 0x13, 0x7E};
+
+// The same answers, each held until the next request, as from a radio one behind.
+void HeldRun(CSimLine& line, int first, int count) { line.PlanRun(first, count, LineAnswer::Held()); }
+
+TEST_P(UncleanLine, AStreamedSendKeepsTheRadiosOwnWordsWhenTheirAnswersComeSplit) {
+  // A word's answer is lost, stray bytes follow the next, then the words'
+  // answers come in two with each tail 430 ms behind its head. A resend's
+  // head never joins an earlier answer's tail into a frame (a word answer
+  // names no word): the radio ends as a clean line leaves it, every word it
+  // keeps its own and its check word summed over them, where before its word
+  // 9 got word 7's value, summed into the check word, and the send said it
+  // completed.
+  const History history{"split tails",
+                        [](CSimLine& line) {
+                          line.Plan(1, LineAnswer::Drop().Around({}, kNoise));
+                          line.PlanRun(2, 18, LineAnswer::Split(2, 430'000));
+                        },
+                        {{SimFault::kSilence, 0, 1}, {SimFault::kStray, 1, 1}, {SimFault::kSplit, 2, 10, 430'000}}};
+  std::vector<std::uint8_t> original = StreamRadio(false);
+  PutWord(original, 7, 0x1357);
+  PutWord(original, 9, 0x2468);
+  auto run = [&](const History* h) {
+    Reset(kMobile);
+    fields_.modelGroup = 0x60;
+    CSimRadio radio(SimProtocol::kStreamed, original, 1, 58);
+    PowerOnNow(radio);
+    if (h) {
+      linePlan_ = h->line;
+      for (const SimFaultPlan& plan : h->radio) radio.Plan(plan);
+    }
+    const int result = SendOver(radio, StreamSettings());
+    linePlan_ = nullptr;
+    return std::make_pair(result, radio.Memory());
+  };
+  const auto clean = run(nullptr);
+  ASSERT_EQ(clean.first, kTransferDone);
+  const auto [result, memory] = run(&history);
+  if (result == kTransferDone) {
+    EXPECT_TRUE(memory == clean.second) << Differences(clean.second, memory);
+  } else {
+    // A line that keeps splitting the words' answers fails the send before any block.
+    EXPECT_EQ(status_.line1, "Communication Error");
+    EXPECT_TRUE(memory == original) << Differences(original, memory);
+  }
+}
+
+// An alignment start of a portable radio over the line, and what it took.
+struct StartOutcome {
+  int result = -1;
+  std::vector<std::uint8_t> words, image, radio;
+  std::vector<std::string> told;
+};
+
+TEST_P(UncleanLine, AnAlignmentStartTakesAndSumsOnlyTheRadiosOwnWords) {
+  // Portable, normal mode: short stretches of a radio one answer behind
+  // with a few stray bytes; one answer whose last byte a USB adapter holds
+  // until the next write; two one-behind stretches around an answer split
+  // by 1 ms. The start takes the radio's own words and blocks and leaves its
+  // check word as a clean line does, where before it wrote a check word
+  // summed over crossed words (0x76AF became 0xE04D) without a word.
+  const History histories[] = {
+      {"one behind with stray bytes",
+       [](CSimLine& line) {
+         HeldRun(line, 6, 2);
+         line.Plan(7, LineAnswer::Held().Around({}, kNoise));
+         HeldRun(line, 17, 3);
+         HeldRun(line, 24, 2);
+       },
+       {{SimFault::kHeld, 5, 2}, {SimFault::kStray, 7, 1}, {SimFault::kHeld, 16, 3}, {SimFault::kHeld, 23, 2}}},
+      {"an adapter holding an answer's last byte",
+       [](CSimLine& line) { line.Plan(8, LineAnswer::Adapter(1, 0)); },
+       {{SimFault::kTailHeld, 7, 1}}},
+      {"one behind around a split answer",
+       [](CSimLine& line) {
+         HeldRun(line, 12, 2);
+         line.Plan(14, LineAnswer::Split(2, 1'000));
+         HeldRun(line, 15, 2);
+       },
+       {{SimFault::kHeld, 11, 2}, {SimFault::kSplit, 13, 1, 1'000}, {SimFault::kHeld, 14, 2}}},
+  };
+  std::vector<std::uint8_t> original = Radio(kPortable, 56, 60);
+  // The check word the radio holds is not the sum of its words.
+  PutWord(original, 1, static_cast<std::uint16_t>(WordOf(original, 1) ^ 0x0F0F));
+  auto run = [&](const History* h) {
+    Reset(kPortable);
+    CSimRadio radio(SimProtocol::kPolled, original, 1, 256);
+    radio.SetFamily(true);
+    radio.ComeOnByItself(100'000, 2'000'000);
+    if (h) {
+      linePlan_ = h->line;
+      for (const SimFaultPlan& plan : h->radio) radio.Plan(plan);
+    }
+    AlignStartSettings settings;
+    settings.currentFamily = kPortable;
+    AlignStartHooks hooks;
+    hooks.askPreset = [](Family, std::uint8_t) { return true; };
+    AlignData data;
+    StartOutcome o;
+    o.result = Over(radio, [&](CCloneLink& link) {
+      CAlignLink align(link, kPortable);
+      return RunAlignStart(align, settings, hooks, data);
+    });
+    linePlan_ = nullptr;
+    o.words.assign(data.words.begin(), data.words.end());
+    o.image = data.image;
+    o.radio = radio.Memory();
+    o.told = messages_.texts();
+    messages_.clear();
+    return o;
+  };
+  const StartOutcome clean = run(nullptr);
+  ASSERT_EQ(clean.result, kAlignOk);
+  for (const History& h : histories) {
+    SCOPED_TRACE(h.name);
+    const StartOutcome o = run(&h);
+    if (o.result == kAlignOk) {
+      EXPECT_TRUE(o.words == clean.words) << Differences(clean.words, o.words);
+      EXPECT_TRUE(o.image == clean.image) << Differences(clean.image, o.image);
+      EXPECT_TRUE(o.radio == clean.radio) << Differences(clean.radio, o.radio);
+    } else {
+      // Failed saying so, before the check word was written.
+      EXPECT_EQ(o.told.size(), 1u);
+      EXPECT_TRUE(o.radio == original) << Differences(original, o.radio);
+    }
+  }
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "SimRadio.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
+#include <string>
 
 namespace {
 constexpr std::uint8_t kStreamHeader = 0x21;
@@ -72,8 +74,15 @@ void CSimRadio::Hold(std::uint8_t byte, Micros at) {
 
 void CSimRadio::Emit(const std::vector<std::uint8_t>& reply, std::optional<SimFault> fault) {
   const Micros delay = faultDelay_;
-  if (fault == SimFault::kHeld) {
-    heldForNext_.insert(heldForNext_.end(), reply.begin(), reply.end());
+  if (fault == SimFault::kHeld || fault == SimFault::kTailHeld) {
+    const std::size_t kept = fault == SimFault::kHeld || reply.empty() ? 0 : reply.size() - 1;
+    for (std::size_t i = 0; i < kept; ++i) {
+      if (answerDelay_ > 0)
+        Hold(reply[i], now_ + answerDelay_);
+      else
+        output_.push_back(reply[i]);
+    }
+    heldForNext_.insert(heldForNext_.end(), reply.begin() + static_cast<std::ptrdiff_t>(kept), reply.end());
     return;
   }
   const std::size_t half = fault == SimFault::kSplit ? reply.size() / 2 : reply.size();
@@ -376,13 +385,15 @@ void CSimRadio::AnswerFrame() {
         output_.push_back(kNakByte);
         return;
       }
-      memory_[2 * a + 1] = frame_[3];
-      memory_[2 * a] = frame_[4];
-      writes_.push_back({SimWrite::kWord, static_cast<int>(a), static_cast<std::uint16_t>(frame_[3] << 8 | frame_[4])});
+      replyWord_ = static_cast<int>(a);
+      if (PeekFault() != SimFault::kForged) {
+        memory_[2 * a + 1] = frame_[3];
+        memory_[2 * a] = frame_[4];
+        writes_.push_back({SimWrite::kWord, static_cast<int>(a), static_cast<std::uint16_t>(frame_[3] << 8 | frame_[4])});
+      }
       // The reply is built first so a planned fault can change what it carries.
       std::vector<std::uint8_t> reply{frame_[3], frame_[4]};
       const bool misreported = std::find(misreported_.begin(), misreported_.end(), static_cast<int>(a)) != misreported_.end();
-      replyWord_ = static_cast<int>(a);
       if (PeekFault() == SimFault::kOtherValue || misreported) reply[1] = static_cast<std::uint8_t>(reply[1] + 1);
       SendFrame(cmd, reply);
       replyWord_ = -1;
@@ -405,6 +416,10 @@ void CSimRadio::AnswerFrame() {
       if (fault == SimFault::kSilence) return;
       if (fault == SimFault::kNak) {
         output_.push_back(kNakByte);
+        return;
+      }
+      if (fault == SimFault::kForged) {
+        output_.push_back(kAckByte);
         return;
       }
       for (std::size_t i = 0; i < kBlockSize && base + i < memory_.size(); ++i) memory_[base + i] = frame_[3 + i];
@@ -439,10 +454,26 @@ void CSimRadio::SendFrame(std::uint8_t cmd, const std::vector<std::uint8_t>& dat
   std::uint8_t sum = static_cast<std::uint8_t>(cmd + len);
   std::vector<std::uint8_t> reply{cmd, len};
   for (std::size_t i = 0; i < data.size(); ++i) {
-    const bool garbled = fault == SimFault::kGarbled && i == 0;
-    reply.push_back(garbled ? static_cast<std::uint8_t>(data[i] ^ 0x01) : data[i]);
-    sum = static_cast<std::uint8_t>(sum + data[i]);
+    // A forged write answer carries the value as written: only a read's bytes change.
+    const bool forged = fault == SimFault::kForged && cmd != 0xF1;
+    const bool changed = (fault == SimFault::kGarbled || forged) && i == 0;
+    reply.push_back(changed ? static_cast<std::uint8_t>(data[i] ^ 0x01) : data[i]);
+    sum = static_cast<std::uint8_t>(sum + (forged ? reply.back() : data[i]));
   }
   if (fault != SimFault::kTruncate) reply.push_back(fault == SimFault::kBadSum ? static_cast<std::uint8_t>(sum + 1) : sum);
   Emit(reply, fault);
+}
+
+std::string Differences(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b, std::size_t limit) {
+  std::string out;
+  if (a.size() != b.size()) out += "sizes " + std::to_string(a.size()) + " / " + std::to_string(b.size()) + "; ";
+  std::size_t shown = 0;
+  for (std::size_t i = 0; i < std::min(a.size(), b.size()) && shown < limit; ++i) {
+    if (a[i] == b[i]) continue;
+    char line[48];
+    std::snprintf(line, sizeof line, "0x%04zX: %02X -> %02X; ", i, a[i], b[i]);
+    out += line;
+    ++shown;
+  }
+  return out;
 }

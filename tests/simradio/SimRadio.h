@@ -33,8 +33,14 @@ enum class SimFault {
   kHeld,         // a reply is held until the next request has come, then goes out in
                  // front of that request's own reply, as from a radio that answers late
   kDuplicate,    // a reply goes out twice
-  kSplit         // a reply's second half comes 100 ms after its first (unless the plan
+  kSplit,        // a reply's second half comes 100 ms after its first (unless the plan
                  // gives another pause), as over an adapter that sends in bursts
+  kTailHeld,     // a reply's last byte is held until the next request has come, as by a
+                 // USB adapter that waits for more before it passes on what it has
+  kForged        // a reply comes whole and well formed but is not the radio's own, as an
+                 // answer crossed with another request's: a read carries other bytes
+                 // (its first data byte changed, the sum to match), a word or block
+                 // write is answered as taken but nothing is stored
 };
 
 // How many stray bytes a kStray reply brings.
@@ -311,3 +317,7 @@ private:
   std::uint8_t channelValues_[4] = {};
   std::vector<std::vector<std::uint8_t>> alignFrames_;
 };
+
+// The offsets where two memories differ, at most limit of them, as text
+// (for failure messages).
+std::string Differences(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b, std::size_t limit = 8);
