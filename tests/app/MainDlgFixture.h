@@ -63,6 +63,11 @@ inline void PressKey(QWidget* window, Qt::Key key) {
   QTest::keyRelease(window->windowHandle(), key);
 }
 
+// The control's rectangle in the view of the page it lies on.
+inline QRect InView(const CScrollablePage& page, const QWidget* w) {
+  return {w->mapTo(page.viewport(), QPoint(0, 0)), w->size()};
+}
+
 // A data file of the family: a copy of a default file the build ships.
 inline void WriteDataFile(const std::string& path, Family family, bool uhf = true) {
   const std::string source = std::string(RP58_PROGRAM_DIR) + "/Data/DEFAULT" + (uhf ? "U." : "V.") +

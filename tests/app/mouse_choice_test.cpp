@@ -32,11 +32,6 @@ QWidget* NextTabStop(const CScrollablePage& page, QWidget* control) {
   return nullptr;
 }
 
-// The control's rectangle in its page's view.
-QRect InView(const CScrollablePage& page, const QWidget* w) {
-  return {w->mapTo(page.viewport(), QPoint(0, 0)), w->size()};
-}
-
 class MouseChoiceTest : public MainDlgTest {
 protected:
   void TearDown() override {

@@ -1,7 +1,8 @@
 // A pick list opens where the user sees it: in the main window on an 800x600
 // screen, where the pages scroll, a cell at the right or the bottom of what
-// the page shows opens its list inside that part, and Enter stores into the
-// cell's own zone or repeater.
+// the page shows opens its list inside that part, beside the cell on the side
+// in sight, and Enter stores into the cell's own zone or repeater.
+#include <QScrollBar>
 #include <QTest>
 #include <array>
 #include <string>
@@ -21,6 +22,31 @@ protected:
   void TearDown() override {
     SetAvailableScreenArea(QRect());
     MainDlgTest::TearDown();
+  }
+
+  // The main window on an 800x600 screen less its panel and the window's
+  // frame, active, on a file of the family with five LTR zones of two groups.
+  void StartSmall(Family family) {
+    SetAvailableScreenArea(QRect(0, 0, 800, 550));
+    const std::string name = family == kPortable ? "f.P58" : "f.K58";
+    WriteDataFile(dir.File(name), family);
+    ASSERT_FALSE(Start({name}));
+    dlg->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
+    LayOutZones(ModelOf(family).radioData, {2, 2, 2, 2, 2}, {true, true, true, true, true});
+  }
+
+  // The zone table, or the repeater page of the zone given, shown and
+  // refreshed; null when no grid page shows.
+  CGridPage* OpenZonePage(Family family, int repeaterOfZone) {
+    dlg->TabBar()->setCurrentIndex(*TabPosition(family, TabKind::kZone));
+    Settle();
+    if (repeaterOfZone >= 0) SendUserMessage(dlg.get(), UM_OPEN_REPEATER, static_cast<WParam>(repeaterOfZone), 0);
+    Settle();
+    const auto slot = dlg->Pages().FirstWithWindow();
+    auto* page = slot ? dynamic_cast<CGridPage*>(dlg->Pages().Built(*slot)) : nullptr;
+    if (page != nullptr) page->RefreshGrid();
+    return page;
   }
 };
 
@@ -46,28 +72,14 @@ TEST_F(PickListSightTest, AListOpensInsideTheShownPartOfThePageAndStoresIntoItsC
       {"Tx Data Phase of repeater 13, in the lower block", true, repeater_page::kTxPhases[12], 0, 12},
   };
   for (Family family : {kMobile, kPortable}) {
-    // An 800x600 screen less its panel and the window's frame.
-    SetAvailableScreenArea(QRect(0, 0, 800, 550));
-    const std::string name = family == kPortable ? "f.P58" : "f.K58";
-    WriteDataFile(dir.File(name), family);
-    ASSERT_FALSE(Start({name}));
-    dlg->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
+    StartSmall(family);
     CRadioDataCore& data = ModelOf(family).radioData;
-    LayOutZones(data, {2, 2, 2, 2, 2}, {true, true, true, true, true});
     // Repeater 13 of zone 1 names the channel its home repeater names.
     data.m_repeaters[0][12] = data.m_repeaters[0][0];
     for (const SightCase& c : cases) {
       SCOPED_TRACE(std::string(family == kPortable ? "portable: " : "mobile: ") + c.what);
-      dlg->TabBar()->setCurrentIndex(*TabPosition(family, TabKind::kZone));
-      Settle();
-      if (c.repeaterPage) SendUserMessage(dlg.get(), UM_OPEN_REPEATER, static_cast<WParam>(c.zone), 0);
-      Settle();
-      const auto slot = dlg->Pages().FirstWithWindow();
-      ASSERT_TRUE(slot);
-      auto* page = dynamic_cast<CGridPage*>(dlg->Pages().Built(*slot));
+      CGridPage* page = OpenZonePage(family, c.repeaterPage ? c.zone : -1);
       ASSERT_NE(page, nullptr);
-      page->RefreshGrid();
       auto* cell = FindControl<CLinkStatic>(page->Body(), c.cellId);
       ASSERT_NE(cell, nullptr);
       ASSERT_TRUE(cell->isEnabled());
@@ -118,6 +130,65 @@ TEST_F(PickListSightTest, AListOpensInsideTheShownPartOfThePageAndStoresIntoItsC
         EXPECT_EQ(data.m_repeaters, repeatersBefore);
       }
     }
+    dlg.reset();
+    ResetProgramState();
+  }
+}
+
+// Every cell of the zone table and of a repeater page, scrolled to the right
+// edge of the page's view and to its left edge, opens its list beside it,
+// whole in sight, on whichever side has the room: a list laid over its own
+// cell hides the value being changed.
+TEST_F(PickListSightTest, AListOpensBesideItsCellOnTheSideInSight) {
+  // A list opening right of its cell starts on the cell's last pixels.
+  constexpr int kSeam = 6;
+  for (Family family : {kMobile, kPortable}) {
+    SCOPED_TRACE(family == kPortable ? "portable" : "mobile");
+    StartSmall(family);
+    int besideOnlyLeft = 0;
+    int besideOnlyRight = 0;
+    for (const bool repeaterPage : {false, true}) {
+      SCOPED_TRACE(repeaterPage ? "repeater page" : "zone table");
+      CGridPage* page = OpenZonePage(family, repeaterPage ? 0 : -1);
+      ASSERT_NE(page, nullptr);
+      const QRect view = page->viewport()->rect();
+      for (CLinkStatic* cell : page->Body()->findChildren<CLinkStatic*>()) {
+        if (!cell->isVisible() || !cell->isEnabled()) continue;
+        for (const bool fromTheFarEnd : {false, true}) {
+          // The user scrolls until the cell shows and no further: from the
+          // origin it stands at the right edge, from the far end at the left.
+          page->ResetScroll();
+          if (fromTheFarEnd) page->horizontalScrollBar()->setValue(page->HMax());
+          page->ScrollToShow(cell);
+          Settle();
+          const QRect at = InView(*page, cell);
+          if (!view.contains(at)) continue;  // wider than the view
+          PressAndRelease(cell, cell->rect().center());
+          Settle();
+          CHotListBox* list = page->Grid().OpenList();
+          if (list == nullptr) continue;  // a cell that opens nothing here
+          const QRect shown = InView(*page, list);
+          const bool roomLeft = at.left() - view.left() >= shown.width();
+          const bool roomRight = view.right() + 1 - (at.right() + 1 - kSeam) >= shown.width();
+          const int covered = std::min(shown.right(), at.right()) - std::max(shown.left(), at.left()) + 1;
+          SCOPED_TRACE("cell " + std::to_string(ControlId(cell)) + " at " + std::to_string(at.x()) + ", list at " +
+                       std::to_string(shown.x()) + " " + std::to_string(shown.width()) + " wide in a view of " +
+                       std::to_string(view.width()));
+          EXPECT_TRUE(view.contains(shown));
+          if (roomLeft || roomRight) {
+            EXPECT_LE(covered, kSeam) << "the list lies over its cell";
+          }
+          besideOnlyLeft += roomLeft && !roomRight;
+          besideOnlyRight += roomRight && !roomLeft;
+          PressKey(dlg.get(), Qt::Key_Escape);
+          Settle();
+          ASSERT_EQ(page->Grid().OpenList(), nullptr);
+        }
+      }
+    }
+    // Both sides were the only one in sight for some cell.
+    EXPECT_GT(besideOnlyLeft, 0);
+    EXPECT_GT(besideOnlyRight, 0);
     dlg.reset();
     ResetProgramState();
   }
