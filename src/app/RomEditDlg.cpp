@@ -131,6 +131,10 @@ CRomEditDlg::CRomEditDlg(CMainDlg& main) : QDialog(&main), m_main(main) {
   m_blockEdit->setMaximumWidth(60);
   SetControlId(m_blockEdit, kRomEditBlockId);
   top->addWidget(m_blockEdit);
+  // A block the read left alone holds the fill: the dump shows "--" there.
+  m_notRead = new QLabel(QStringLiteral("Not read from the radio"), this);
+  m_notRead->hide();
+  top->addWidget(m_notRead);
   top->addStretch();
   layout->addLayout(top);
 
@@ -208,6 +212,7 @@ void CRomEditDlg::ShowBlock() {
   m_dump->SetDumpText(m_text);
   m_dump->SetDumpCaret(caret);
   m_blockEdit->setText(QString::fromStdString(BlockNumberText(g_romEditBlock)));
+  m_notRead->setVisible(Layout().IsUnread(g_romEditBlock));
 }
 
 void CRomEditDlg::OnUp() {

@@ -16,6 +16,7 @@
 
 class CMainDlg;
 class CRepeatButton;
+class QLabel;
 class QLineEdit;
 
 // Controls of template 137.
@@ -74,6 +75,9 @@ public:
 
   CHexEntryEdit* Dump() const { return m_dump; }
   QString BlockText() const;
+  // "Not read from the radio" beside the block number, shown over a block
+  // the last read left alone.
+  QLabel* NotReadLabel() const { return m_notRead; }
 
   bool PreviewKey(QKeyEvent* event) override;
   LParam OnUserMessage(unsigned msg, WParam wParam, LParam lParam) override;
@@ -101,6 +105,7 @@ private:
   CMainDlg& m_main;
   CHexEntryEdit* m_dump = nullptr;
   QLineEdit* m_blockEdit = nullptr;
+  QLabel* m_notRead = nullptr;
   CRepeatButton* m_up = nullptr;
   CRepeatButton* m_down = nullptr;
   std::string m_text;

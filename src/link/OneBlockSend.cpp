@@ -11,6 +11,7 @@ namespace {
 // An EEPROM block holds 64 words.
 constexpr int kWordsPerBlock = static_cast<int>(kBlockSize / 2);
 constexpr const char* kParameterError = "Parameter Error";
+constexpr const char* kBlockNotRead = "Block not read: Read from Radio first";
 }  // namespace
 
 int ParseBlockNumber(const std::string& text, int blockCount) {
@@ -33,6 +34,12 @@ int CRadioSender::TypedBlock(int& block) {
   const std::vector<int> blocks = own_.Blocks();
   block = ParseBlockNumber(text, blocks.empty() ? 0 : blocks.back() + 1);
   if (block < 0 || !own_.HasBlock(block)) return link_.ReportFailure(kParameterError);
+  // The image holds the fill there, not the radio's bytes: it would write them over.
+  if (settings_.unreadBlocks.test(static_cast<std::size_t>(own_.FileBlockOf(block)))) {
+    link_.ReportFailure(kParameterError);
+    status_.SetStatusLine2(kBlockNotRead);
+    return kTransferFailed;
+  }
   return kTransferDone;
 }
 

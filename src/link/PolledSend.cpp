@@ -317,6 +317,15 @@ PolledPlan CRadioSender::FullSendPlan() const {
     if (!manufacturer && own_.IsCopyBlock(b)) continue;
     plan.blocks.push_back(b);
   }
+  if (Layout().romEditorMode) {
+    // The memory editor's send writes the blocks its dump shows as they are,
+    // those the records leave unused too, and none a read left unread (the
+    // image holds the fill there, not the radio's bytes).
+    plan.skipsUnusedBlocks = false;
+    std::erase_if(plan.blocks, [this](int b) {
+      return settings_.unreadBlocks.test(static_cast<std::size_t>(own_.FileBlockOf(b)));
+    });
+  }
   // The counter runs to the radio's last flash block, or past its 5-Tone area.
   plan.displayTotal = std::max(own_.lastFlashBlock, own_.tailLast) + 1;
   plan.firstWord = 0;

@@ -380,15 +380,25 @@ int CRadioReader::ReceiveMobileRest() {
   std::uint8_t block[kBlockSize];
   for (int b = own.firstFlashBlock; b < limit; ++b) {
     // The copy comes whole after the flash blocks.
-    if (own.IsCopyBlock(b) || LeftAlone(b, layout, own)) continue;
+    if (own.IsCopyBlock(b)) continue;
+    if (LeftAlone(b, layout, own)) {
+      unread_.set(static_cast<std::size_t>(b));
+      continue;
+    }
     const int r = ReadRestBlock(b, block, limit);
     if (r != kLinkOk) return r;
     // The block before the limit is read, not kept: on every layout it is a
     // copy block, kept with the copy; of a radio of another product code it
     // is block 191.
-    if (b < limit - 1) StoreBlock(b, block);
+    if (b < limit - 1)
+      StoreBlock(b, block);
+    else
+      unread_.set(static_cast<std::size_t>(b));
     ShowProgress(b + 1, limit);
   }
+  // Past the limit nothing of the radio is read.
+  for (int b = limit; b <= own.lastFlashBlock; ++b)
+    if (!own.IsCopyBlock(b)) unread_.set(static_cast<std::size_t>(b));
 
   // The radio's alignment copy, wherever its layout keeps it, goes where a
   // data file keeps it.
@@ -417,7 +427,11 @@ int CRadioReader::ReceivePortableRest() {
   const bool readAll = layout.romEditorMode || settings_.manufacturerMode;
   std::uint8_t block[kBlockSize];
   for (const int b : own.Blocks()) {
-    if (b < own.firstFlashBlock || LeftAlone(b, layout, own)) continue;
+    if (b < own.firstFlashBlock) continue;
+    if (LeftAlone(b, layout, own)) {
+      unread_.set(static_cast<std::size_t>(own.FileBlockOf(b)));
+      continue;
+    }
     const int r = ReadRestBlock(b, block, total);
     if (r != kLinkOk) return r;
     if (own.IsCopyBlock(b)) {
@@ -437,6 +451,7 @@ void CRadioReader::Commit() {
   if (g_pRadioImage == nullptr) AllocateRadioImage();
   std::memcpy(g_pRadioImage, image_.data(), kImageSize);
   g_adjustCopy = adjust_;
+  g_unreadBlocks = unread_;
   // The radio's image holds no hex edits: sends pack the records again.
   g_config.SetRawImageEdited(false);
   // A polled read names no file; a streamed one keeps the name, unless it is

@@ -89,7 +89,8 @@ public:
   // (the reason has been shown).
   int ReceiveAll();
   // After kTransferDone: copies the scratch image and adjustment copy into
-  // the program's, switches to the radio's family and unpacks.
+  // the program's with the blocks it left unread, switches to the radio's
+  // family and unpacks.
   void Commit();
 
   const std::uint8_t* Image() const { return image_.data(); }
@@ -128,6 +129,8 @@ private:
   const ReadHooks& hooks_;
   std::vector<std::uint8_t> image_;
   std::array<std::uint8_t, kAdjustCopySize> adjust_;
+  // The image blocks the read left alone: they hold the fill.
+  ImageBlockSet unread_;
   Family family_;
   bool polled_ = false;
   bool rebuildHeader_ = false;  // the commit rebuilds the adjustment header

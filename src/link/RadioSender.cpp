@@ -36,6 +36,7 @@ SendSettings CurrentSendSettings(bool manufacturerMode, bool serviceMode) {
   settings.family = g_isPortable ? kPortable : kMobile;
   settings.manufacturerMode = manufacturerMode;
   settings.serviceMode = serviceMode;
+  settings.unreadBlocks = g_unreadBlocks;
   return settings;
 }
 

@@ -25,6 +25,9 @@ struct SendSettings {
   // The memory editor's "only one block": the block number as typed
   // (hexadecimal); nothing for a full send.
   std::optional<std::string> oneBlockText;
+  // The image blocks no read brought (g_unreadBlocks): the memory editor's
+  // sends write none of them.
+  ImageBlockSet unreadBlocks;
 };
 
 // Settings of a send started now: the configured layout and the family shown.

@@ -32,6 +32,7 @@ struct PolledPlan {
   // The radio's blocks written, in order; each goes out from the data
   // file's block that holds it.
   std::vector<int> blocks;
-  // On the layouts whose radios get the patches, blocks the records do not use are left alone.
+  // On the layouts whose radios get the patches, blocks the records do not
+  // use are left alone; the memory editor's sends write what its dump shows.
   bool skipsUnusedBlocks = true;
 };

@@ -267,6 +267,8 @@ int CDataFile::LoadDataFile(const std::string& path, const std::string& programD
   }
   std::memcpy(g_pRadioImage, file.image.data(), kImageSize);
   g_adjustCopy = file.adjust;
+  // The file gives every block.
+  g_unreadBlocks.reset();
   // A loaded image holds no hex edits: sends pack the records again.
   g_config.SetRawImageEdited(false);
   g_isPortable = file.family == kPortable;

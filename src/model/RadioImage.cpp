@@ -19,6 +19,7 @@ bool g_imageLoaded;
 std::array<std::uint8_t, kAdjustCopySize> g_adjustCopy;
 bool g_saveWithoutPack;
 std::string g_dataFileName;
+ImageBlockSet g_unreadBlocks;
 
 namespace {
 // No image, the plain allocator, a zeroed adjustment copy, the mobile family,
@@ -33,6 +34,7 @@ void FreshImageState() {
   g_imageLoaded = false;
   g_saveWithoutPack = false;
   g_dataFileName = kDefaultDataFileName;
+  g_unreadBlocks.reset();
 }
 const FreshStartReset kFreshStart(&FreshImageState);
 }  // namespace

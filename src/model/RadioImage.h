@@ -3,6 +3,7 @@
 // programmable memory, laid out exactly as the radio holds it, and the
 // process-wide state that goes with it.
 #include <array>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -140,6 +141,12 @@ extern bool g_imageLoaded;
 extern std::array<std::uint8_t, kAdjustCopySize> g_adjustCopy;
 extern bool g_saveWithoutPack;
 extern std::string g_dataFileName;
+// The image blocks whose bytes no read brought: a normal read leaves the
+// blocks the radio's data marks unused as the fill, not as the radio holds
+// them. The memory editor shows them as not read and sends none of them; a
+// load, a read of every block and a fresh start know every block.
+using ImageBlockSet = std::bitset<kImageBlocks>;
+extern ImageBlockSet g_unreadBlocks;
 
 // Allocates the image buffer once (later calls return the same buffer) and
 // fills the image with 0xFF. Returns false when memory is short; the caller

@@ -27,7 +27,7 @@ std::uint8_t ShownByte(const DumpByte& at, const std::uint8_t* image, const std:
 }  // namespace
 
 DumpLayout DumpLayoutOf(const CConfigFileBase& config) {
-  return {config.Map()};
+  return {config.Map(), g_unreadBlocks};
 }
 
 DumpByte DumpByteAt(const DumpLayout& layout, int block, int byteInBlock) {
@@ -60,6 +60,10 @@ std::string DumpText(const DumpLayout& layout, int block, const std::uint8_t* im
     }
     text += field;
     for (int k = 0; k < 16; ++k) {
+      if (layout.IsUnread(block)) {
+        text += "-- ";
+        continue;
+      }
       const DumpByte at = DumpByteAt(layout, block, r * 16 + k);
       const std::uint8_t v = ShownByte(at, image, adjustCopy);
       std::snprintf(field, sizeof field, "%2.2X ", static_cast<unsigned>(v));
@@ -138,7 +142,7 @@ HexKeyResult HexKey(const DumpLayout& layout, int block, int caret, char key, co
     r.caret = row * kDumpLineLength + kDumpFirstDigitColumn;
     return r;
   }
-  if (c > 54 || caret % 3 == 0) {
+  if (c > 54 || caret % 3 == 0 || layout.IsUnread(block)) {
     r.beep = true;
     return r;
   }

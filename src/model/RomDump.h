@@ -17,11 +17,16 @@ inline constexpr int kDumpLastByteSecondDigit = 53;
 
 // The editor's blocks are the radio's, as the open family's memory map has
 // them: each shows the data file's block that holds it, and a key goes only
-// into a word a send of the family writes.
+// into a word a send of the family writes. A block no read brought shows
+// "--" for every byte and takes no key.
 struct DumpLayout {
   RadioMemoryMap map;  // a mobile image keeps its adjustment copy apart from the image
+  ImageBlockSet unread{};  // by the data file's block
+  // Whether the radio's block holds the fill of a read that left it alone.
+  bool IsUnread(int block) const { return unread.test(static_cast<std::size_t>(map.FileBlockOf(block))); }
 };
-// The layout of the family the configuration object serves.
+// The layout of the family the configuration object serves, over the blocks
+// the last read left unread (g_unreadBlocks).
 DumpLayout DumpLayoutOf(const CConfigFileBase& config);
 
 // Where a byte of radio block `block` lives: its image index (in the data

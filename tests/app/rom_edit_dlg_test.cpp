@@ -468,6 +468,67 @@ TEST_F(RomEditTest, APortableOneBlockSendWritesThatBlockAloneOrRefusesOnePastThe
   beforeStart = nullptr;
 }
 
+// After a normal read the blocks it left alone (here a channel block past
+// the radio's channels, holding bytes of its own) show "--", say they were
+// not read and take no key, and a one-block send refuses them with why,
+// before anything is written; the editor's own read brings them, and then
+// the block goes and leaves the radio as it was. Before, the dump showed
+// the read's FF fill and the one block wrote it over the radio's bytes.
+TEST_F(RomEditTest, ABlockTheReadLeftAloneIsShownAsNotReadAndSentOnlyOnceTheEditorReadIt) {
+  StartWith(kMobile);
+  constexpr int kBlock = 0x40;
+  std::vector<std::uint8_t> memory = RadioInService(kMobile);
+  ASSERT_LT(memory[252], kBlock);  // the radio's last channel block
+  for (std::size_t i = 0; i < kBlockSize; ++i) memory[kBlock * kBlockSize + i] = static_cast<std::uint8_t>(3 * i + 1);
+  Radio(SimProtocol::kPolled, memory);
+  Serve();
+  ASSERT_EQ(Read().line1, "Upload is completed");
+  CRomEditDlg* editor = Open();
+  ASSERT_NE(editor, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
+  g_romEditBlock = kBlock;
+  editor->ShowBlock();
+  for (int row = 0; row < kDumpLines; ++row)
+    EXPECT_EQ(Line(editor, row).substr(kDumpFirstDigitColumn), "-- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- ");
+  EXPECT_TRUE(editor->NotReadLabel()->isVisible());
+  EXPECT_EQ(editor->NotReadLabel()->text(), "Not read from the radio");
+  BeepCounter beeps;
+  Type(editor, kBlock, 0, kDumpFirstDigitColumn, "5a");
+  EXPECT_GE(beeps.count(), 1);
+  EXPECT_EQ(g_dataModified, 0);
+
+  const auto oneBlock = [&] {
+    beforeStart = [](CCloneDlg& clone) {
+      QTest::mouseClick(FindControl<QCheckBox>(&clone, kCloneOneBlockId), Qt::LeftButton);
+      QTest::keyClicks(FindControl<QLineEdit>(&clone, kCloneBlockEditId), QStringLiteral("40"));
+    };
+    const CloneOutcome out =
+        RunFrom([editor] { QTest::mouseClick(FindControl<QPushButton>(editor, kRomEditSendId), Qt::LeftButton); });
+    beforeStart = nullptr;
+    return out;
+  };
+  const CloneOutcome refused = oneBlock();
+  EXPECT_EQ(refused.line1, "Parameter Error");
+  EXPECT_EQ(refused.line2, "Block not read: Read from Radio first");
+  EXPECT_TRUE(sim->Writes().empty());
+
+  const CloneOutcome read =
+      RunFrom([editor] { QTest::mouseClick(FindControl<QPushButton>(editor, kRomEditReadId), Qt::LeftButton); });
+  ASSERT_EQ(read.line1, "Upload is completed");
+  g_romEditBlock = kBlock;
+  editor->ShowBlock();
+  EXPECT_EQ(Line(editor, 0).substr(kDumpFirstDigitColumn, 6), "01 04 ");
+  EXPECT_FALSE(editor->NotReadLabel()->isVisible());
+  const CloneOutcome sent = oneBlock();
+  EXPECT_EQ(sent.line1, "Download is completed");
+  EXPECT_TRUE(std::find(sim->Writes().begin(), sim->Writes().end(), SimWrite{SimWrite::kBlock, kBlock - 2}) !=
+              sim->Writes().end());
+  pty.reset();
+  const std::vector<std::uint8_t>& radio = sim->Memory();
+  EXPECT_TRUE(std::equal(radio.begin() + kBlock * kBlockSize, radio.begin() + (kBlock + 1) * kBlockSize,
+                         memory.begin() + kBlock * kBlockSize));
+}
+
 // The editor's read is the main window's: the question first, then the
 // radio's family with its tab row.
 TEST_F(RomEditTest, ReadFromTheEditorSwitchesFamilyLikeTheMainRead) {

@@ -110,3 +110,71 @@ TEST_F(RadioSend, OneBlockIsTheBlockTypedAsFarAsTheRadiosMemoryGoes) {
 }
 
 }  // namespace
+
+namespace {
+
+// The memory editor's sends over an image whose read left blocks unread
+// (they hold the fill, not the radio's bytes): the one block refuses such a
+// block with why before anything is written, and the full send writes every
+// other block the radio has past the band block as the editor shows it,
+// those the records leave unused too, and none of the unread ones, which
+// keep the radio's bytes. Before, the one block wrote the fill over the
+// radio's bytes, and the full send said it completed without the edits in
+// the blocks the records leave unused.
+TEST_F(RadioSend, TheEditorSendsNoBlockTheReadLeftUnreadAndEveryOtherItShows) {
+  const struct {
+    const char* name;
+    Family family;
+    const char* text;  // one block; nullptr: the full send
+    int wire;          // the one block written; -1: refused
+  } cases[] = {
+      {"mobile: a block the read left alone", kMobile, "20", -1},
+      {"mobile: a channel block the read left alone", kMobile, "80", -1},
+      {"mobile: the block before them", kMobile, "1f", 0x1D},
+      {"mobile: the full send", kMobile, nullptr, 0},
+      {"portable: a block the read left alone", kPortable, "30", -1},
+      {"portable: the full send", kPortable, nullptr, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reset(c.family);
+    // The records use groups up to block 30 and channels up to block 80;
+    // the radio's bytes said less when it was read.
+    ImageBlockSet unread;
+    for (int b = 32; b <= 56; ++b) unread.set(static_cast<std::size_t>(b));
+    for (int b = 100; b <= 150; ++b) unread.set(static_cast<std::size_t>(b));
+    const std::vector<std::uint8_t> memory = Radio(c.family);
+    CSimRadio radio(SimProtocol::kPolled, memory);
+    SendSettings settings = c.family == kPortable ? PortableSettings() : MobileSettings();
+    (c.family == kPortable ? settings.layout.portable : settings.layout.mobile).romEditorMode = true;
+    settings.unreadBlocks = unread;
+    if (c.text) settings.oneBlockText = c.text;
+    const int result = Send(radio, settings);
+    const auto& writes = radio.Writes();
+    if (c.wire < 0) {
+      EXPECT_EQ(result, kTransferFailed);
+      EXPECT_EQ(status_.line1, "Parameter Error");
+      EXPECT_EQ(status_.line2, "Block not read: Read from Radio first");
+      EXPECT_TRUE(writes.empty());
+      continue;
+    }
+    ASSERT_EQ(result, kTransferDone);
+    if (c.text) {
+      const auto first = std::find(writes.begin(), writes.end(), SimWrite{SimWrite::kWord, kMarker, 0xFFFF});
+      ASSERT_NE(first, writes.end());
+      EXPECT_EQ(std::vector<SimWrite>(first + 1, writes.end()),
+                (std::vector<SimWrite>{{SimWrite::kBlock, c.wire}, {SimWrite::kWord, kMarker, 0xA55A}}));
+      continue;
+    }
+    const RadioMemoryMap& map = settings.layout.Of(c.family).map;
+    const std::vector<std::uint8_t>& held = radio.Memory();
+    for (const int b : map.Blocks()) {
+      // Block 3 of the big mobile flash goes out with bits of its own.
+      if (b <= map.firstFlashBlock || map.IsCopyBlock(b) || (c.family == kMobile && b == 3)) continue;
+      const std::uint8_t* expected = unread.test(static_cast<std::size_t>(b)) ? memory.data() : before_.data();
+      EXPECT_TRUE(SameBlock(held.data(), expected, b)) << "block " << b;
+    }
+  }
+}
+
+}  // namespace

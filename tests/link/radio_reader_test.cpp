@@ -439,10 +439,49 @@ TEST_F(RadioRead, UnusedBlocksAreSkippedButNeverTheSettingsOrZones) {
     if (c.channelOfGroup0 >= 0) PutBE16(memory.data() + GroupOffset(0) + 6, static_cast<std::uint16_t>(c.channelOfGroup0));
     CSimRadio radio(SimProtocol::kPolled, memory);
     ASSERT_EQ(Read(radio, MobileSettings()), kTransferDone);
+    // The blocks left alone are told as unread with the image; those read are not.
     for (auto [from, to] : c.read)
-      for (int b = from; b <= to; ++b) EXPECT_TRUE(SameBlock(g_pRadioImage, radio.Memory().data(), b)) << b;
+      for (int b = from; b <= to; ++b) {
+        EXPECT_TRUE(SameBlock(g_pRadioImage, radio.Memory().data(), b)) << b;
+        EXPECT_FALSE(g_unreadBlocks.test(static_cast<std::size_t>(b))) << b;
+      }
     for (auto [from, to] : c.skipped)
-      for (int b = from; b <= to; ++b) EXPECT_TRUE(BlankBlock(g_pRadioImage, b)) << b;
+      for (int b = from; b <= to; ++b) {
+        EXPECT_TRUE(BlankBlock(g_pRadioImage, b)) << b;
+        EXPECT_TRUE(g_unreadBlocks.test(static_cast<std::size_t>(b))) << b;
+      }
+  }
+}
+
+// The blocks a read leaves unread are exactly those it left alone: none
+// after a read through the memory editor or in manufacturer mode (whatever
+// the data open before had), and of a radio of another product code those
+// past its limit (block 191 read, not kept), whose memory ends there.
+TEST_F(RadioRead, AReadOfEveryBlockLeavesNoneUnread) {
+  const struct {
+    const char* name;
+    bool editor, manufacturer, foreign;
+    std::pair<int, int> unread;  // {0, -1}: none
+  } cases[] = {
+      {"memory editor", true, false, false, {0, -1}},
+      {"manufacturer mode", false, true, false, {0, -1}},
+      {"another product code", false, true, true, {191, 253}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    g_unreadBlocks.set(40);  // the data open before
+    std::vector<std::uint8_t> memory = RadioMemory(kMobile, 0, 0);
+    if (c.foreign) memory[area::kProductCode] = 0x28;
+    CSimRadio radio(SimProtocol::kPolled, memory);
+    ReadSettings settings = MobileSettings();
+    settings.layout.mobile.romEditorMode = c.editor;
+    settings.manufacturerMode = c.manufacturer;
+    ASSERT_EQ(Read(radio, settings), kTransferDone);
+    ImageBlockSet expected;
+    for (int b = c.unread.first; b <= c.unread.second; ++b) expected.set(static_cast<std::size_t>(b));
+    EXPECT_EQ(g_unreadBlocks, expected);
+    for (int b = 2; b < 191; ++b) EXPECT_TRUE(SameBlock(g_pRadioImage, radio.Memory().data(), b)) << b;
   }
 }
 

@@ -467,6 +467,28 @@ TEST(RomDump, KeysOnlyWhereASendOfTheOpenFamilyWrites) {
   }
 }
 
+// A block a read left alone holds the fill, not the radio's bytes: it shows
+// "--" for each byte and takes no key. A data file gives every block.
+TEST(RomDump, ABlockNoReadBroughtShowsAsNotReadAndTakesNoKey) {
+  Buffers b;
+  DumpLayout layout = kMobile38000;
+  layout.unread.set(0x40);
+  const std::string text = DumpText(layout, 0x40, b.image.data(), b.adjust.data());
+  EXPECT_EQ(text.substr(0, kDumpLineLength), "39F00: -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- \r\n");
+  const HexKeyResult k = HexKey(layout, 0x40, Caret(0, kDumpFirstDigitColumn), '5', b.image.data(), b.adjust.data());
+  EXPECT_FALSE(k.Taken());
+  EXPECT_TRUE(k.beep);
+  EXPECT_EQ(DumpText(layout, 0x41, b.image.data(), b.adjust.data()).substr(7, 3), "80 ");
+
+  const FreshProgramState fresh;
+  ResetProgramState();
+  ASSERT_TRUE(AllocateRadioImage());
+  g_unreadBlocks.set(0x40);
+  ASSERT_EQ(g_dataFile.LoadDataFile(std::string(RP58_PROGRAM_DIR) + "/Data/DEFAULTU.K58", RP58_PROGRAM_DIR), 1);
+  EXPECT_TRUE(g_unreadBlocks.none());
+  EXPECT_FALSE(DumpLayoutOf(g_config).IsUnread(0x40));
+}
+
 // The editor's blocks are the radio's: a copy or tune block shows the data
 // file's block that holds it, the mobile one from the adjustment copy, and a
 // key there reaches the copy and the file's block alike.
