@@ -23,9 +23,7 @@ constexpr std::uint16_t kMarkerValid = 0xA55A;
 constexpr int kWordFailureLimit = 10;
 constexpr int kBlockFailureLimit = 20;
 constexpr int kProbeFailureLimit = 20;
-// Reads of one word or block read back before two must have agreed, and
-// rounds of writing again what the radio does not hold.
-constexpr int kAgreeingReads = 6;
+// Rounds of writing again what a read-back found the radio does not hold.
 constexpr int kReadBackRounds = 3;
 
 // Words the patches write besides those the data gives.
@@ -172,7 +170,7 @@ int CRadioSender::GetWord(int w, std::uint16_t& value, const char* failText) {
   }
 }
 
-bool CRadioSender::MetFault() const { return retried_ || link_.AnswerOwed() || link_.LateAnswerDue(); }
+bool CRadioSender::MetFault() const { return retried_ || link_.Exchanges().MetFault(); }
 
 void CRadioSender::NoteWritten(bool block, int address, const std::uint8_t* bytes, std::size_t size, bool checked) {
   written_.push_back({block, address, std::vector<std::uint8_t>(bytes, bytes + size), checked});
@@ -187,30 +185,21 @@ int CRadioSender::ReadAgreedWord(int w, std::uint16_t& value, const char* failTe
 }
 
 int CRadioSender::ReadAgreed(bool block, int address, std::vector<std::uint8_t>& bytes, const char* failText) {
-  std::vector<std::uint8_t> first;
+  bytes.assign(block ? kBlockSize : 2u, 0);
   errors_ = 0;
-  for (int asked = 0; asked < kAgreeingReads; ++asked) {
-    std::vector<std::uint8_t> got(block ? kBlockSize : 2u);
-    for (;;) {
-      if (link_.PollEscape()) return kTransferAborted;
-      std::uint16_t word = 0;
-      const int r = block ? link_.ReadBlock(WireBlockOf(address), got.data())
-                          : link_.ReadWord(static_cast<std::uint8_t>(address), word);
-      if (r == kLinkOk) {
-        if (!block) got = {static_cast<std::uint8_t>(word >> 8), static_cast<std::uint8_t>(word)};
-        break;
-      }
-      const int retry = Counted(r, block ? kBlockFailureLimit : kWordFailureLimit, failText);
-      if (retry != kTransferDone) return retry;
-    }
-    timeouts_ = 0;
-    if (asked > 0 && got == first) {
-      bytes = std::move(got);
+  for (;;) {
+    if (link_.PollEscape()) return kTransferAborted;
+    std::uint16_t word = 0;
+    const int r = block ? link_.ReadBlock(WireBlockOf(address), bytes.data(), ReadTrust::kTwoAgreeing)
+                        : link_.ReadWord(static_cast<std::uint8_t>(address), word, ReadTrust::kTwoAgreeing);
+    if (r == kLinkOk) {
+      if (!block) bytes = {static_cast<std::uint8_t>(word >> 8), static_cast<std::uint8_t>(word)};
+      timeouts_ = 0;
       return kTransferDone;
     }
-    first = std::move(got);
+    const int retry = Counted(r, block ? kBlockFailureLimit : kWordFailureLimit, failText);
+    if (retry != kTransferDone) return retry;
   }
-  return link_.ReportFailure(failText);
 }
 
 int CRadioSender::ReadBackWritten() {
