@@ -419,7 +419,7 @@ int CAlignSession::StoreValue(std::uint8_t value) {
     // The radio may have taken the word although its answer was wrong or
     // lost: what it holds now is what later checksums must count.
     std::array<std::uint8_t, kAlignWordBytes> back = data_.words;
-    if (link_.ReadAlignWords(word, word, back.data()) != kAlignOk) {
+    if (link_.ReadAlignWords(word, word, back.data(), ReadTrust::kAgreedOnceFaulted) != kAlignOk) {
       ShowMessageBox("!! download error !!\nThe word could not be read back from the radio.\n");
       return r;
     }

@@ -204,7 +204,7 @@ int CAlignLink::ReadMemory(const std::uint8_t* frame, std::vector<std::uint8_t>&
       }
       if (!agreed.empty())
         exchanges.Disagreed();
-      else if (trust == ReadTrust::kAsTheLineStands && !exchanges.Suspicious())
+      else if (exchanges.OneAnswerStands(trust))
         return kAlignOk;
       if (++asked > kAgreeingReads) return kAlignWrongReply;
       agreed = reply;

@@ -53,7 +53,7 @@ int UploadBlock(CAlignLink& link, AlignData& data, int block, int divisor, const
   const int shown = (block + 1) * 100 / divisor;
   status.SetStatusLine2(Format("%d%% complete  ", shown));
   status.SetProgress(shown);
-  const int r = link.ReadRadioBlock(WireBlockOf(block), data.Block(block));
+  const int r = link.ReadRadioBlock(WireBlockOf(block), data.Block(block), ReadTrust::kAgreedOnceFaulted);
   if (r != kAlignOk) return UploadFailed(link, failFormat, r);
   data.loaded[static_cast<std::size_t>(block)] = true;
   data.changed[static_cast<std::size_t>(block)] = false;
@@ -155,7 +155,8 @@ int UploadAlignData(CAlignLink& link, const CloneFamilyLayout& layout, AlignData
   data.TakeLayout(layout);
 
   data.words.fill(0xFF);
-  int r = link.ReadAlignWords(0, 127, data.words.data());
+  // What is uploaded is what the window writes back from, and the check word is summed over.
+  int r = link.ReadAlignWords(0, 127, data.words.data(), ReadTrust::kAgreedOnceFaulted);
   if (r != kAlignOk) return UploadFailed(link, "special upload error %d\r\n", r);
   for (int block = 2; block <= (portable ? 4 : 5); ++block) {
     r = UploadBlock(link, data, block, divisor, "special upload error %d\r\n");

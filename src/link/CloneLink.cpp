@@ -181,7 +181,7 @@ int CCloneLink::ReadOnce(std::uint8_t command, std::uint8_t address, std::uint8_
 int CCloneLink::ReadMemory(std::uint8_t command, std::uint8_t address, std::uint8_t len, std::uint8_t* data,
                            ReadTrust trust) {
   int r = ReadOnce(command, address, len, data);
-  if (r != kLinkOk || (trust == ReadTrust::kAsTheLineStands && !exchanges_.Suspicious())) return r;
+  if (r != kLinkOk || exchanges_.OneAnswerStands(trust)) return r;
   // A radio one answer behind gives the previous request's first: a read
   // stands only once two answers in a row agree.
   const std::size_t size = len - 1u;

@@ -49,9 +49,11 @@ struct AnswerShape {
 
 enum class LineState { kClean, kAnswerOwed, kRadioBehind };
 
-// How a read is to stand: as the line's state asks, or on two agreeing
-// answers whatever the state (for words something written is computed from).
-enum class ReadTrust { kAsTheLineStands, kTwoAgreeing };
+// How a read is to stand: as the line's state asks; on two agreeing answers
+// whatever the state; or, for words something written is computed from, on
+// two agreeing answers once the transfer has met a fault, even after the
+// line has proven itself (on a clean transfer it costs nothing).
+enum class ReadTrust { kAsTheLineStands, kTwoAgreeing, kAgreedOnceFaulted };
 
 // How an exchange's answer came.
 enum class AnswerCame {
@@ -72,6 +74,11 @@ public:
   bool MetFault() const { return metFault_; }
   // A read stands only on two agreeing answers.
   bool Suspicious() const { return state_ != LineState::kClean; }
+  // Whether a read asked with this trust stands on its first answer.
+  bool OneAnswerStands(ReadTrust trust) const {
+    if (trust == ReadTrust::kTwoAgreeing || Suspicious()) return false;
+    return trust == ReadTrust::kAsTheLineStands || !metFault_;
+  }
   // The last exchange had its answer whole and in step.
   bool LastClean() const { return lastClean_; }
   // Reads agreed at the first try since the last fault.

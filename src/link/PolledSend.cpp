@@ -159,8 +159,8 @@ int CRadioSender::PutWord(int w, std::uint16_t value, bool verify) {
 
 int CRadioSender::GetWord(int w, std::uint16_t& value, const char* failText) {
   for (;;) {
-    if (MetFault()) return ReadAgreedWord(w, value, failText);
-    const int r = link_.ReadWord(static_cast<std::uint8_t>(w), value);
+    // The words read here are kept and summed into what is written.
+    const int r = link_.ReadWord(static_cast<std::uint8_t>(w), value, ReadTrust::kAgreedOnceFaulted);
     link_.Sleep(3);
     if (r == kLinkOk) {
       timeouts_ = 0;
@@ -175,13 +175,6 @@ bool CRadioSender::MetFault() const { return retried_ || link_.Exchanges().MetFa
 void CRadioSender::NoteWritten(bool block, int address, const std::uint8_t* bytes, std::size_t size, bool checked) {
   written_.push_back({block, address, std::vector<std::uint8_t>(bytes, bytes + size), checked});
   if (!firstFaulted_ && MetFault()) firstFaulted_ = written_.size() - 1;
-}
-
-int CRadioSender::ReadAgreedWord(int w, std::uint16_t& value, const char* failText) {
-  std::vector<std::uint8_t> bytes;
-  const int r = ReadAgreed(false, w, bytes, failText);
-  if (r == kTransferDone) value = static_cast<std::uint16_t>(bytes[0] << 8 | bytes[1]);
-  return r;
 }
 
 int CRadioSender::ReadAgreed(bool block, int address, std::vector<std::uint8_t>& bytes, const char* failText) {
@@ -455,14 +448,8 @@ int CRadioSender::ReadAdjustBlocks(const SendFamilyTraits&, std::uint8_t* adjust
     const int block = own_.copyBlocks[static_cast<std::size_t>(i)];
     std::uint8_t* into = adjust + kBlockSize * static_cast<std::size_t>(i);
     for (;;) {
-      // The copy goes back into the radio with the data: after a fault, only as two reads agree.
-      if (MetFault()) {
-        std::vector<std::uint8_t> agreed;
-        if (const int r = ReadAgreed(true, block, agreed, kUploadError); r != kTransferDone) return r;
-        std::copy(agreed.begin(), agreed.end(), into);
-        break;
-      }
-      const int r = link_.ReadBlock(WireBlockOf(block), into);
+      // The copy goes back into the radio with the data.
+      const int r = link_.ReadBlock(WireBlockOf(block), into, ReadTrust::kAgreedOnceFaulted);
       if (r == kLinkOk) break;
       if (const int retry = Counted(r, kBlockFailureLimit, kUploadError); retry != kTransferDone) return retry;
       link_.Sleep(10);
@@ -488,11 +475,8 @@ int CRadioSender::TakeAlignmentData(const SendFamilyTraits& traits, std::uint8_t
         hooks_.loadAdjustment(traits.family, image_.data(), adjust, 1);
     }
     std::uint16_t version = 0;
-    if (MetFault()) {
-      if (const int r = ReadAgreedWord(own_.versionWord, version, kUploadError); r != kTransferDone) return r;
-    } else if (link_.ReadWord(own_.versionWord, version) != kLinkOk) {
+    if (link_.ReadWord(own_.versionWord, version, ReadTrust::kAgreedOnceFaulted) != kLinkOk)
       return link_.ReportFailure(kUploadError);
-    }
     SetImageWord(own_.versionWord, version);
     if (traits.hasServiceSerial && settings_.serviceMode && serial_.size() < kSerialDigitsAt + 1) {
       // A production run starts from the serial number of the data loaded;
@@ -545,11 +529,8 @@ int CRadioSender::WriteServiceSerial(std::uint8_t* adjust) {
 
 int CRadioSender::KeepRadioIdentity() {
   std::uint16_t identity = 0;
-  if (MetFault()) {
-    if (const int r = ReadAgreedWord(own_.identityWord, identity, kUploadError); r != kTransferDone) return r;
-  } else if (link_.ReadWord(own_.identityWord, identity) != kLinkOk) {
+  if (link_.ReadWord(own_.identityWord, identity, ReadTrust::kAgreedOnceFaulted) != kLinkOk)
     return link_.ReportFailure(kUploadError);
-  }
   // The radio keeps its own family and hardware bytes. A portable radio's
   // words 6 and 7 are left as they are too: they hold measured alignment
   // values (power, narrow-channel squelch) that need not share a byte.

@@ -162,7 +162,6 @@ private:
   // A word (high byte first) or block read, standing only on two agreeing
   // answers; failText is shown when the tries run out.
   int ReadAgreed(bool block, int address, std::vector<std::uint8_t>& bytes, const char* failText);
-  int ReadAgreedWord(int w, std::uint16_t& value, const char* failText);
   // One word read with retries; failText is shown when they run out.
   int GetWord(int word, std::uint16_t& value, const char* failText);
   // One word read once; failures show the message box.

@@ -151,7 +151,7 @@ int CRadioSender::KeepRadioWords() {
   std::vector<std::uint8_t> held(2 * static_cast<std::size_t>(own_.lastEepromWord + 1));
   for (const int w : kept) {
     if (link_.PollEscape()) return kTransferAborted;
-    if (radio.ReadAlignWords(w, w, held.data()) == kAlignOk) continue;
+    if (radio.ReadAlignWords(w, w, held.data(), ReadTrust::kAgreedOnceFaulted) == kAlignOk) continue;
     return link_.PollEscape() ? kTransferAborted : link_.ReportFailure(kCommunicationError);
   }
   for (const int w : kept) {
@@ -169,9 +169,13 @@ int CRadioSender::PatchConfigBlock() {
   const std::uint8_t request[4] = {kCmdReadBlock, 0x02, kConfigWireBlock,
                                    static_cast<std::uint8_t>(kCmdReadBlock + 0x02 + kConfigWireBlock)};
   std::uint8_t block[kBlockSize];
+  // The block goes back into the radio: once the transfer has met a fault
+  // it stands only on two answers in a row that agree.
+  std::vector<std::uint8_t> earlier;
   for (int repeats = 0;; ++repeats) {
     // Seconds go by in these exchanges: Esc is heard between the bytes.
     if (link_.PollEscape()) return kTransferAborted;
+    if (repeats > kConfigReadRepeats) return link_.ReportFailure(kCommunicationError);
     link_.BeginRequest(kCmdReadBlock, kConfigWireBlock);
     for (std::size_t i = 0; i < sizeof request; ++i) {
       if (i > 0) link_.Sleep(20);
@@ -180,9 +184,12 @@ int CRadioSender::PatchConfigBlock() {
     }
     if (link_.EndRequest(link_.ReceiveFrame(kCmdReadBlock, 0x81, block)) == kLinkOk) {
       link_.Sleep(55);
-      break;
+      const bool agreed = std::equal(earlier.begin(), earlier.end(), block) && !earlier.empty();
+      if (agreed || !link_.Exchanges().MetFault()) break;
+      earlier.assign(block, block + kBlockSize);
+      continue;
     }
-    if (repeats >= kConfigReadRepeats) return link_.ReportFailure(kCommunicationError);
+    earlier.clear();
     link_.DiscardReply();
     link_.Sleep(100);
   }

@@ -322,23 +322,66 @@ TEST_P(UncleanLine, APolledSendThatMetAFaultReadsBackWhatItWrote) {
 }
 
 TEST_P(UncleanLine, APolledSendThatMetAFaultKeepsAndSumsOnlyWordsThatAgreed) {
-  // An alignment word's answer is lost; long after, the first answers to
-  // the radio's version word and to its check word are well formed but not
-  // its own: the send keeps the radio's version and its check word, and
-  // says nothing of a checksum.
+  // The answer to the send's first block read is lost; long after, when the
+  // line has long proven itself again, the first answers to the radio's
+  // check word and to its version word are well formed but not its own: the
+  // send keeps the radio's version and its check word, and says nothing of
+  // a checksum.
   for (const Family family : {kMobile, kPortable}) {
     SCOPED_TRACE(family == kMobile ? "mobile" : "portable");
     Reset(family);
     const std::vector<std::uint8_t> memory = Radio(family);
     const int checkWord = family == kMobile ? 2 : 1;
     CSimRadio radio(SimProtocol::kPolled, memory, 1, 256);
-    radio.FaultOnWord(kAlignmentWord, SimFault::kSilence, 1);
+    // After the identification's words: the mobile's product word and identity twice, the portable's identity.
+    radio.Plan({SimFault::kSilence, family == kMobile ? 6 : 4, 1});
     radio.FaultOnWord(0, SimFault::kForged, 1);
     radio.FaultOnWord(checkWord, SimFault::kForged, 1);
     ASSERT_EQ(SendOver(radio, family == kMobile ? MobileSettings() : PortableSettings()), kTransferDone);
     EXPECT_TRUE(messages_.texts().empty());
     EXPECT_EQ(radio.Word(0), WordOf(memory, 0));
     EXPECT_EQ(radio.Word(checkWord), WordOf(memory, checkWord));
+  }
+}
+
+TEST_P(UncleanLine, AfterAFaultTheStreamedSendAndTheAlignmentStartKeepOnlyWordsThatAgreed) {
+  // An answer is lost early; long after, when the line has long proven
+  // itself again, the first answer to a word is well formed but not the
+  // radio's own. The streamed send keeps the radio's validity word 127 as
+  // the radio holds it, and the alignment start uploads the radio's word 0.
+  {
+    SCOPED_TRACE("streamed send");
+    Reset(kMobile);
+    fields_.modelGroup = 0x60;
+    const std::vector<std::uint8_t> memory = StreamRadio(false);
+    CSimRadio radio(SimProtocol::kStreamed, memory, 1, 58);
+    PowerOnNow(radio);
+    radio.FaultOnWord(0, SimFault::kSilence, 1);
+    radio.FaultOnWord(127, SimFault::kForged, 1);
+    ASSERT_EQ(SendOver(radio, StreamSettings()), kTransferDone);
+    EXPECT_EQ(radio.Word(127), WordOf(memory, 127));
+  }
+  {
+    SCOPED_TRACE("alignment start");
+    Reset(kPortable);
+    const std::vector<std::uint8_t> memory = Radio(kPortable, 56, 60);
+    CSimRadio radio(SimProtocol::kPolled, memory, 1, 256);
+    radio.SetFamily(true);
+    radio.ComeOnByItself(100'000, 2'000'000);
+    radio.FaultOnWord(16, SimFault::kSilence, 1);
+    radio.FaultOnWord(0, SimFault::kForged, 1);
+    AlignStartSettings settings;
+    settings.currentFamily = kPortable;
+    AlignStartHooks hooks;
+    hooks.askPreset = [](Family, std::uint8_t) { return true; };
+    AlignData data;
+    ASSERT_EQ(Over(radio,
+                   [&](CCloneLink& link) {
+                     CAlignLink align(link, kPortable);
+                     return RunAlignStart(align, settings, hooks, data);
+                   }),
+              kAlignOk);
+    EXPECT_EQ(data.Word(0), WordOf(memory, 0));
   }
 }
 
