@@ -291,7 +291,7 @@ std::uint16_t ImageWordAt(const std::uint8_t* image, int w) {
 }
 
 TEST_P(UncleanLine, APolledSendThatMetAFaultReadsBackWhatItWrote) {
-  // An alignment word's answer is lost, then the radio answers the write of
+  // Stray bytes follow an alignment word's answer, then the radio answers the write of
   // block 4 and of word 30 as taken without storing them (as when an answer
   // not its own passed for it): the send reads back what it wrote, writes
   // them again and completes with the radio holding them. When the radio
@@ -302,7 +302,7 @@ TEST_P(UncleanLine, APolledSendThatMetAFaultReadsBackWhatItWrote) {
       SCOPED_TRACE(std::string(family == kMobile ? "mobile" : "portable") + ", " + std::to_string(times) + " times");
       Reset(family);
       CSimRadio radio(SimProtocol::kPolled, Radio(family), 1, 256);
-      radio.FaultOnWord(kAlignmentWord, SimFault::kSilence, 1);
+      radio.FaultOnWord(kAlignmentWord, SimFault::kStray, 1);
       radio.FaultOnBlock(WireBlockOf(4), SimFault::kForged, times);
       radio.FaultOnWord(kDataWord, SimFault::kForged, times);
       const int result = SendOver(radio, family == kMobile ? MobileSettings() : PortableSettings());
@@ -322,7 +322,7 @@ TEST_P(UncleanLine, APolledSendThatMetAFaultReadsBackWhatItWrote) {
 }
 
 TEST_P(UncleanLine, APolledSendThatMetAFaultKeepsAndSumsOnlyWordsThatAgreed) {
-  // The answer to the send's first block read is lost; long after, when the
+  // Stray bytes follow the answer to the send's first block read; long after, when the
   // line has long proven itself again, the first answers to the radio's
   // check word and to its version word are well formed but not its own: the
   // send keeps the radio's version and its check word, and says nothing of
@@ -334,7 +334,7 @@ TEST_P(UncleanLine, APolledSendThatMetAFaultKeepsAndSumsOnlyWordsThatAgreed) {
     const int checkWord = family == kMobile ? 2 : 1;
     CSimRadio radio(SimProtocol::kPolled, memory, 1, 256);
     // After the identification's words: the mobile's product word and identity twice, the portable's identity.
-    radio.Plan({SimFault::kSilence, family == kMobile ? 6 : 4, 1});
+    radio.Plan({SimFault::kStray, family == kMobile ? 6 : 4, 1});
     radio.FaultOnWord(0, SimFault::kForged, 1);
     radio.FaultOnWord(checkWord, SimFault::kForged, 1);
     ASSERT_EQ(SendOver(radio, family == kMobile ? MobileSettings() : PortableSettings()), kTransferDone);
@@ -345,7 +345,7 @@ TEST_P(UncleanLine, APolledSendThatMetAFaultKeepsAndSumsOnlyWordsThatAgreed) {
 }
 
 TEST_P(UncleanLine, AfterAFaultTheStreamedSendAndTheAlignmentStartKeepOnlyWordsThatAgreed) {
-  // An answer is lost early; long after, when the line has long proven
+  // Stray bytes follow an answer early; long after, when the line has long proven
   // itself again, the first answer to a word is well formed but not the
   // radio's own. The streamed send keeps the radio's validity word 127 as
   // the radio holds it, and the alignment start uploads the radio's word 0.
@@ -356,7 +356,7 @@ TEST_P(UncleanLine, AfterAFaultTheStreamedSendAndTheAlignmentStartKeepOnlyWordsT
     const std::vector<std::uint8_t> memory = StreamRadio(false);
     CSimRadio radio(SimProtocol::kStreamed, memory, 1, 58);
     PowerOnNow(radio);
-    radio.FaultOnWord(0, SimFault::kSilence, 1);
+    radio.FaultOnWord(0, SimFault::kStray, 1);
     radio.FaultOnWord(127, SimFault::kForged, 1);
     ASSERT_EQ(SendOver(radio, StreamSettings()), kTransferDone);
     EXPECT_EQ(radio.Word(127), WordOf(memory, 127));
@@ -368,7 +368,7 @@ TEST_P(UncleanLine, AfterAFaultTheStreamedSendAndTheAlignmentStartKeepOnlyWordsT
     CSimRadio radio(SimProtocol::kPolled, memory, 1, 256);
     radio.SetFamily(true);
     radio.ComeOnByItself(100'000, 2'000'000);
-    radio.FaultOnWord(16, SimFault::kSilence, 1);
+    radio.FaultOnWord(16, SimFault::kStray, 1);
     radio.FaultOnWord(0, SimFault::kForged, 1);
     AlignStartSettings settings;
     settings.currentFamily = kPortable;
