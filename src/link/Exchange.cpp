@@ -91,7 +91,7 @@ bool CExchangeDiscipline::End(AnswerCame came, std::uint32_t readMillis, const s
     case AnswerCame::kClean:
       break;
   }
-  if (!owed_.empty()) {
+  if (!owed_.empty() && !waitedOut_) {
     // Had an owed answer been taken for this one, its own would follow.
     link_.DrainInput(readMillis);
     if (link_.Drained() > 0) return false;

@@ -9,9 +9,10 @@
 // - answer owed: an exchange was spoiled (time-out, wrong bytes) and its
 //   answer may still come. Only a frame of the owed answer's shape
 //   (command, length, sum; a lone ACK or NAK for a block write) pays it;
-//   noise leaves it owed. Before a request for another word or block the
-//   line is waited quiet once, and an answer is taken only when nothing
-//   follows, until it came or could no longer come (kOwedAnswerMicros);
+//   noise leaves it owed. Until then an answer is taken only when nothing
+//   follows it, and a request for another word or block first waits for
+//   the line to be quiet; the answer is owed until it came or could no
+//   longer come (kOwedAnswerMicros);
 // - radio behind: the line has met a fault and has not proven itself since.
 // Outside the clean state every read stands only once two answers to it
 // agree; a run of kProvingReads reads agreeing at the first try, with no
@@ -92,9 +93,9 @@ public:
   // any exchange that was not clean, even when it is asked again. A line
   // that keeps talking is given up after talkMicros.
   void Begin(int key, AnswerShape shape, bool ownAnswer = false, std::uint64_t talkMicros = kDrainLimitMicros);
-  // Ends the exchange begun last; true when its answer may be taken. While
-  // an answer is owed, a clean answer is taken only when nothing follows it
-  // within readMillis (had an owed answer been taken for it, its own would
+  // Ends the exchange begun last; true when its answer may be taken. Until
+  // the line was waited quiet for an owed answer, a clean answer is taken
+  // only when nothing follows it within readMillis (had an owed answer been taken for it, its own would
   // follow). consumed: the bytes the exchange read of a spoiled answer, so
   // a frame they begin can still pay what is owed.
   bool End(AnswerCame came, std::uint32_t readMillis, const std::vector<std::uint8_t>& consumed = {});

@@ -61,6 +61,7 @@ public:
       if (planLine) {
         auto line = std::make_unique<CSimLine>(radio, virtualClock_);
         planLine(*line);
+        line_ = line.get();
         sim_ = std::move(line);
       } else {
         sim_ = std::make_unique<CSimLink>(radio, virtualClock_);
@@ -79,6 +80,8 @@ public:
     if (served_) served_->Stop();
   }
   bool Ready() const { return !pty_ || (port_ && port_->IsOpen()); }
+  // The unclean line on virtual time, when one was planned.
+  CSimLine* Unclean() { return line_; }
   ISerialPort& Port() { return pty_ ? static_cast<ISerialPort&>(*port_) : *sim_; }
   ILinkClock& Clock() { return pty_ ? static_cast<ILinkClock&>(systemClock_) : virtualClock_; }
 
@@ -123,6 +126,7 @@ private:
   EscAtClock virtualClock_;
   UnpausedClock systemClock_;
   std::unique_ptr<CSimLink> sim_;
+  CSimLine* line_ = nullptr;
   std::unique_ptr<CPtyRadio> served_;
   std::unique_ptr<CPosixSerialPort> port_;
   std::thread user_;
@@ -137,8 +141,9 @@ class UncleanLine : public RadioSend, public ::testing::WithParamInterface<bool>
 public:
   // Runs a transfer over the radio's line and gives its result.
   int Over(CSimRadio& radio, const std::function<int(CCloneLink&)>& transfer,
-           std::optional<std::uint64_t> escAfter = std::nullopt) {
-    line_.emplace(radio, GetParam(), cancel_, linePlan_);
+           std::optional<std::uint64_t> escAfter = std::nullopt,
+           const std::function<void(CSimLine&)>& plan = nullptr) {
+    line_.emplace(radio, GetParam(), cancel_, plan ? plan : linePlan_);
     if (!line_->Ready()) {
       ADD_FAILURE() << "no pseudo-terminal";
       return -1;
@@ -153,6 +158,11 @@ public:
     CCloneLink link(line_->Port(), line_->Clock(), cancel_, status_);
     const std::uint64_t start = line_->Clock().NowMicros();
     const int result = transfer(link);
+    metFault_ = link.Exchanges().MetFault();
+    if (line_->Unclean()) {
+      sent_ = line_->Unclean()->Sent();
+      answerAfterSent_ = line_->Unclean()->AnswerAfterSent();
+    }
     ran_ = line_->Clock().NowMicros() - start;
     ranOnAfterEsc_ = line_->RanOnAfterEsc();
     line_.reset();
@@ -162,10 +172,25 @@ public:
     return Over(radio, [&](CCloneLink& link) { return SendToRadio(link, settings, hooks_); });
   }
 
+  // The answer, counted as the unclean line counts them, to the first
+  // request that ends with these bytes in the last transfer over it.
+  int AnswerTo(const std::vector<std::uint8_t>& request) const {
+    for (std::size_t a = 0; a < answerAfterSent_.size(); ++a) {
+      const std::size_t end = answerAfterSent_[a];
+      if (end >= request.size() && std::equal(request.begin(), request.end(), sent_.begin() + static_cast<std::ptrdiff_t>(end - request.size())))
+        return static_cast<int>(a);
+    }
+    ADD_FAILURE() << "no answer to that request";
+    return 0;
+  }
+
   std::optional<Line> line_;
   // What the unclean line does to the radio's answers on virtual time.
   std::function<void(CSimLine&)> linePlan_;
   std::uint64_t ran_ = 0;  // how long the last transfer ran
+  bool metFault_ = false;  // the last transfer met a fault of the line's
+  std::vector<std::uint8_t> sent_;
+  std::vector<std::size_t> answerAfterSent_;
   std::optional<std::uint64_t> ranOnAfterEsc_;
 };
 
@@ -738,6 +763,156 @@ TEST_P(UncleanLine, AnAlignmentStartTakesAndSumsOnlyTheRadiosOwnWords) {
       // Failed saying so, before the check word was written.
       EXPECT_EQ(o.told.size(), 1u);
       EXPECT_TRUE(o.radio == original) << Differences(original, o.radio);
+    }
+  }
+}
+
+// The read request of a word, as the line carries it.
+std::vector<std::uint8_t> WordRequest(std::uint8_t w) {
+  return {kCmdReadWord, 2, w, static_cast<std::uint8_t>(kCmdReadWord + 2 + w)};
+}
+
+const std::vector<std::uint8_t> kTenZeros(10, 0x00);
+
+TEST_P(UncleanLine, NoiseNeverPaysAnAnswerOwed) {
+  // Word 9's first answer comes late; the answer to its retry comes whole,
+  // ten stray bytes after it. The strays are no answer: the late one is
+  // still owed, so the line is not trusted again before it came or could no
+  // longer come, and it is never taken for another word. Before, the strays
+  // paid what was owed and the late answer was taken for word 5: the polled
+  // send said "Adjustment Data Checksum mismatched!" and overwrote the
+  // check word, and a read stored word 9 as a later word.
+  struct Case {
+    const char* name;
+    Family family;
+    std::uint64_t late;
+    bool send;
+  } cases[] = {
+      // The late answer lands while the send reads the words its check word sums.
+      {"portable polled send, 990 ms late", kPortable, 990'000, true},
+      // It lands once the line has answered well for long, while the read
+      // still reads words (sooner over the terminal, where they go faster).
+      {"mobile polled read, 1.5 s late (1.1 s over the terminal)", kMobile, GetParam() ? 1'100'000u : 1'500'000u, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::uint8_t> memory = c.send ? Radio(c.family) : RadioMemory(c.family, 56, 60);
+    auto transfer = [&](CCloneLink& link) {
+      if (c.send) return SendToRadio(link, c.family == kPortable ? PortableSettings() : MobileSettings(), hooks_);
+      AllocateRadioImage();
+      return ReadFromRadio(link, ReadSettings{}, ReadHooks{});
+    };
+    // The clean line's outcome, and where word 9's first answer is.
+    Reset(c.family);
+    CSimRadio clean(SimProtocol::kPolled, memory, 1, 256);
+    clean.AnswerAfter(5'000);
+    ASSERT_EQ(Over(clean, transfer, std::nullopt, [](CSimLine&) {}), kTransferDone);
+    const int word9 = GetParam() ? 0 : AnswerTo(WordRequest(9));
+
+    Reset(c.family);
+    messages_.clear();
+    CSimRadio radio(SimProtocol::kPolled, memory, 1, 256);
+    radio.AnswerAfter(5'000);
+    if (GetParam()) {
+      radio.FaultOnWord(9, SimFault::kLate, 1, c.late);
+      radio.FaultOnWord(9, SimFault::kStray, 1);
+    }
+    const int result = Over(radio, transfer, std::nullopt, [&](CSimLine& line) {
+      line.Plan(word9, LineAnswer::Late(c.late));
+      line.Plan(word9 + 1, LineAnswer::Whole().Around({}, kTenZeros));
+    });
+    EXPECT_TRUE(metFault_);
+    for (const std::string& text : messages_.texts()) EXPECT_NE(text, "Adjustment Data Checksum mismatched!");
+    if (c.send) {
+      // The radio holds what a clean line leaves, or the send says the line failed.
+      if (result == kTransferDone) {
+        EXPECT_TRUE(radio.Memory() == clean.Memory()) << "the radio holds other bytes";
+      } else {
+        EXPECT_EQ(status_.line1, " Download Error!");
+      }
+      EXPECT_EQ(radio.Word(2), WordOf(memory, 2));
+    } else {
+      ASSERT_EQ(result, kTransferDone);
+      for (int b = 0; b <= 60; ++b) EXPECT_TRUE(SameBlock(g_pRadioImage, memory.data(), b)) << b;
+    }
+  }
+}
+
+TEST_P(UncleanLine, ARadioOneAnswerBehindNeverProvesItself) {
+  // From its 23rd answer on the radio stays one request behind for good:
+  // each answer comes only once the next request went out, ahead of that
+  // request's own (the radio holding it, or on virtual time also the line,
+  // which lets it go at the next request's first byte). Its two answers to
+  // one request disagree, so no read ever agrees at the first try and every
+  // one stands on two agreeing answers, however long the transfer runs. A
+  // portable read, in normal and in manufacturer mode, takes the radio's
+  // own bytes or says the line failed, and so does a send, which leaves the
+  // radio as a clean line does; neither ever says the radio is another or
+  // its password another. Before, after five seconds every later answer was
+  // taken for the next request's: the reads completed shifted by one, or
+  // said "Hardware configuration mismatched!" or "Password mismatched!",
+  // and a send wrote a wrong check word.
+  struct Case {
+    const char* name;
+    bool send;
+    bool manufacturer;
+  } cases[] = {
+      {"read", false, false},
+      {"read in manufacturer mode", false, true},
+      {"send", true, false},
+  };
+  for (const Case& c : cases) {
+    for (const bool byLine : {false, true}) {
+      if (byLine && GetParam()) continue;
+      SCOPED_TRACE(std::string(c.name) + (byLine ? ", the line holding the answers" : ", the radio holding them"));
+      const std::vector<std::uint8_t> memory = c.send ? Radio(kPortable) : RadioMemory(kPortable);
+      auto transfer = [&](CCloneLink& link) {
+        if (c.send) return SendToRadio(link, PortableSettings(), hooks_);
+        AllocateRadioImage();
+        ReadSettings settings;
+        settings.manufacturerMode = c.manufacturer;
+        settings.currentFamily = kPortable;
+        return ReadFromRadio(link, settings, ReadHooks{});
+      };
+      Reset(kPortable);
+      CSimRadio clean(SimProtocol::kPolled, memory, 1, 256);
+      ASSERT_EQ(Over(clean, transfer), kTransferDone);
+      const std::vector<std::uint8_t> cleanRead(g_pRadioImage, g_pRadioImage + kImageBufferSize);
+
+      Reset(kPortable);
+      messages_.clear();
+      CSimRadio radio(SimProtocol::kPolled, memory, 1, 256);
+      if (!byLine) radio.Plan({SimFault::kHeld, 23, 100'000});
+      const int result = Over(radio, transfer, std::nullopt, [byLine](CSimLine& line) {
+        if (byLine)
+          line.PlanRun(23, 100'000, LineAnswer::Held());
+        else  // a slow line: the transfer runs for long
+          line.PlanRun(0, 100'000, LineAnswer::Late(30'000));
+      });
+      EXPECT_TRUE(metFault_);
+      for (const std::string& text : messages_.texts()) {
+        EXPECT_NE(text, "Hardware configuration mismatched!");
+        EXPECT_NE(text, "Password mismatched!");
+        EXPECT_NE(text, "Adjustment Data Checksum mismatched!");
+      }
+      if (result == kTransferDone) {
+        if (c.send) {
+          EXPECT_TRUE(radio.Memory() == clean.Memory()) << "the radio holds other bytes";
+        } else {
+          EXPECT_TRUE(std::equal(cleanRead.begin(), cleanRead.end(), g_pRadioImage)) << "the read took other bytes";
+        }
+      } else {
+        EXPECT_EQ(status_.line1, c.send ? " Download Error!" : " Upload Error!");
+      }
+      EXPECT_EQ(radio.Word(2), WordOf(memory, 2));
+      if (!byLine && !c.send) {
+        // A radio holding its answers is read through, on virtual time for
+        // far longer than an answer may be owed: no time lifts the suspicion.
+        EXPECT_EQ(result, kTransferDone) << status_.line1;
+        if (!GetParam()) {
+          EXPECT_GT(ran_, 2 * kOwedAnswerMicros);
+        }
+      }
     }
   }
 }
