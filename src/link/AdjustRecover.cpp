@@ -17,7 +17,6 @@ constexpr const char* kDownloadError = " Download Error!";
 constexpr const char* kProductionMismatch = "Production mismatch!";
 constexpr int kWordFailureLimit = 10;
 constexpr int kBlockFailureLimit = 20;
-constexpr int kForeignBlockLimit = 192;    // a radio of another product code
 
 bool InRange(int v, int low, int high) { return v >= low && v <= high; }
 
@@ -237,18 +236,18 @@ int CAdjustRecover::WriteWords(const std::vector<std::uint8_t>& image, int first
 
 int CAdjustRecover::SendBlocks(const std::vector<std::uint8_t>& image,
                                const std::array<std::uint8_t, kAdjustCopySize>& adjust) {
-  // The radio's blocks past its EEPROM from the file, then its copy blocks
-  // from the file's copy, in copy order.
+  // The radio's blocks past its EEPROM that the file carries (a file of
+  // another product code ends at block 191), then its copy blocks from the
+  // file's copy, in copy order.
+  const RadioMemoryMap carried = own_.ForProductCode(image[static_cast<std::size_t>(own_.productCodeByte)]);
   std::vector<std::pair<int, const std::uint8_t*>> blocks;
-  for (int b = own_.lastEepromBlock + 1; b < own_.blockCount; ++b)
-    if (!own_.IsCopyBlock(b)) blocks.emplace_back(b, image.data() + kBlockSize * static_cast<std::size_t>(b));
-  for (int i = 0; i < own_.copyBlockCount; ++i)
-    blocks.emplace_back(own_.copyBlocks[static_cast<std::size_t>(i)],
+  for (const int b : carried.Blocks())
+    if (b > carried.lastEepromBlock && !carried.IsCopyBlock(b))
+      blocks.emplace_back(b, image.data() + kBlockSize * static_cast<std::size_t>(b));
+  for (int i = 0; i < carried.copyBlockCount; ++i)
+    blocks.emplace_back(carried.copyBlocks[static_cast<std::size_t>(i)],
                         adjust.data() + kBlockSize * static_cast<std::size_t>(i));
-  const int last = blocks.back().first;
-  const int total = (IsMobileProductCode(image[static_cast<std::size_t>(own_.productCodeByte)]) ? last
-                                                                                                : kForeignBlockLimit) +
-                    1;
+  const int total = carried.blockCount + 1;
   status_.SetProgressRange(total);
   status_.SetStatusLine1("Please wait");
   int errors = 0, timeouts = 0;

@@ -518,7 +518,7 @@ int CAlignSession::StoreTune() {
   const int tuneBlock = data_.TuneBlock();
   std::uint8_t* points = data_.Block(tuneBlock);
   points[2] = Byte(value_);
-  int r = link_.WriteAlignBlock(WireBlockOf(tuneBlock), points);
+  int r = link_.WriteAlignBlock(data_.Own().WireBlockOf(tuneBlock), points);
   if (r != kAlignOk) {
     // Channels tuned against points the radio doesn't have would be worse
     // than none.

@@ -46,14 +46,15 @@ bool PasswordAccepted(const AlignStartSettings& settings, const AlignStartHooks&
   return entered && RadioPasswordMatches(*entered, radio);
 }
 
-// Reads one block into the image with the upload's counter and Esc check.
-int UploadBlock(CAlignLink& link, AlignData& data, int block, int divisor, const char* failFormat) {
+// Reads one block, asked for as wire block `wire`, into the image's block
+// `block` with the upload's counter and Esc check.
+int UploadBlock(CAlignLink& link, AlignData& data, int block, std::uint8_t wire, int divisor, const char* failFormat) {
   ICloneStatus& status = link.Clone().Status();
   if (link.Clone().PollEscape()) return UploadCancelled(status);
   const int shown = (block + 1) * 100 / divisor;
   status.SetStatusLine2(Format("%d%% complete  ", shown));
   status.SetProgress(shown);
-  const int r = link.ReadRadioBlock(WireBlockOf(block), data.Block(block), ReadTrust::kAgreedOnceFaulted);
+  const int r = link.ReadRadioBlock(wire, data.Block(block), ReadTrust::kAgreedOnceFaulted);
   if (r != kAlignOk) return UploadFailed(link, failFormat, r);
   data.loaded[static_cast<std::size_t>(block)] = true;
   data.changed[static_cast<std::size_t>(block)] = false;
@@ -158,21 +159,24 @@ int UploadAlignData(CAlignLink& link, const CloneFamilyLayout& layout, AlignData
   // What is uploaded is what the window writes back from, and the check word is summed over.
   int r = link.ReadAlignWords(0, 127, data.words.data(), ReadTrust::kAgreedOnceFaulted);
   if (r != kAlignOk) return UploadFailed(link, "special upload error %d\r\n", r);
+  // The band and settings blocks and the channels are the image's, the
+  // first flash blocks on; the copy's blocks are the radio's, by its map.
   for (int block = 2; block <= (portable ? 4 : 5); ++block) {
-    r = UploadBlock(link, data, block, divisor, "special upload error %d\r\n");
+    r = UploadBlock(link, data, block, WireBlockOf(block), divisor, "special upload error %d\r\n");
     if (r != kAlignOk) return r;
   }
   const int last = data.Byte(alignbyte::kLastChannelBlock);
   data.blockCount = last <= data.LastChannelBlock() ? last : data.LastChannelBlock();
   status.SetProgressRange(data.blockCount);
   for (int block = kAlignFirstChannelBlock; block <= data.blockCount; ++block) {
-    r = UploadBlock(link, data, block, divisor, "special upload error %04x\r\n");
+    r = UploadBlock(link, data, block, WireBlockOf(block), divisor, "special upload error %04x\r\n");
     if (r != kAlignOk) return r;
   }
   // The tune points lead the alignment copy.
   const RadioMemoryMap own = data.Own();
   for (int i = 0; i < own.copyBlockCount; ++i) {
-    r = UploadBlock(link, data, own.copyBlocks[static_cast<std::size_t>(i)], divisor, "special upload error %04x\r\n");
+    const int block = own.copyBlocks[static_cast<std::size_t>(i)];
+    r = UploadBlock(link, data, block, own.WireBlockOf(block), divisor, "special upload error %04x\r\n");
     if (r != kAlignOk) return r;
   }
   LoadChannelSteps(data);

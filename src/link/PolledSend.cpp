@@ -277,6 +277,8 @@ int CRadioSender::IdentifyRadio() {
   } else {
     if (ReadOnce(own_.productCodeByte / 2, value) != kTransferDone) return kTransferFailed;
     matches = (kind == 0x2000 || kind == 0) && IsMobileProductCode(static_cast<std::uint8_t>(value >> 8));
+    // Only the blocks the radio has and the data carries, by their product codes.
+    own_ = own_.ForProductCode(static_cast<std::uint8_t>(value >> 8)).ForProductCode(image_[area::kProductCode]);
     if (ReadOnce(own_.identityWord, value) != kTransferDone) return kTransferFailed;
     const std::uint8_t code = value & 0xFF;
     matches = matches && (code == kFamilyMobileVhf || code == kFamilyMobileUhf);

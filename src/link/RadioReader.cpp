@@ -28,7 +28,6 @@ constexpr int kWordFailureLimit = 10;
 constexpr int kBlockFailureLimit = 20;
 
 // Radio memory areas the rest phases treat specially.
-constexpr int kMobileForeignLimit = 192;   // blocks read of a radio with another product code
 constexpr int kMobileAdjustLast = 256;     // the counter's total while the copy comes
 
 // What the data-file name becomes after a read that names no file: the file line shows blanks.
@@ -368,13 +367,10 @@ bool CRadioReader::LeftAlone(int block, const CloneFamilyLayout& layout, const R
 
 int CRadioReader::ReceiveMobileRest() {
   const CloneFamilyLayout& layout = settings_.layout.mobile;
-  const RadioMemoryMap own = layout.map;
-  int limit = own.lastFlashBlock + 1;
-  if (!IsMobileProductCode(image_[area::kProductCode])) {
-    // Never past the radio's memory.
-    limit = std::min(limit, kMobileForeignLimit);
-    status_.SetProgressRange(limit);
-  }
+  // Never past the radio's memory: a radio of another product code has fewer blocks.
+  const RadioMemoryMap own = layout.map.ForProductCode(image_[area::kProductCode]);
+  const int limit = own.lastFlashBlock + 1;
+  if (own.lastFlashBlock != layout.map.lastFlashBlock) status_.SetProgressRange(limit);
   if (BeginRest(limit) != kTransferDone) return kTransferFailed;
 
   std::uint8_t block[kBlockSize];
@@ -387,17 +383,11 @@ int CRadioReader::ReceiveMobileRest() {
     }
     const int r = ReadRestBlock(b, block, limit);
     if (r != kLinkOk) return r;
-    // The block before the limit is read, not kept: on every layout it is a
-    // copy block, kept with the copy; of a radio of another product code it
-    // is block 191.
-    if (b < limit - 1)
-      StoreBlock(b, block);
-    else
-      unread_.set(static_cast<std::size_t>(b));
+    StoreBlock(b, block);
     ShowProgress(b + 1, limit);
   }
-  // Past the limit nothing of the radio is read.
-  for (int b = limit; b <= own.lastFlashBlock; ++b)
+  // Past the limit (a radio of another product code) nothing of the layout's blocks is read.
+  for (int b = limit; b <= layout.map.lastFlashBlock; ++b)
     if (!own.IsCopyBlock(b)) unread_.set(static_cast<std::size_t>(b));
 
   // The radio's alignment copy, wherever its layout keeps it, goes where a

@@ -22,7 +22,6 @@ constexpr std::uint8_t kStreamWakeUp = 0x20;
 constexpr std::uint8_t kStreamReceive = 0x60;
 constexpr std::uint8_t kStreamBlockMark = 0x82;
 constexpr std::uint8_t kStreamRestart[3] = {0x38, 0x01, 0x39};
-constexpr std::uint8_t kConfigWireBlock = 0x37;
 constexpr std::size_t kConfigTableAt = 5;
 constexpr std::uint8_t kConfigOldMark[2] = {0x05, 0x3C};
 // What the configuration block of the older streamed radios gets in bytes 5..116.
@@ -165,9 +164,11 @@ int CRadioSender::KeepRadioWords() {
 
 int CRadioSender::PatchConfigBlock() {
   std::uint8_t echo = 0;
+  // The configuration block is the radio's adjustment copy (0x37 at either EEPROM end).
+  const std::uint8_t configWire = own_.WireBlockOf(own_.copyBlocks[0]);
   // Read the block by hand, a byte at a time as the radio wants it here.
-  const std::uint8_t request[4] = {kCmdReadBlock, 0x02, kConfigWireBlock,
-                                   static_cast<std::uint8_t>(kCmdReadBlock + 0x02 + kConfigWireBlock)};
+  const std::uint8_t request[4] = {kCmdReadBlock, 0x02, configWire,
+                                   static_cast<std::uint8_t>(kCmdReadBlock + 0x02 + configWire)};
   std::uint8_t block[kBlockSize];
   // The block goes back into the radio: once the transfer has met a fault
   // it stands only on two answers in a row that agree.
@@ -176,7 +177,7 @@ int CRadioSender::PatchConfigBlock() {
     // Seconds go by in these exchanges: Esc is heard between the bytes.
     if (link_.PollEscape()) return kTransferAborted;
     if (repeats > kConfigReadRepeats) return link_.ReportFailure(kCommunicationError);
-    link_.BeginRequest(kCmdReadBlock, kConfigWireBlock);
+    link_.BeginRequest(kCmdReadBlock, configWire);
     for (std::size_t i = 0; i < sizeof request; ++i) {
       if (i > 0) link_.Sleep(20);
       if (!link_.SendByte(request[i])) return link_.ReportFailure(kCommunicationError);
@@ -200,14 +201,14 @@ int CRadioSender::PatchConfigBlock() {
     std::uint8_t frame[3 + kBlockSize];
     frame[0] = kCmdWriteBlock;
     frame[1] = 0x82;
-    frame[2] = kConfigWireBlock;
+    frame[2] = configWire;
     std::memcpy(frame + 3, block, kBlockSize);
     std::uint8_t sum = 0;
     for (const std::uint8_t b : frame) sum = static_cast<std::uint8_t>(sum + b);
     bool written = false;
     bool lastTimedOut = false;
     for (int attempt = 0; attempt < kConfigWriteAttempts && !written; ++attempt) {
-      link_.BeginRequest(kCmdWriteBlock, kConfigWireBlock);
+      link_.BeginRequest(kCmdWriteBlock, configWire);
       for (const std::uint8_t b : frame) {
         if (link_.PollEscape()) return kTransferAborted;
         link_.Sleep(20);

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "model/Digits.h"
 #include "model/FreshStart.h"
 #include "model/GroupRecord.h"
 #include "model/MessageBox.h"
@@ -94,6 +95,9 @@ constexpr int kMobileFiveToneFirst = static_cast<int>(area::kMobileFiveToneCommo
 constexpr int kMobileFiveToneLast = static_cast<int>(area::kMobileCarried / kBlockSize) - 1;      // 191
 constexpr int kFirstGroupBlock = static_cast<int>(area::kGroupRecords / kBlockSize);              // 25
 constexpr int kFirstChannelBlock = static_cast<int>(area::kChannels / kBlockSize);                // 57
+// A mobile radio of another product code, and its data file, end before the
+// blocks a mobile product carries.
+constexpr int kMobileForeignLastBlock = static_cast<int>(area::kMobileCarried / kBlockSize) - 1;  // 191
 
 // Only the big flash's mobile radios and the polled portables are read and
 // sent without the blocks their data leaves unused.
@@ -330,6 +334,7 @@ RadioMemoryMap MemoryMapOf(Family family, std::uint32_t flashRomStart, int lastE
     for (const int w : later)
       if (w > p.lastUserWord && w <= p.lastEepromWord && n < p.laterWords.size()) p.laterWords[n++] = w;
   }
+  if (family == kMobile && p.lastFlashBlock > kMobileForeignLastBlock) p.foreignLastFlashBlock = kMobileForeignLastBlock;
   p.lastSettingsBlock = row->lastSettingsBlock;
   p.dataStartBlock = row->dataStartBlock;
   p.lastChannelBlock = row->lastChannelBlock;
@@ -379,6 +384,15 @@ BlocksInUse RadioMemoryMap::InUseOn(const std::uint8_t* image) const {
     if (channel < kChannelCount) use.lastChannelBlock = std::max(use.lastChannelBlock, ChannelBlockOf(family, channel));
   }
   return use;
+}
+
+RadioMemoryMap RadioMemoryMap::ForProductCode(std::uint8_t productCode) const {
+  RadioMemoryMap p = *this;
+  if (foreignLastFlashBlock < 0 || IsMobileProductCode(productCode)) return p;
+  p.blockCount -= p.lastFlashBlock - foreignLastFlashBlock;
+  p.lastFlashBlock = foreignLastFlashBlock;
+  p.foreignLastFlashBlock = -1;
+  return p;
 }
 
 int RadioMemoryMap::FileBlockOf(int block) const {

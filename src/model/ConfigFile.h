@@ -126,6 +126,11 @@ struct RadioMemoryMap {
   bool skipsUnusedBlocks = false;
   int alwaysUsedFirst = -1;
   int alwaysUsedLast = -1;
+  // The last flash block of a radio (and the data of one) whose product code
+  // is not a mobile one: its memory, and a data file of it, end before the
+  // blocks a mobile product carries (192..253); -1 where that makes no
+  // difference. ForProductCode applies it.
+  int foreignLastFlashBlock = -1;
 
   bool HasSerialNumber() const { return serialCopyBytes[0] >= 0; }
   // The first EEPROM word past the radio's own leading words (version, check
@@ -139,6 +144,16 @@ struct RadioMemoryMap {
   std::vector<int> Blocks() const;
   // The data file's block that holds the radio's block.
   int FileBlockOf(int block) const;
+  // The map of a radio, or of data, with this product code: a mobile one of
+  // another product code has its flash blocks up to foreignLastFlashBlock
+  // only, its adjustment copy where it was. The read asks it of the radio's
+  // code, a polled send of the radio's and then the data's, the recovery of
+  // the file's.
+  RadioMemoryMap ForProductCode(std::uint8_t productCode) const;
+  // The number a block travels as in the 0xF2 and 0xF3 frames (a polled
+  // radio's and a streamed radio's command mode alike): its place among the
+  // flash blocks, so radio block b of a polled radio is wire block b - 2.
+  std::uint8_t WireBlockOf(int block) const { return static_cast<std::uint8_t>(block - firstFlashBlock); }
   // Whether a normal read and send leave the radio's block alone, by the
   // blocks in use: a flash block past the group records in use and outside
   // the channel blocks in use. What comes before the groups, the radio's own

@@ -225,15 +225,23 @@ TEST_F(AdjustRecover, ABlankAdjustmentCopyIsRestoredFromTheSavedFile) {
   for (std::size_t i = 0; i < kAdjustCopySize; ++i) ASSERT_EQ(radio->Memory()[area::kMobileAdjust + i], 0x3C) << i;
   EXPECT_EQ(status.counter, "Send block 256 / 257");
 
-  // A serial number already set is kept without asking.
+  // A serial number already set is kept without asking. A file of another
+  // product code ends at block 191: the radio's blocks past it stay its own.
   SetUp();
   SetHeader(0xFFFF);
   program[area::kFamilyCode] = memory[area::kFamilyCode];
   program[area::kHardwareByte] = memory[area::kHardwareByte];
+  program[area::kProductCode] = 40;
   chosenFile = "saved.K58";
   EXPECT_EQ(Run(), kTransferDone);
   EXPECT_EQ(serialShown, "");
   EXPECT_EQ(packedWith, std::vector<std::string>{"-"});
+  std::vector<SimWrite> blocks;
+  for (int b = 2; b <= 191; ++b) blocks.push_back({SimWrite::kBlock, b - 2, 0});
+  for (int b = 254; b <= 256; ++b) blocks.push_back({SimWrite::kBlock, b - 2, 0});
+  EXPECT_EQ(Writes(), blocks);
+  for (int b = 192; b < 254; ++b) ASSERT_TRUE(SameBlock(radio->Memory().data(), memory.data(), b)) << b;
+  EXPECT_EQ(status.counter, "Send block 256 / 193");
 }
 
 TEST_F(AdjustRecover, LeavingTheFileOrSerialEntryWritesNothing) {

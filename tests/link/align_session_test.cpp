@@ -600,6 +600,12 @@ TEST(AlignLayouts, MobileAlignmentStaysInsideTheRadiosLayout) {
     for (int i = 0; i < kAlignImageBlocks; ++i)
       if (b.data.loaded[static_cast<std::size_t>(i)]) loaded.push_back(i);
     EXPECT_EQ(loaded, expected);
+    // The copy is the radio's own blocks: on a streamed radio the last it
+    // streams, at either EEPROM end.
+    for (const int block : c.copyBlocks)
+      EXPECT_TRUE(std::equal(b.data.Block(block), b.data.Block(block) + kBlockSize,
+                             before.begin() + static_cast<std::ptrdiff_t>(kBlockSize * static_cast<std::size_t>(block))))
+          << "copy block " << block;
     // The serial number lies in the third block of the copy, which a streamed radio does not have.
     EXPECT_EQ(AlignSerialText(b.data), c.copyBlocks.size() < 3 ? "" : "1D345678");
     // Channels past the layout's channel area are none.

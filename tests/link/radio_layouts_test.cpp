@@ -459,6 +459,22 @@ TEST(RadioLayouts, TheSameRoundOverAPseudoTerminal) {
 
 namespace {
 
+// A radio the factory has programmed (its packed settings and the patches
+// in), read and sent back by the factory, is as the first send left it, and
+// no block or word it lacks is asked for.
+void FactoryRoundTrip(Round& round) {
+  ASSERT_EQ(round.Send(true), kTransferDone) << round.status.line1;
+  const std::vector<std::uint8_t> programmed = round.Memory();
+  ASSERT_EQ(round.Read(false, true), kTransferDone) << round.status.line1;
+  ASSERT_EQ(round.Send(true), kTransferDone) << round.status.line1;
+  const std::vector<std::uint8_t> sent = round.Memory();
+  for (std::size_t i = 0; i < sent.size(); ++i)
+    EXPECT_EQ(sent[i], programmed[i]) << "block " << i / kBlockSize << " byte " << i % kBlockSize;
+  EXPECT_EQ(round.Refused(), std::vector<int>{});
+  EXPECT_EQ(round.WordsPastEeprom(), std::vector<int>{});
+  EXPECT_EQ(round.messages.texts(), std::vector<std::string>{});
+}
+
 // The memory editor's read, then a one-block send of each of the radio's
 // tune and copy blocks with no edit; then the factory's read and send: each
 // leaves the radio as it was, byte for byte, and asks for no block or word
@@ -474,24 +490,34 @@ void SendItsOwnBlocksBack(const LayoutCase& c, bool overPty) {
     EXPECT_EQ(round.Memory(), round.original) << "block " << b;
   }
 
-  // A radio the factory has programmed (its packed settings and the patches
-  // in), read and sent back by the factory.
-  ASSERT_EQ(round.Send(true), kTransferDone) << round.status.line1;
-  const std::vector<std::uint8_t> programmed = round.Memory();
-  ASSERT_EQ(round.Read(false, true), kTransferDone) << round.status.line1;
-  ASSERT_EQ(round.Send(true), kTransferDone) << round.status.line1;
-  const std::vector<std::uint8_t> sent = round.Memory();
-  for (std::size_t i = 0; i < sent.size(); ++i)
-    EXPECT_EQ(sent[i], programmed[i]) << "block " << i / kBlockSize << " byte " << i % kBlockSize;
-  EXPECT_EQ(round.Refused(), std::vector<int>{});
-  EXPECT_EQ(round.WordsPastEeprom(), std::vector<int>{});
-  EXPECT_EQ(round.messages.texts(), std::vector<std::string>{});
+  FactoryRoundTrip(round);
 }
 
 }  // namespace
 
 TEST(RadioLayouts, TheRadiosOwnBlocksSentBackLeaveItAsItWas) {
   for (const LayoutCase& c : kEveryRow) SendItsOwnBlocksBack(c, false);
+}
+
+// A mobile radio of another product code on the big flash has its blocks up
+// to 191 and its adjustment copy only, as a data file of it ends there: the
+// factory's send of such data, then its read and send back, ask for no
+// other block and leave the radio as the first send programmed it, its
+// block 191 among the rest.
+TEST(RadioLayouts, ARadioOfAnotherProductCodeIsReadAndSentWithinItsBlocks) {
+  for (const LayoutCase& c : {kEveryRow[0], kEveryRow[1]}) {
+    SCOPED_TRACE(c.name);
+    Round round(c, false);
+    ASSERT_TRUE(round.radio);
+    round.cable->WithRadio([&c](CSimRadio& r) {
+      r.Memory()[area::kProductCode] = 0x28;
+      r.HasOnlyBlocks({{0, c.eepromEnd == 63 ? 0 : 1}, {2, 191}, {254, 256}});
+    });
+    g_pRadioImage[area::kProductCode] = 0x28;
+    UnpackImageToScreens(g_pRadioImage);
+    FactoryRoundTrip(round);
+    EXPECT_EQ(round.status.counter, "Send block 192 / 192");
+  }
 }
 
 TEST(RadioLayouts, TheRadiosOwnBlocksSentBackOverAPseudoTerminal) {

@@ -456,7 +456,7 @@ TEST_F(RadioRead, UnusedBlocksAreSkippedButNeverTheSettingsOrZones) {
 // The blocks a read leaves unread are exactly those it left alone: none
 // after a read through the memory editor or in manufacturer mode (whatever
 // the data open before had), and of a radio of another product code those
-// past its limit (block 191 read, not kept), whose memory ends there.
+// past its last block, 191, where its memory ends.
 TEST_F(RadioRead, AReadOfEveryBlockLeavesNoneUnread) {
   const struct {
     const char* name;
@@ -465,7 +465,7 @@ TEST_F(RadioRead, AReadOfEveryBlockLeavesNoneUnread) {
   } cases[] = {
       {"memory editor", true, false, false, {0, -1}},
       {"manufacturer mode", false, true, false, {0, -1}},
-      {"another product code", false, true, true, {191, 253}},
+      {"another product code", false, true, true, {192, 253}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -481,7 +481,7 @@ TEST_F(RadioRead, AReadOfEveryBlockLeavesNoneUnread) {
     ImageBlockSet expected;
     for (int b = c.unread.first; b <= c.unread.second; ++b) expected.set(static_cast<std::size_t>(b));
     EXPECT_EQ(g_unreadBlocks, expected);
-    for (int b = 2; b < 191; ++b) EXPECT_TRUE(SameBlock(g_pRadioImage, radio.Memory().data(), b)) << b;
+    for (int b = 2; b <= 191; ++b) EXPECT_TRUE(SameBlock(g_pRadioImage, radio.Memory().data(), b)) << b;
   }
 }
 
@@ -501,8 +501,9 @@ TEST_F(RadioRead, UnknownRadioIsRefusedOutsideManufacturerMode) {
   ReadSettings settings = MobileSettings();
   settings.manufacturerMode = true;
   ASSERT_EQ(Read(taken, settings), kTransferDone);
-  for (int b = 0; b <= 190; ++b) EXPECT_TRUE(SameBlock(g_pRadioImage, memory.data(), b)) << b;
-  EXPECT_TRUE(BlankBlock(g_pRadioImage, 191));  // another product code's last block is read, not kept
+  // Another product code's radio ends at block 191, which is kept as the others.
+  for (int b = 0; b <= 191; ++b) EXPECT_TRUE(SameBlock(g_pRadioImage, memory.data(), b)) << b;
+  for (int b = 192; b <= 253; ++b) EXPECT_TRUE(BlankBlock(g_pRadioImage, b)) << b;
   EXPECT_TRUE(rebuiltFor_.empty());
   EXPECT_TRUE(std::equal(g_adjustCopy.begin(), g_adjustCopy.end(), memory.begin() + area::kMobileAdjust));
 }

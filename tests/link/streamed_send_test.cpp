@@ -270,28 +270,37 @@ TEST_F(RadioSend, StreamedOneBlockSendWritesThatBlockOrRefusesIt) {
   }
 }
 
+// The configuration block is the radio's last block, its adjustment copy,
+// wire block 0x37 of its command mode at either EEPROM end.
 TEST_F(RadioSend, StreamedSendPatchesTheOlderConfigurationBlock) {
   const std::uint8_t table5to8[4] = {0x05, 0x14, 0x85, 0x8A};
   const std::uint8_t table113to116[4] = {0x00, 0x0A, 0x07, 0x08};
-  for (const bool old : {true, false}) {
-    Reset(kMobile);
-    fields_.modelGroup = 0x00;  // VHF
-    CSimRadio radio(SimProtocol::kStreamed, StreamRadio(old), 1, 58);
-    PowerOnNow(radio);
-    const std::vector<std::uint8_t> original = radio.Memory();
-    ASSERT_EQ(Send(radio, StreamSettings()), kTransferDone) << old;
-    const auto& mem = radio.Memory();
-    if (old) {
-      EXPECT_TRUE(std::equal(table5to8, table5to8 + 4, mem.begin() + kConfigBlock + 5));
-      EXPECT_TRUE(std::equal(table113to116, table113to116 + 4, mem.begin() + kConfigBlock + 113));
-      EXPECT_EQ(mem[kConfigBlock + 117], original[kConfigBlock + 117]);
-      EXPECT_EQ(mem[kConfigBlock + 4], original[kConfigBlock + 4]);
-      EXPECT_EQ(radio.Writes().front(), (SimWrite{SimWrite::kBlock, 0x37}));
-    } else {
-      EXPECT_TRUE(SameBlock(mem.data(), original.data(), 57));
-      EXPECT_EQ(radio.Writes().front(), (SimWrite{SimWrite::kStreamBlock, 0}));
+  for (const int eepromEnd : {127, 63}) {
+    for (const bool old : {true, false}) {
+      SCOPED_TRACE(std::to_string(eepromEnd) + (old ? ", old" : ""));
+      Reset(kMobile);
+      fields_.modelGroup = 0x00;  // VHF
+      const int lastEeprom = eepromEnd == 63 ? 0 : 1;
+      const std::size_t config = kBlockSize * static_cast<std::size_t>(lastEeprom + 56);
+      std::vector<std::uint8_t> memory = StreamRadio(old);
+      std::copy_n(memory.begin() + kConfigBlock, kBlockSize, memory.begin() + config);
+      CSimRadio radio(SimProtocol::kStreamed, memory, lastEeprom, lastEeprom + 57);
+      PowerOnNow(radio);
+      const std::vector<std::uint8_t> original = radio.Memory();
+      ASSERT_EQ(Send(radio, StreamSettingsWithEepromEnd(eepromEnd)), kTransferDone);
+      const auto& mem = radio.Memory();
+      if (old) {
+        EXPECT_TRUE(std::equal(table5to8, table5to8 + 4, mem.begin() + config + 5));
+        EXPECT_TRUE(std::equal(table113to116, table113to116 + 4, mem.begin() + config + 113));
+        EXPECT_EQ(mem[config + 117], original[config + 117]);
+        EXPECT_EQ(mem[config + 4], original[config + 4]);
+        EXPECT_EQ(radio.Writes().front(), (SimWrite{SimWrite::kBlock, 0x37}));
+      } else {
+        EXPECT_TRUE(SameBlock(mem.data(), original.data(), lastEeprom + 56));
+        EXPECT_EQ(radio.Writes().front(), (SimWrite{SimWrite::kStreamBlock, 0}));
+      }
+      EXPECT_EQ(radio.Writes().back(), (SimWrite{SimWrite::kStreamBlock, 32}));
     }
-    EXPECT_EQ(radio.Writes().back(), (SimWrite{SimWrite::kStreamBlock, 32}));
   }
 }
 

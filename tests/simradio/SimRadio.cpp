@@ -401,8 +401,8 @@ void CSimRadio::AnswerFrame() {
     }
     case 0xF2: {
       if (len != 2) return;
-      if (RefusesBlock(frame_[2] + 2)) return;
-      const std::size_t base = kBlockSize * (static_cast<std::size_t>(frame_[2]) + 2);
+      if (RefusesBlock(frame_[2] + FirstFlashBlock())) return;
+      const std::size_t base = kBlockSize * static_cast<std::size_t>(frame_[2] + FirstFlashBlock());
       std::vector<std::uint8_t> data(kBlockSize);
       for (std::size_t i = 0; i < kBlockSize; ++i) data[i] = MemoryByte(base + i);
       SendFrame(cmd, data);
@@ -410,8 +410,8 @@ void CSimRadio::AnswerFrame() {
     }
     case 0xF3: {
       if (len != 0x82) return;
-      if (RefusesBlock(frame_[2] + 2)) return;
-      const std::size_t base = kBlockSize * (static_cast<std::size_t>(frame_[2]) + 2);
+      if (RefusesBlock(frame_[2] + FirstFlashBlock())) return;
+      const std::size_t base = kBlockSize * static_cast<std::size_t>(frame_[2] + FirstFlashBlock());
       const std::optional<SimFault> fault = FaultForBlock(frame_[2]);
       if (fault == SimFault::kSilence) return;
       if (fault == SimFault::kNak) {

@@ -78,7 +78,9 @@ public:
   // memory: image layout (word a at bytes 2a (low) and 2a + 1 (high), image
   // block b travelling as wire block b - 2). lastEepromBlock and blockCount
   // give the streamed layout: blocks up to lastEepromBlock go out with each
-  // word's bytes swapped, block blockCount - 1 is the adjustment block.
+  // word's bytes swapped, block blockCount - 1 is the adjustment block, and
+  // the 0xF2 and 0xF3 frames of its command mode number the blocks after the
+  // EEPROM from 0, so with 64 EEPROM words block b is wire block b - 1.
   CSimRadio(SimProtocol protocol, std::vector<std::uint8_t> memory, int lastEepromBlock = 1, int blockCount = 58);
 
   // Starts switched off: it answers nothing until powered on (the cable
@@ -220,6 +222,8 @@ private:
   void AnswerStreamBlock(std::uint8_t answer, Micros now);
   void HandleConfigByte(std::uint8_t byte);
   std::uint8_t MemoryByte(std::size_t offset) const;
+  // The memory block of wire block 0.
+  int FirstFlashBlock() const { return protocol_ == SimProtocol::kStreamed ? lastEepromBlock_ + 1 : 2; }
 
   SimProtocol protocol_;
   std::vector<std::uint8_t> memory_;
