@@ -22,9 +22,11 @@
 #include "app/MainDlg.h"
 #include "app/PageSet.h"
 #include "app/PageTable.h"
+#include "framework/GridPage.h"
 #include "framework/ScrollablePage.h"
 #include "model/Privilege.h"
 #include "model/RadioImage.h"
+#include "pages/zone/SystemPages.h"
 
 inline constexpr int kPressMs = 20;  // how long a user holds a key or button down
 
@@ -70,8 +72,8 @@ inline QRect InView(const CScrollablePage& page, const QWidget* w) {
 
 // A data file of the family: a copy of a default file the build ships.
 inline void WriteDataFile(const std::string& path, Family family, bool uhf = true) {
-  const std::string source = std::string(RP58_PROGRAM_DIR) + "/Data/DEFAULT" + (uhf ? "U." : "V.") +
-                             (family == kPortable ? "P58" : "K58");
+  const std::string source =
+      std::string(RP58_PROGRAM_DIR) + "/Data/DEFAULT" + (uhf ? "U." : "V.") + (family == kPortable ? "P58" : "K58");
   const std::vector<unsigned char> bytes = ReadWholeFile(source);
   ASSERT_EQ(bytes.size(), kImageSize) << source;
   WriteWholeFile(path, bytes);
@@ -167,6 +169,32 @@ protected:
   }
   // The slot shown, when exactly one.
   std::optional<PageSlot> ShownSlot() { return dlg->Pages().FirstWithWindow(); }
+
+  // The grid page shown, when the page shown is one.
+  CGridPage* ShownGridPage() {
+    const auto slot = dlg->Pages().FirstWithWindow();
+    return slot ? dynamic_cast<CGridPage*>(dlg->Pages().Built(*slot)) : nullptr;
+  }
+
+  // Clicks the Zone tab and, for a zone given, that zone's Repeaters button,
+  // scrolled to; the grid page then shown, refreshed (null for none).
+  CGridPage* OpenZonePageByClicks(Family family, int repeaterOfZone = -1) {
+    QTabBar* tabs = dlg->TabBar();
+    PressAndRelease(tabs, tabs->tabRect(*TabPosition(family, TabKind::kZone)).center());
+    Settle();
+    CGridPage* page = ShownGridPage();
+    if (page != nullptr && repeaterOfZone >= 0) {
+      QWidget* button =
+          FindControl<QWidget>(page->Body(), system_page::kRepeaters[static_cast<std::size_t>(repeaterOfZone)]);
+      if (button == nullptr) return nullptr;
+      page->ScrollToShow(button);
+      PressAndRelease(button, button->rect().center());
+      Settle();
+      page = ShownGridPage();
+    }
+    if (page != nullptr) page->RefreshGrid();
+    return page;
+  }
 
   std::vector<std::string> TabCaptions() {
     std::vector<std::string> out;

@@ -40,29 +40,6 @@ protected:
     MainDlgTest::TearDown();
   }
 
-  // The grid page shown now.
-  CGridPage* Page() {
-    const auto slot = dlg->Pages().FirstWithWindow();
-    return slot ? dynamic_cast<CGridPage*>(dlg->Pages().Built(*slot)) : nullptr;
-  }
-
-  // Opens the zone table by its tab and, for a repeater's cell, the zone's
-  // repeater page by its button.
-  void OpenPageOf(Family family, const ChoiceCase& c) {
-    QTabBar* tabs = dlg->TabBar();
-    PressAndRelease(tabs, tabs->tabRect(*TabPosition(family, TabKind::kZone)).center());
-    Settle();
-    if (c.repeaterOfZone < 0) return;
-    CGridPage* page = Page();
-    ASSERT_NE(page, nullptr);
-    auto* button =
-        FindControl<QWidget>(page->Body(), system_page::kRepeaters[static_cast<std::size_t>(c.repeaterOfZone)]);
-    ASSERT_NE(button, nullptr);
-    page->ScrollToShow(button);
-    PressAndRelease(button, button->rect().center());
-    Settle();
-  }
-
   // The number of the cell whose list is open (marked red); 0 for none.
   static int MarkedCell(CGridPage& page) {
     if (page.Grid().OpenList() == nullptr) return 0;
@@ -90,10 +67,8 @@ TEST_F(MouseChoiceTest, AMouseChoiceLeavesThePageSoTheNextClickLandsWhereAimed) 
       data.m_repeaters[0][12] = data.m_repeaters[0][0];
       for (const ChoiceCase& c : cases) {
         SCOPED_TRACE(c.what);
-        OpenPageOf(family, c);
-        CGridPage* page = Page();
+        CGridPage* page = OpenZonePageByClicks(family, c.repeaterOfZone);
         ASSERT_NE(page, nullptr);
-        page->RefreshGrid();
         auto* cell = FindControl<CLinkStatic>(page->Body(), c.cellId);
         ASSERT_NE(cell, nullptr);
         // The user has scrolled from the page's origin until the cell shows,

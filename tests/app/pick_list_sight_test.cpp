@@ -21,6 +21,7 @@ class PickListSightTest : public MainDlgTest {
 protected:
   void TearDown() override {
     SetAvailableScreenArea(QRect());
+    SetWindowFrame(std::nullopt);
     MainDlgTest::TearDown();
   }
 
@@ -34,19 +35,6 @@ protected:
     dlg->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
     LayOutZones(ModelOf(family).radioData, {2, 2, 2, 2, 2}, {true, true, true, true, true});
-  }
-
-  // The zone table, or the repeater page of the zone given, shown and
-  // refreshed; null when no grid page shows.
-  CGridPage* OpenZonePage(Family family, int repeaterOfZone) {
-    dlg->TabBar()->setCurrentIndex(*TabPosition(family, TabKind::kZone));
-    Settle();
-    if (repeaterOfZone >= 0) SendUserMessage(dlg.get(), UM_OPEN_REPEATER, static_cast<WParam>(repeaterOfZone), 0);
-    Settle();
-    const auto slot = dlg->Pages().FirstWithWindow();
-    auto* page = slot ? dynamic_cast<CGridPage*>(dlg->Pages().Built(*slot)) : nullptr;
-    if (page != nullptr) page->RefreshGrid();
-    return page;
   }
 };
 
@@ -78,7 +66,7 @@ TEST_F(PickListSightTest, AListOpensInsideTheShownPartOfThePageAndStoresIntoItsC
     data.m_repeaters[0][12] = data.m_repeaters[0][0];
     for (const SightCase& c : cases) {
       SCOPED_TRACE(std::string(family == kPortable ? "portable: " : "mobile: ") + c.what);
-      CGridPage* page = OpenZonePage(family, c.repeaterPage ? c.zone : -1);
+      CGridPage* page = OpenZonePageByClicks(family, c.repeaterPage ? c.zone : -1);
       ASSERT_NE(page, nullptr);
       auto* cell = FindControl<CLinkStatic>(page->Body(), c.cellId);
       ASSERT_NE(cell, nullptr);
@@ -144,48 +132,55 @@ TEST_F(PickListSightTest, AListOpensBesideItsCellOnTheSideInSight) {
   constexpr int kSeam = 6;
   for (Family family : {kMobile, kPortable}) {
     SCOPED_TRACE(family == kPortable ? "portable" : "mobile");
-    StartSmall(family);
+    // An 800x600 screen, the window framed by openbox.
+    SetAvailableScreenArea(QRect(0, 0, 800, 600));
+    SetWindowFrame(QMargins(1, 20, 1, 5));
+    const std::string name = family == kPortable ? "f.P58" : "f.K58";
+    WriteDataFile(dir.File(name), family);
     int besideOnlyLeft = 0;
     int besideOnlyRight = 0;
-    for (const bool repeaterPage : {false, true}) {
-      SCOPED_TRACE(repeaterPage ? "repeater page" : "zone table");
-      CGridPage* page = OpenZonePage(family, repeaterPage ? 0 : -1);
-      ASSERT_NE(page, nullptr);
-      const QRect view = page->viewport()->rect();
-      for (CLinkStatic* cell : page->Body()->findChildren<CLinkStatic*>()) {
-        if (!cell->isVisible() || !cell->isEnabled()) continue;
-        for (const bool fromTheFarEnd : {false, true}) {
-          // The user scrolls until the cell shows and no further: from the
-          // origin it stands at the right edge, from the far end at the left.
-          page->ResetScroll();
-          if (fromTheFarEnd) page->horizontalScrollBar()->setValue(page->HMax());
-          page->ScrollToShow(cell);
-          Settle();
-          const QRect at = InView(*page, cell);
-          if (!view.contains(at)) continue;  // wider than the view
-          PressAndRelease(cell, cell->rect().center());
-          Settle();
-          CHotListBox* list = page->Grid().OpenList();
-          if (list == nullptr) continue;  // a cell that opens nothing here
-          const QRect shown = InView(*page, list);
-          const bool roomLeft = at.left() - view.left() >= shown.width();
-          const bool roomRight = view.right() + 1 - (at.right() + 1 - kSeam) >= shown.width();
-          const int covered = std::min(shown.right(), at.right()) - std::max(shown.left(), at.left()) + 1;
-          SCOPED_TRACE("cell " + std::to_string(ControlId(cell)) + " at " + std::to_string(at.x()) + ", list at " +
-                       std::to_string(shown.x()) + " " + std::to_string(shown.width()) + " wide in a view of " +
-                       std::to_string(view.width()));
-          EXPECT_TRUE(view.contains(shown));
-          if (roomLeft || roomRight) {
-            EXPECT_LE(covered, kSeam) << "the list lies over its cell";
+    RunAsTheProgramDoes({name}, [&] {
+      LayOutZones(ModelOf(family).radioData, {2, 2, 2, 2, 2}, {true, true, true, true, true});
+      for (const bool repeaterPage : {false, true}) {
+        SCOPED_TRACE(repeaterPage ? "repeater page" : "zone table");
+        CGridPage* page = OpenZonePageByClicks(family, repeaterPage ? 0 : -1);
+        ASSERT_NE(page, nullptr);
+        const QRect view = page->viewport()->rect();
+        for (CLinkStatic* cell : page->Body()->findChildren<CLinkStatic*>()) {
+          if (!cell->isVisible() || !cell->isEnabled()) continue;
+          for (const bool fromTheFarEnd : {false, true}) {
+            // The user scrolls until the cell shows and no further: from the
+            // origin it stands at the right edge, from the far end at the left.
+            page->ResetScroll();
+            if (fromTheFarEnd) page->horizontalScrollBar()->setValue(page->HMax());
+            page->ScrollToShow(cell);
+            Settle();
+            const QRect at = InView(*page, cell);
+            if (!view.contains(at)) continue;  // wider than the view
+            PressAndRelease(cell, cell->rect().center());
+            Settle();
+            CHotListBox* list = page->Grid().OpenList();
+            if (list == nullptr) continue;  // a cell that opens nothing here
+            const QRect shown = InView(*page, list);
+            const bool roomLeft = at.left() - view.left() >= shown.width();
+            const bool roomRight = view.right() + 1 - (at.right() + 1 - kSeam) >= shown.width();
+            const int covered = std::min(shown.right(), at.right()) - std::max(shown.left(), at.left()) + 1;
+            SCOPED_TRACE("cell " + std::to_string(ControlId(cell)) + " at " + std::to_string(at.x()) + ", list at " +
+                         std::to_string(shown.x()) + " " + std::to_string(shown.width()) + " wide in a view of " +
+                         std::to_string(view.width()));
+            EXPECT_TRUE(view.contains(shown));
+            if (roomLeft || roomRight) {
+              EXPECT_LE(covered, kSeam) << "the list lies over its cell";
+            }
+            besideOnlyLeft += roomLeft && !roomRight;
+            besideOnlyRight += roomRight && !roomLeft;
+            PressKey(dlg.get(), Qt::Key_Escape);
+            Settle();
+            ASSERT_EQ(page->Grid().OpenList(), nullptr);
           }
-          besideOnlyLeft += roomLeft && !roomRight;
-          besideOnlyRight += roomRight && !roomLeft;
-          PressKey(dlg.get(), Qt::Key_Escape);
-          Settle();
-          ASSERT_EQ(page->Grid().OpenList(), nullptr);
         }
       }
-    }
+    });
     // Both sides were the only one in sight for some cell.
     EXPECT_GT(besideOnlyLeft, 0);
     EXPECT_GT(besideOnlyRight, 0);
