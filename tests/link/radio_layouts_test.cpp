@@ -31,6 +31,7 @@
 #include "link/RadioSender.h"
 #include "model/ConfigFile.h"
 #include "model/Digits.h"
+#include "model/RadioData.h"
 #include "model/ScreenData.h"
 #include "platform/serial/PosixSerialPort.h"
 
@@ -718,6 +719,35 @@ TEST(RadioLayouts, AReadAndASendWithNoEditChangeOnlyTheBytesTheSendWorksOut) {
 TEST(RadioLayouts, GroupsPastWhatTheRadiosLastGroupByteSaysAreKept) {
   for (const LayoutCase& c : {kEveryRow[0], kEveryRow[6], kEveryRow[8]}) {
     for (const int groupByte : {25, 0}) ReadAndSendBack(c, false, groupByte);
+  }
+}
+
+// A channel added past the radio's last channel block, in block 59 that the
+// read left alone, puts that block in use: the send writes it as the records
+// pack it, and on the rows whose send writes word 126 the radio's last
+// channel block byte says 59 after it.
+TEST(RadioLayouts, AChannelAddedPastTheLastChannelBlockIsWritten) {
+  for (const LayoutCase& c : {kEveryRow[0], kEveryRow[6], kEveryRow[8]}) {
+    SCOPED_TRACE(c.name);
+    Round round(c, false);
+    ASSERT_TRUE(round.radio);
+    ASSERT_EQ(round.Read(), kTransferDone) << round.status.line1;
+    const Family family = IsPortable(c) ? kPortable : kMobile;
+    int added = 0;
+    while (ChannelBlockOf(family, added) < 59) ++added;
+    auto add = [added](auto& data) { data.m_channels[static_cast<std::size_t>(added)] = data.m_channels[0]; };
+    if (family == kPortable) {
+      add(g_portableData);
+    } else {
+      add(g_mobileData);
+    }
+    ASSERT_EQ(round.Send(), kTransferDone) << round.status.line1;
+    const std::vector<std::uint8_t> sent = round.Memory();
+    EXPECT_FALSE(SameBlock(sent.data(), round.original.data(), 59));
+    EXPECT_TRUE(SameBlock(sent.data(), g_pRadioImage, 59));  // what the send packed
+    const bool patched = c.flash == (IsPortable(c) ? 0x1A500u : 0x38000u);
+    EXPECT_EQ(sent[area::kLastChannelBlock], patched ? 59 : round.original[area::kLastChannelBlock]);
+    EXPECT_EQ(round.messages.texts(), std::vector<std::string>{});
   }
 }
 
