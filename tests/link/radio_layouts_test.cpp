@@ -787,4 +787,6 @@ TEST(RadioLayouts, APortableOnTheStreamedRowIsSentPolled) {
 
 TEST(RadioLayouts, AReadAndASendWithNoEditOverAPseudoTerminal) {
   ReadAndSendBack(kEveryRow[8], true);  // the portable 0x1B400 radio of the README
+  ReadAndSendBack(kEveryRow[10], true);  // a portable on the streamed row, polled
+  ReadAndSendBack(kEveryRow[0], true, 25);  // groups past what the radio's byte 253 says
 }

@@ -66,7 +66,8 @@ int Usage() {
                "       rp58-simradio --talk\n"
                "  --stream      speak the streamed block protocol (flash start 0x1DC00)\n"
                "  --factory     an aligned radio of the layout a factory file names: EEPROM end 63\n"
-               "                or 127, flash start 0x38000 (mobile), 0x1A500 or 0x1B400\n"
+               "                or 127, flash start 0x38000 (mobile), 0x1A500, 0x1B400 or 0x1DC00\n"
+               "                (portable; a mobile radio of 0x1DC00 streams)\n"
                "                (e.g. bytes 00 00 00 00 7f 00 00 b4 01 00);\n"
                "                give the program the same file as MB925.CFG or MB407.CFG\n"
                "  --eeprom-end  the radio's EEPROM end word for the streamed layout (default 127)\n"
@@ -117,11 +118,17 @@ int main(int argc, char** argv) {
   std::unique_ptr<CSimRadio> served;
   if (!factory.empty()) {
     const std::uint32_t flash = FlashStartOfFactoryFile(factory);
-    if (flash != 0x38000 && flash != 0x1A500 && flash != 0x1B400) {
-      std::fprintf(stderr, "rp58-simradio: %s names no flash start 0x38000, 0x1A500 or 0x1B400\n", factory.c_str());
+    if (flash != 0x38000 && flash != 0x1A500 && flash != 0x1B400 && flash != 0x1DC00) {
+      std::fprintf(stderr, "rp58-simradio: %s names no flash start 0x38000, 0x1A500, 0x1B400 or 0x1DC00\n",
+                   factory.c_str());
       return 1;
     }
     served = AlignedRadioOfLayout(file, flash, EepromEndOfFactoryFile(factory));
+    if (!served && flash == 0x1DC00) {
+      std::fprintf(stderr, "rp58-simradio: cannot load %s as a polled radio of flash start 0x1DC00 "
+                           "(a mobile radio there streams: serve it with --stream)\n", file.c_str());
+      return 1;
+    }
   } else if (file.empty()) {
     // Only talk: the memory behind it is never read.
     served = std::make_unique<CSimRadio>(SimProtocol::kPolled, std::vector<std::uint8_t>(kImageBufferSize, 0xFF));
