@@ -47,8 +47,6 @@ AnswerShape AnswerShapeOf(std::uint8_t command) {
 }
 }  // namespace
 
-int StreamedSendBlocks(bool manufacturerMode) { return manufacturerMode ? 0x25 : 0x21; }
-
 CCloneLink::CCloneLink(ISerialPort& port, ILinkClock& clock, const std::atomic<bool>& cancel, ICloneStatus& status)
     : port_(port), clock_(clock), cancel_(cancel), status_(status) {}
 

@@ -13,6 +13,7 @@
 #include "link/Exchange.h"
 #include "link/LinkClock.h"
 #include "link/SerialPort.h"
+#include "model/SendWrites.h"  // StreamedSendBlocks
 
 // Results of the byte primitives and the frame commands.
 enum LinkResult : int {
@@ -48,10 +49,6 @@ constexpr std::uint8_t WireBlockOf(int imageBlock) { return static_cast<std::uin
 
 // The flash start of the mobile radios that stream their memory.
 inline constexpr std::uint32_t kStreamedFlashStart = 0x1DC00;
-// The blocks a streamed send pushes, from block 0 on, which its header byte
-// also gives: 33, or 37 in manufacturer mode.
-int StreamedSendBlocks(bool manufacturerMode);
-
 class CCloneLink {
 public:
   // cancel is the user's Esc: set from anywhere, seen at every poll.

@@ -33,7 +33,6 @@ constexpr int kMobileExtraWord = 122;
 constexpr std::uint16_t kRadioKindMask = 0x7000;   // of word 124
 constexpr std::uint16_t kModelWordBit = 0x4000;    // bit 6 of word 124's high byte
 constexpr std::uint8_t kModelByteBit = 0x40;       // the same bit of the record's model byte
-constexpr std::uint8_t kPortableDialBit = 0x20;    // portable model byte: the radio can dial
 
 // Words written without reading the value back: the radio changes them itself.
 constexpr bool WrittenUnverified(int w) { return w == 15 || (w >= 54 && w <= 58); }
@@ -41,95 +40,22 @@ constexpr bool WrittenUnverified(int w) { return w == 15 || (w >= 54 && w <= 58)
 // An adjustment copy the radio never filled carries "Yc" after two 0xFF.
 constexpr std::size_t kBlankMarkAt = 123;
 constexpr std::uint8_t kBlankMark[4] = {0xFF, 0xFF, 0x59, 0x63};
-
-constexpr std::size_t kDisplayOptionsByte = 182;  // bit 0 is set on every send
-constexpr std::uint32_t kPortablePatchFlash = 0x1A500;
-
-// One change to an image byte before its word is written: byte := (byte AND keep) OR set.
-struct ByteEdit {
-  std::uint16_t offset = 0;
-  std::uint8_t keep = 0xFF;
-  std::uint8_t set = 0;
-};
-
-// A word the radio of the big flash layouts gets with settings of its own.
-// P is the family's own condition (mobile: a mobile product code; portable:
-// a model that can dial).
-struct WordPatch {
-  std::uint8_t word;
-  bool onlyIfP;
-  std::uint16_t sendBits;  // set in the word as sent, not in the image
-  std::array<ByteEdit, 2> ifP;
-  std::array<ByteEdit, 2> ifNotP;
-};
-
-constexpr ByteEdit Set(std::uint16_t offset, std::uint8_t value) { return {offset, 0x00, value}; }
-constexpr ByteEdit Edit(std::uint16_t offset, std::uint8_t keep, std::uint8_t set = 0) { return {offset, keep, set}; }
-constexpr WordPatch Patch(std::uint8_t w, ByteEdit a = {}, ByteEdit b = {}) { return {w, false, 0, {a, b}, {a, b}}; }
-constexpr WordPatch PatchIfP(std::uint8_t w, ByteEdit a, std::uint16_t sendBits = 0) {
-  return {w, true, sendBits, {a, {}}, {a, {}}};
-}
-constexpr WordPatch PatchByP(std::uint8_t w, std::array<ByteEdit, 2> ifP, std::array<ByteEdit, 2> ifNotP) {
-  return {w, false, 0, ifP, ifNotP};
-}
-
-constexpr WordPatch kMobilePatches[] = {
-    Patch(126),
-    Patch(21, Edit(42, 0x7F, 0x08)),
-    PatchIfP(91, Edit(182, 0x7F), 0x0001),
-    Patch(92, Edit(185, 0xFC, 0x04)),
-    PatchIfP(93, Edit(186, 0x38)),
-    Patch(101, Set(203, 0), Edit(202, 0x0F)),
-    Patch(102, Edit(205, 0x7D, 0x20)),
-    Patch(104, Edit(209, 0xEF, 0x08), Edit(208, 0xF9)),
-    Patch(106, Edit(213, 0xF1, 0x09)),
-    Patch(112, Set(224, 0xFF), Set(225, 0xFF)),
-    Patch(113, Set(227, 0xFE)),
-    Patch(114, Set(228, 0xFF), Set(229, 0xFF)),
-    Patch(115, Set(230, 0x33), Set(231, 0xFE)),
-    PatchByP(116, {Edit(233, 0xE0, 0x05), Edit(232, 0xFF, 0x0F)}, {Edit(233, 0x80, 0x25), Edit(232, 0xFF, 0x0F)}),
-    Patch(123, Edit(246, 0x20)),
-    PatchByP(125, {Edit(251, 0xFF, 0xC0), {}}, {Set(250, 0xFF), Set(251, 0xF8)}),
-};
-
-constexpr WordPatch kPortablePatches[] = {
-    Patch(126),
-    Patch(21, Edit(42, 0x7F, 0x08)),
-    {91, false, 0x0001, {Edit(182, 0x7F), {}}, {Edit(182, 0x7F), {}}},
-    Patch(92, Edit(185, 0xFC, 0x04)),
-    Patch(101, Set(203, 0), Edit(202, 0x0F)),
-    Patch(102, Edit(205, 0x7D, 0x20)),
-    Patch(104, Edit(209, 0xEF, 0x08), Edit(208, 0xF9)),
-    Patch(106, Edit(213, 0xF1, 0x09)),
-    Patch(112, Set(224, 0xFF), Set(225, 0xFF)),
-    Patch(113, Set(227, 0xFE), Set(226, 0)),
-    Patch(114, Set(228, 0xFF), Set(229, 0xFF)),
-    Patch(115, Set(230, 0x33), Set(231, 0xFE)),
-    PatchByP(116, {Edit(233, 0xE0, 0x05), Edit(232, 0xFF, 0x0F)}, {Edit(233, 0x80, 0x25), Edit(232, 0xFF, 0x0F)}),
-    Patch(123, Edit(246, 0x20)),
-    PatchByP(125, {Edit(251, 0xFF, 0xC0), {}}, {Set(250, 0xFF), Set(251, 0xFF)}),
-};
 }  // namespace
 
 // Mobile and portable sends are one routine; these are their differences.
+// The patches, the patch condition and block 3's mode bits are the memory
+// map's (SendPatches, PatchCondition, SentBlockEdit).
 struct SendFamilyTraits {
   Family family;
   bool checksProductWord;       // word 1's product code must be a mobile one
   std::uint16_t modelBits;      // bits of word 16 that must equal the model group
-  std::uint32_t patchFlash;     // the layout whose radios get the patches
   bool writesWord122;
-  bool patchByModelByte;        // P is the dial bit of the model byte, not the product code
   bool hasServiceSerial;
-  bool patchesBlock3;
-  const WordPatch* patches;
-  std::size_t patchCount;
 };
 
 namespace {
-constexpr SendFamilyTraits kMobileSend{kMobile, true, 0x60, kMobilePatchFlash, true, false, true, true,
-                                       kMobilePatches, std::size(kMobilePatches)};
-constexpr SendFamilyTraits kPortableSend{kPortable, false, 0x80, kPortablePatchFlash, false, true, false,
-                                         false, kPortablePatches, std::size(kPortablePatches)};
+constexpr SendFamilyTraits kMobileSend{kMobile, true, 0x60, true, true};
+constexpr SendFamilyTraits kPortableSend{kPortable, false, 0x80, false, false};
 const SendFamilyTraits& TraitsOf(Family family) { return family == kPortable ? kPortableSend : kMobileSend; }
 }  // namespace
 
@@ -239,7 +165,7 @@ int CRadioSender::ReadOnce(int w, std::uint16_t& value) {
 int CRadioSender::PolledSend() {
   int r = CheckData();
   if (r != kTransferDone) return r;
-  image_[kDisplayOptionsByte] |= 0x01;
+  image_[kDisplayOptionsByte] |= kDisplayOptionsSentBit;
   r = WakePolledRadio();
   if (r != kTransferDone) return r;
   r = IdentifyRadio();
@@ -558,14 +484,10 @@ int CRadioSender::WritePatches(const SendFamilyTraits& traits) {
   if (traits.writesWord122 && kMobileExtraWord <= own_.lastEepromWord) {
     if (const int put = PutWord(kMobileExtraWord, ImageWord(kMobileExtraWord)); put != kTransferDone) return put;
   }
-  if (own_.flashRomStart != traits.patchFlash) return kTransferDone;
-  const bool p = traits.patchByModelByte ? (fields_.modelByte & kPortableDialBit) != 0
-                                         : IsMobileProductCode(image_[area::kProductCode]);
-  for (std::size_t i = 0; i < traits.patchCount; ++i) {
-    const WordPatch& patch = traits.patches[i];
+  const bool p = own_.PatchCondition(image_[area::kProductCode], fields_.modelByte);
+  for (const WordPatch& patch : own_.SendPatches()) {
     if ((patch.onlyIfP && !p) || patch.word > own_.lastEepromWord) continue;
-    for (const ByteEdit& e : p ? patch.ifP : patch.ifNotP)
-      image_[e.offset] = static_cast<std::uint8_t>((image_[e.offset] & e.keep) | e.set);
+    for (const ByteEdit& e : p ? patch.ifP : patch.ifNotP) image_[e.offset] = e.Applied(image_[e.offset]);
     const std::uint16_t sent = static_cast<std::uint16_t>(ImageWord(patch.word) | patch.sendBits);
     if (const int put = PutWord(patch.word, sent); put != kTransferDone) return put;
   }
@@ -591,8 +513,7 @@ int CRadioSender::PutBlock(int imageBlock, const std::uint8_t* data) {
   }
 }
 
-int CRadioSender::WriteBlocks(const SendFamilyTraits& traits, const PolledPlan& plan) {
-  const bool bigFlash = !settings_.manufacturerMode && own_.flashRomStart == traits.patchFlash;
+int CRadioSender::WriteBlocks(const SendFamilyTraits&, const PolledPlan& plan) {
   // The blocks the data leaves unused stay as the radio holds them, as the read left them.
   const bool skipping = !settings_.manufacturerMode && plan.skipsUnusedBlocks;
   auto send = [&](int b) -> int {
@@ -600,7 +521,9 @@ int CRadioSender::WriteBlocks(const SendFamilyTraits& traits, const PolledPlan& 
     std::uint8_t data[kBlockSize];
     // The radio's block goes out from where the data file keeps it.
     std::memcpy(data, image_.data() + kBlockSize * static_cast<std::size_t>(own_.FileBlockOf(b)), kBlockSize);
-    if (b == 3 && bigFlash && traits.patchesBlock3) data[1] = static_cast<std::uint8_t>((data[1] & 0x3F) | 0x40);
+    // A block may go with bits of its own (the image keeps its byte).
+    if (const std::optional<ByteEdit> e = own_.SentBlockEdit(b); e && !settings_.manufacturerMode)
+      data[e->offset] = e->Applied(data[e->offset]);
     if (const int put = PutBlock(b, data); put != kTransferDone) return put;
     link_.ShowBlockCounter(kSendCounter, b, plan.displayTotal);
     status_.SetProgress(b);

@@ -10,10 +10,6 @@ inline constexpr const char* kSendCounter = "Send block %i / %i";
 inline constexpr const char* kDownloadError = " Download Error!";
 inline constexpr const char* kPowerOnLine2 = "back ON to start downloading";
 
-// The mobile flash layout whose radios get the patches (polled) and the
-// longer settings sum (streamed).
-inline constexpr std::uint32_t kMobilePatchFlash = 0x38000;
-
 // The service-mode serial number: eight characters, the last four the digits.
 inline constexpr std::size_t kSerialLength = 8;
 inline constexpr std::size_t kSerialDigitsAt = 4;

@@ -81,12 +81,9 @@ constexpr std::array<int, 3> kPortableCopyInFile{kPortableCopyFileBlock, -1, -1}
 // there, so no send writes that word from data that is not a mobile product's.
 constexpr int kPortableApartWord = 111;
 // Past its user words a polled send writes a mobile radio's word 122 from the
-// data, and on the rows whose radios get settings of their own (mobile
-// 0x38000, portable 0x1A500) words 123, 125 and 126 too.
+// data, and on the rows whose radios get settings of their own (their
+// patches, SendPatchesOf) the patched words past them too.
 constexpr int kMobileLaterWord = 122;
-constexpr int kPatchedLaterWords[] = {123, 125, 126};
-constexpr std::uint32_t kMobilePatchedFlash = 0x38000;
-constexpr std::uint32_t kPortablePatchedFlash = 0x1A500;
 // A streamed radio keeps its validity marker in word 63 whatever its EEPROM size.
 constexpr int kStreamedMarkerWord = 63;
 
@@ -328,8 +325,8 @@ RadioMemoryMap MemoryMapOf(Family family, std::uint32_t flashRomStart, int lastE
     // words a radio of 64 words lacks).
     std::vector<int> later;
     if (family == kMobile) later.push_back(kMobileLaterWord);
-    if (row->flashStart == (family == kMobile ? kMobilePatchedFlash : kPortablePatchedFlash))
-      later.insert(later.end(), std::begin(kPatchedLaterWords), std::end(kPatchedLaterWords));
+    for (const WordPatch& patch : SendPatchesOf(family, row->flashStart)) later.push_back(patch.word);
+    std::sort(later.begin(), later.end());
     std::size_t n = 0;
     for (const int w : later)
       if (w > p.lastUserWord && w <= p.lastEepromWord && n < p.laterWords.size()) p.laterWords[n++] = w;
@@ -428,7 +425,7 @@ bool RadioMemoryMap::SendTakesByte(int imageByte, bool mobileProduct) const {
   if (block < 2) return SendTakesWord(imageByte / 2, mobileProduct);
   // The band block goes only in manufacturer mode, except in a stream.
   if (!streamed && block == firstFlashBlock) return false;
-  return block >= firstFlashBlock && HasBlock(block) && !IsCopyBlock(block);
+  return block >= firstFlashBlock && SendCarriesBlock(block) && !IsCopyBlock(block);
 }
 
 std::string RadioMemoryMap::NotTakenReason(int firstByte, int count, bool mobileProduct) const {

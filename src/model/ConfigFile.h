@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/RadioImage.h"
+#include "model/SendWrites.h"
 
 inline constexpr int kCfgRangeCount = 18;
 inline constexpr int kCfgStoredRanges = 10;
@@ -183,6 +184,24 @@ struct RadioMemoryMap {
   // Why it leaves out some of the `count` image bytes from `firstByte`, as a
   // technician reads it; empty when it takes every one.
   std::string NotTakenReason(int firstByte, int count, bool mobileProduct) const;
+  // The patches a polled send applies on this layout (none in a stream).
+  std::span<const WordPatch> SendPatches() const;
+  // The family's condition the patches go by, from the data's product code
+  // and the records' model byte: a mobile product, or a portable that can dial.
+  bool PatchCondition(std::uint8_t productCode, std::uint8_t modelByte) const;
+  // The edit a polled send outside manufacturer mode makes to a byte of the
+  // radio's block as it goes; none for most blocks.
+  std::optional<ByteEdit> SentBlockEdit(int block) const;
+  // Whether a send carries the radio's block: a stream only the blocks its
+  // header counts, a polled send every block the radio has (the memory
+  // editor's one block reaches those a full send leaves alone).
+  bool SendCarriesBlock(int block, bool manufacturer = false) const;
+  // Whether every send the memory editor offers that writes image byte
+  // `imageByte` writes `value` as it is: the polled sends set bits of some
+  // bytes whatever the data holds (bit 0 of the display options; on the
+  // patched layouts the patched words and block 3's mode bits), by the
+  // patch condition given.
+  bool SendKeepsByte(int imageByte, std::uint8_t value, bool patchCondition) const;
   // The check word as the radio's rule gives it for words in image layout
   // (word a at bytes 2a low, 2a + 1 high).
   std::uint16_t CheckWordOf(const std::uint8_t* words) const;

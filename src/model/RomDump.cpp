@@ -6,6 +6,7 @@
 
 #include "model/ConfigFile.h"
 #include "model/Digits.h"
+#include "model/FamilyModel.h"
 #include "model/RadioData.h"
 #include "model/RadioImage.h"
 #include "model/SaveNormalisations.h"
@@ -27,7 +28,9 @@ std::uint8_t ShownByte(const DumpByte& at, const std::uint8_t* image, const std:
 }  // namespace
 
 DumpLayout DumpLayoutOf(const CConfigFileBase& config) {
-  return {config.Map(), g_unreadBlocks};
+  const RadioMemoryMap& map = config.Map();
+  const std::uint8_t productCode = g_pRadioImage != nullptr ? g_pRadioImage[area::kProductCode] : 0;
+  return {map, g_unreadBlocks, map.PatchCondition(productCode, ModelOf(map.family).global.modelByte)};
 }
 
 DumpByte DumpByteAt(const DumpLayout& layout, int block, int byteInBlock) {
@@ -83,9 +86,11 @@ std::string BlockNumberText(int block) {
 namespace {
 
 // Whether the editor takes image byte `at` from `before` to `after`: no
-// rule a save keeps to turns part of it back.
+// send the editor offers writes it otherwise, and no rule a save keeps to
+// turns part of it back.
 bool ByteTaken(const DumpLayout& layout, const DumpByte& at, std::uint8_t before, std::uint8_t after) {
-  return !ASaveUndoes(layout.map.family, at.imageIndex, before, after);
+  return layout.map.SendKeepsByte(static_cast<int>(at.imageIndex), after, layout.patchCondition) &&
+         !ASaveUndoes(layout.map.family, at.imageIndex, before, after);
 }
 
 char HexDigit(int v) { return "0123456789ABCDEF"[v & 0x0F]; }
@@ -142,7 +147,8 @@ HexKeyResult HexKey(const DumpLayout& layout, int block, int caret, char key, co
     r.caret = row * kDumpLineLength + kDumpFirstDigitColumn;
     return r;
   }
-  if (c > 54 || caret % 3 == 0 || layout.IsUnread(block)) {
+  // Only a block a send the editor offers carries, and one a read brought.
+  if (c > 54 || caret % 3 == 0 || !layout.map.SendCarriesBlock(block) || layout.IsUnread(block)) {
     r.beep = true;
     return r;
   }

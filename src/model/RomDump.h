@@ -17,16 +17,20 @@ inline constexpr int kDumpLastByteSecondDigit = 53;
 
 // The editor's blocks are the radio's, as the open family's memory map has
 // them: each shows the data file's block that holds it, and a key goes only
-// into a word a send of the family writes. A block no read brought shows
-// "--" for every byte and takes no key.
+// where a send the editor offers writes what was typed (RadioMemoryMap:
+// SendWritesWord, SendCarriesBlock, SendKeepsByte). A block no read brought
+// shows "--" for every byte and takes no key.
 struct DumpLayout {
   RadioMemoryMap map;  // a mobile image keeps its adjustment copy apart from the image
   ImageBlockSet unread{};  // by the data file's block
+  // The condition the send's patches go by (RadioMemoryMap::PatchCondition).
+  bool patchCondition = true;
   // Whether the radio's block holds the fill of a read that left it alone.
   bool IsUnread(int block) const { return unread.test(static_cast<std::size_t>(map.FileBlockOf(block))); }
 };
 // The layout of the family the configuration object serves, over the blocks
-// the last read left unread (g_unreadBlocks).
+// the last read left unread (g_unreadBlocks) and the patch condition of the
+// data open (its product code and its records' model byte).
 DumpLayout DumpLayoutOf(const CConfigFileBase& config);
 
 // Where a byte of radio block `block` lives: its image index (in the data

@@ -30,6 +30,8 @@ DumpLayout AllWords(Family family) {
   DumpLayout layout{MemoryMapOf(family, family == kMobile ? 0x38000 : 0x1A500, 1, LinkProtocol::kPolled)};
   layout.map.lastUserWord = layout.map.modelWord = 127;
   layout.map.unsentWord = layout.map.validMarkerWord = -1;
+  // Taken as a stream's, whose send sets no bits of its own: only the save's rules refuse.
+  layout.map.streamed = true;
   return layout;
 }
 
@@ -236,7 +238,7 @@ TEST(RomDump, ANibbleTheSaveWouldUndoIsRefused) {
       {"226 is 0 on a portable radio", kPortable1A500, 226, 0x00, false, '1', false},
       {"226 is the mobile AF level", kMobile38000, 226, 0x01, false, '5', true},
       {"182 b6 follows the portable back light", kPortable1A500, 182, 0x18, true, '5', false},
-      {"182 b6 is the mobile back light", kMobile38000, 182, 0x18, true, '5', true},
+      {"182 b6 is the mobile back light", kMobile38000, 182, 0x19, true, '5', true},
       {"252 is worked out from the channels", kAllWords, 252, 0xB8, false, '9', false},
       {"253 likewise, portable", kAllWordsPortable, 253, 0x20, true, '3', false},
       {"252: the digit it holds may be typed over", kAllWords, 252, 0xB8, false, '8', true},
