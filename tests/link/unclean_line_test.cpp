@@ -21,6 +21,7 @@
 #include "SendFixture.h"
 #include "SimLine.h"
 #include "link/AdjustRecover.h"
+#include "link/AlignItems.h"
 #include "link/AlignStart.h"
 #include "link/RadioReader.h"
 #include "platform/serial/PosixSerialPort.h"
@@ -913,6 +914,95 @@ TEST_P(UncleanLine, ARadioOneAnswerBehindNeverProvesItself) {
           EXPECT_GT(ran_, 2 * kOwedAnswerMicros);
         }
       }
+    }
+  }
+}
+
+TEST_P(UncleanLine, AnAlignmentItemStoresAndTunesOnlyWhatTheRadioHolds) {
+  // Portable, normal mode, after a clean start: while RX Tune and Power High
+  // are moved twice and stored, the radio is one answer behind for two
+  // short stretches with stray bytes. The radio ends as a clean line leaves
+  // it and is tuned only with values a clean line sends, where before an
+  // item's Ok stored 0x05CD into word 11 and the radio was tuned with bytes
+  // the window had from crossed words.
+  const History history{"one behind with stray bytes",
+                        [](CSimLine& line) {
+                          HeldRun(line, 1, 2);
+                          line.Plan(2, LineAnswer::Held().Around({}, kNoise));
+                          HeldRun(line, 5, 2);
+                        },
+                        {}};
+  struct Outcome {
+    int result = -1;
+    bool keyed = false;
+    std::vector<std::uint8_t> radio;
+    std::vector<std::vector<std::uint8_t>> tunings;
+  };
+  const std::vector<std::uint8_t> original = Radio(kPortable, 56, 60);
+  auto run = [&](int item, const History* h) {
+    Reset(kPortable);
+    CSimRadio radio(SimProtocol::kPolled, original, 1, 256);
+    radio.SetFamily(true);
+    radio.ComeOnByItself(100'000, 2'000'000);
+    AlignStartSettings settings;
+    settings.currentFamily = kPortable;
+    AlignStartHooks hooks;
+    hooks.askPreset = [](Family, std::uint8_t) { return true; };
+    AlignData data;
+    Outcome o;
+    if (Over(radio, [&](CCloneLink& link) {
+          CAlignLink align(link, kPortable);
+          return RunAlignStart(align, settings, hooks, data);
+        }) != kAlignOk) {
+      ADD_FAILURE() << "the clean start failed";
+      return o;
+    }
+    const std::size_t framesBefore = radio.AlignFrames().size();
+    if (h) {
+      linePlan_ = h->line;
+      // Over the terminal: the radio's next answers, each held until the next request.
+      const int next = radio.Replies();
+      for (const SimFaultPlan& plan : std::vector<SimFaultPlan>{
+               {SimFault::kHeld, next + 1, 2}, {SimFault::kStray, next + 2, 1}, {SimFault::kHeld, next + 5, 2}})
+        radio.Plan(plan);
+    }
+    o.result = Over(radio, [&](CCloneLink& link) {
+      CAlignLink align(link, kPortable);
+      AlignRanges ranges;
+      ranges.slider.fill(255);
+      ranges.meter.fill(255);
+      CAlignSession session(align, data, ranges);
+      int r = session.Start(item);
+      if (r == kAlignOk) r = session.Adjust(40);
+      if (r == kAlignOk) r = session.Adjust(90);
+      if (r == kAlignOk) r = session.Ok();
+      const int closed = session.Cancel();
+      return r != kAlignOk ? r : closed;
+    });
+    linePlan_ = nullptr;
+    o.keyed = radio.Keyed();
+    o.radio = radio.Memory();
+    for (std::size_t i = framesBefore; i < radio.AlignFrames().size(); ++i) {
+      const auto& frame = radio.AlignFrames()[i];
+      if (!frame.empty() && (frame[0] == '2' || frame[0] == '3')) o.tunings.push_back(frame);
+    }
+    messages_.clear();
+    return o;
+  };
+  for (const int item : {kItemRxTune, kItemPowerHigh}) {
+    SCOPED_TRACE("item " + std::to_string(item));
+    const Outcome clean = run(item, nullptr);
+    ASSERT_EQ(clean.result, kAlignOk);
+    const Outcome o = run(item, &history);
+    EXPECT_FALSE(o.keyed);
+    for (const auto& frame : o.tunings)
+      EXPECT_NE(std::find(clean.tunings.begin(), clean.tunings.end(), frame), clean.tunings.end())
+          << "tuned with bytes a clean line never sends";
+    if (o.result == kAlignOk) {
+      EXPECT_TRUE(o.radio == clean.radio) << Differences(clean.radio, o.radio);
+    } else {
+      for (std::size_t i = 0; i < o.radio.size(); ++i)
+        EXPECT_TRUE(o.radio[i] == original[i] || o.radio[i] == clean.radio[i]) << "byte " << i;
     }
   }
 }
