@@ -658,7 +658,7 @@ TEST_P(UncleanLine, AStreamedSendKeepsTheRadiosOwnWordsWhenTheirAnswersComeSplit
                           line.Plan(1, LineAnswer::Drop().Around({}, kNoise));
                           line.PlanRun(2, 18, LineAnswer::Split(2, 430'000));
                         },
-                        {{SimFault::kSilence, 0, 1}, {SimFault::kStray, 1, 1}, {SimFault::kSplit, 2, 10, 430'000}}};
+                        {{SimFault::kSilence, 0, 1}, {SimFault::kStray, 1, 1}, {SimFault::kSplit, 2, 5, 430'000}}};
   std::vector<std::uint8_t> original = StreamRadio(false);
   PutWord(original, 7, 0x1357);
   PutWord(original, 9, 0x2468);
