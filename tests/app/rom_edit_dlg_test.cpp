@@ -296,6 +296,46 @@ TEST_F(RomEditTest, AByteChangesOnceBothDigitsAreTyped) {
   EXPECT_EQ(beeps.count(), 0);
 }
 
+// The editor takes no key where no send it offers writes what was typed: on
+// the streamed row in a block past those a stream carries (21h), on the big
+// mobile flash in word 101's high byte, which the send writes as 00; beside
+// them, where the sends write what was typed, the key is taken. (Word 101's
+// low byte keeps only its low digit: the send writes its high digit as 0.)
+TEST_F(RomEditTest, NoKeyIsTakenWhereNoSendWritesWhatWasTyped) {
+  const std::vector<unsigned char> streamedFactory = {0, 0, 0, 0, 0x7F, 0, 0x00, 0xDC, 0x01, 0x00};
+  // Image byte 202 (word 101's low byte) shows at place 203 of the dump: block 1, line 4, column 11.
+  constexpr int kWord101Low = kDumpFirstDigitColumn + 3 * 11;
+  const struct {
+    const char* name;
+    const std::vector<unsigned char>* factory;
+    int block, row, column;
+    const char* keys;
+    const char* shown;  // the byte after the keys
+  } cases[] = {
+      {"streamed row, block 21h", &streamedFactory, 0x21, 0, kDumpFirstDigitColumn, "5a", nullptr},
+      {"streamed row, block 20h", &streamedFactory, 0x20, 0, kDumpFirstDigitColumn, "5a", "5A "},
+      {"0x38000, word 101's low byte", &kMobileFactory, 1, 4, kWord101Low, "5a", nullptr},
+      {"0x38000, word 101's low byte as the send writes it", &kMobileFactory, 1, 4, kWord101Low, "0a", "0A "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteWholeFile("MB925.CFG", *c.factory);
+    StartWith(kMobile);
+    CRomEditDlg* editor = Open();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
+    g_romEditBlock = c.block;
+    editor->ShowBlock();
+    const std::string before = Line(editor, c.row).substr(static_cast<std::size_t>(c.column), 3);
+    BeepCounter beeps;
+    Type(editor, c.block, c.row, c.column, c.keys);
+    EXPECT_EQ(Line(editor, c.row).substr(static_cast<std::size_t>(c.column), 3), c.shown ? c.shown : before);
+    EXPECT_EQ(beeps.count() > 0, c.shown == nullptr);
+    EXPECT_EQ(g_dataModified, c.shown != nullptr);
+    dlg.reset();
+  }
+}
+
 // A nibble the save would turn back (block 0 byte 42 b4, which the radio
 // never keeps) is refused with the beep, so the dump only ever shows what
 // FILE SAVE writes; the digit beside it is the user's.
