@@ -379,6 +379,8 @@ int CAlignLink::Exchange(std::uint8_t command, const std::uint8_t* frame, std::u
   // The unkey's answer must be its own: an earlier command's late ACK would
   // say the transmitter is off while it is not.
   const bool ownAnswer = command == kAlignEndItem;
+  const int replyBytes = rule.reply == Reply::kMeter ? AlignMeterBytes(family_) + 3 : 1;
+  int asked = 0;
   for (int send = 1;; ++send) {
     if (rule.reply != Reply::kNone) exchanges.Begin(key, shape, ownAnswer && send == 1, FrameMicros(frame));
     int r = SendAlignFrame(frame);
@@ -396,12 +398,24 @@ int CAlignLink::Exchange(std::uint8_t command, const std::uint8_t* frame, std::u
       if (replied && came == AnswerCame::kSpoiled) consumed.push_back(answer);
       if (replied && answer != kAck) r = kAlignWrongReply;
     } else if (!sendFailed && rule.reply == Reply::kMeter) {
-      r = ReadMeterReply(command, reply);
+      bool framed = false;
+      r = ReadMeterReply(command, reply, framed);
       replied = r != kAlignTimeout && r != kAlignIoError;
-      if (r != kAlignOk) came = AnswerCame::kSpoiled;
+      // A reply whole but for its sum was the radio's own.
+      if (r != kAlignOk) came = framed ? AnswerCame::kGarbled : AnswerCame::kSpoiled;
     }
     if (sendFailed) came = AnswerCame::kSpoiled;
     if (rule.reply != Reply::kNone) exchanges.End(came, kAckReadMs, consumed);
+    // Bytes that are no answer to this command (a radio one behind gives the
+    // previous command's) are no failure of the radio's: the command, which
+    // sets what it sets however often it comes, is asked again apart from
+    // its sends, a few times at most.
+    if (r != kAlignOk && replied && came == AnswerCame::kSpoiled && asked < kAgreeingReads) {
+      ++asked;
+      --send;
+      Drain(rule.drainMs, frame, replyBytes);
+      continue;
+    }
     if (rule.alwaysOk) r = kAlignOk;
     const bool pause = rule.pause == Pause::kAlways || (rule.pause == Pause::kAfterReply && replied) ||
                        r == kAlignOk;
@@ -409,18 +423,20 @@ int CAlignLink::Exchange(std::uint8_t command, const std::uint8_t* frame, std::u
       if (pause) Sleep(rule.pauseMs);
       return r;
     }
-    Drain(rule.drainMs, frame, rule.reply == Reply::kMeter ? AlignMeterBytes(family_) + 3 : 1);
+    Drain(rule.drainMs, frame, replyBytes);
   }
 }
 
-int CAlignLink::ReadMeterReply(std::uint8_t command, std::uint8_t* reply) {
+int CAlignLink::ReadMeterReply(std::uint8_t command, std::uint8_t* reply, bool& framed) {
   const int count = AlignMeterBytes(family_);
   std::uint8_t bytes[12] = {};
   const int total = count + 3;
+  framed = false;
   for (int i = 0; i < total; ++i) {
     const int r = ReadCommByte(bytes[i], kMeterByteMs);
     if (r != kAlignOk) return r;
   }
+  framed = bytes[0] == command && bytes[1] == count + 1;
   std::uint8_t sum = 0;
   for (int i = 0; i + 1 < total; ++i) sum = static_cast<std::uint8_t>(sum + bytes[i]);
   if (bytes[0] != command || bytes[1] != count + 1 || bytes[total - 1] != sum) return kAlignWrongReply;

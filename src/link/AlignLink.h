@@ -122,7 +122,8 @@ private:
   // The read with its resends; while the line is suspect, until two agree.
   int ReadMemory(const std::uint8_t* frame, std::vector<std::uint8_t>& reply, ReadTrust trust);
   int Exchange(std::uint8_t command, const std::uint8_t* frame, std::uint8_t* reply);
-  int ReadMeterReply(std::uint8_t command, std::uint8_t* reply);
+  // framed: the reply came whole with the command's byte and length.
+  int ReadMeterReply(std::uint8_t command, std::uint8_t* reply, bool& framed);
 
   CCloneLink& link_;
   Family family_;

@@ -45,6 +45,8 @@ constexpr std::size_t kStreamEchoCount = kBlockSize + 4;
 // A radio that is on answers a block within milliseconds.
 constexpr std::uint64_t kStreamAnswerMicros = 3'000'000;
 constexpr std::uint64_t kEscPollMicros = 300'000;
+// A streamed block's request, apart from every frame command's.
+constexpr int kStreamBlockKey = 0x20000;
 }  // namespace
 
 int CRadioSender::StreamedSend() {
@@ -258,7 +260,11 @@ int CRadioSender::LeaveServiceMode() {
       }
       if (answer == 'P') break;
     }
-    if (!timedOut) return kTransferDone;
+    if (!timedOut) {
+      // Restarted, the radio owes no answer to its service mode's requests.
+      link_.Exchanges().RadioRestarted(false);
+      return kTransferDone;
+    }
     if (repeats >= kRestartRepeats) return link_.ReportFailure(kCommunicationError);
     link_.Sleep(200);
   }
@@ -291,7 +297,7 @@ int CRadioSender::StreamBlock(std::uint8_t header, int block, int shownTotal) {
     link_.Sleep(55);
     // Stray bytes after an earlier block's answer must not pass for this
     // block's echo and answer.
-    link_.DrainInput(0);
+    link_.Exchanges().Begin(kStreamBlockKey | block, AnswerShape::AckOrNak());
     for (const std::uint8_t b : frame)
       if (!link_.SendByte(b)) return ReportHalfWritten(kCommunicationError);
     link_.Sleep(55);
@@ -303,6 +309,7 @@ int CRadioSender::StreamBlock(std::uint8_t header, int block, int shownTotal) {
       if (r != kLinkOk) return ReportHalfWritten(kNoResponse);
     }
     const std::uint64_t deadline = link_.Clock().NowMicros() + kStreamAnswerMicros;
+    std::vector<std::uint8_t> noise;
     for (int read = 0; read < kStreamAnswerReads; ++read) {
       std::uint8_t answer = 0;
       int r = kLinkTimeout;
@@ -314,9 +321,20 @@ int CRadioSender::StreamBlock(std::uint8_t header, int block, int shownTotal) {
         r = link_.ReadByteBefore(answer, std::min(deadline, now + kEscPollMicros));
       }
       if (r == kLinkFailed) return ReportHalfWritten(kNoResponse);
-      if (answer == kAck) return kTransferDone;
-      if (answer == kNak) break;
+      if (answer != kAck && answer != kNak) {
+        noise.push_back(answer);
+        continue;
+      }
+      // Noise ahead of the answer spoils the line; an ACK that may be an
+      // earlier try's (its own following it) sends the block again.
+      if (!noise.empty()) link_.Exchanges().Came(noise);
+      noise.clear();
+      const bool own = link_.Exchanges().End(AnswerCame::kClean, kShortReadTimeouts.readTotalConstant);
+      if (answer == kAck && own) return kTransferDone;
+      break;
     }
+    // Bytes that are no answer: the block's own may still come.
+    if (!noise.empty()) link_.Exchanges().End(AnswerCame::kSpoiled, kShortReadTimeouts.readTotalConstant, noise);
   }
 }
 

@@ -234,3 +234,18 @@ TEST(AlignMode, TheRawZeroTakesItsOwnEcho) {
   EXPECT_EQ(b.SentSinceEnter(), (Bytes{0x00}));
   EXPECT_EQ(b.align.Command('4', {1}), kAlignOk);
 }
+
+// A radio one answer behind from a word write on: the write's answer comes
+// ahead of the channel select's, which is no answer to it. The select, which
+// sets what it sets however often it comes, is asked again until its own ACK
+// comes in step, and nothing says "channel change error"; before, its one
+// send failed with -3 on the write's bytes.
+TEST(AlignCommands, ACommandAnsweredWithAnotherRequestsBytesIsAskedAgain) {
+  AlignBench b(kMobile);
+  b.Enter();
+  b.radio.Plan({SimFault::kHeld, b.radio.Replies(), 1000});
+  b.align.WriteAlignWord(40, 0x1234);
+  EXPECT_EQ(b.align.SelectChannel(0), kAlignOk);
+  EXPECT_GT(b.radio.AlignFramesOf('0').size(), 1u);
+  EXPECT_TRUE(b.link.Exchanges().MetFault());
+}
