@@ -1,0 +1,150 @@
+// The exchange discipline's rules, event by event: what pays an answer
+// owed, what is a fault, and what alone brings a faulted line back to clean.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "AlignFixture.h"
+#include "link/Exchange.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A link to a radio that is switched off: nothing comes but what a test hands in.
+struct Discipline {
+  Discipline() : ex(b.link.Exchanges()) {}
+  // A word read whose answer did not come.
+  void SpoilWordRead(std::uint8_t w) {
+    ex.Begin(kCmdReadWord << 8 | w, AnswerShape::Frame(kCmdReadWord, 3));
+    ex.End(AnswerCame::kSpoiled, 0);
+  }
+  // Reads that agree at the first try, each answer another than the last.
+  void AgreeFirstTry(int reads) {
+    for (int i = 0; i < reads; ++i) {
+      const std::uint8_t answer[2] = {static_cast<std::uint8_t>(next >> 8), static_cast<std::uint8_t>(next)};
+      ++next;
+      ex.Agreed(true, answer, 2);
+    }
+  }
+  AlignBench b{kMobile};
+  CExchangeDiscipline& ex;
+  int next = 0x100;
+};
+
+Bytes WordAnswer(std::uint8_t hi, std::uint8_t lo) {
+  return {kCmdReadWord, 3, hi, lo, static_cast<std::uint8_t>(kCmdReadWord + 3 + hi + lo)};
+}
+
+TEST(ExchangeDiscipline, OnlyAWholeAnswerOfTheOwedKindPaysIt) {
+  const Bytes whole = WordAnswer(0x12, 0x34);
+  Bytes badSum = whole;
+  badSum.back() ^= 1;
+  const Bytes block(3 + 128, 0x00);  // a block answer's length, not a word's
+  struct Case {
+    const char* name;
+    Bytes came;
+    LineState after;
+  } cases[] = {
+      {"ten zero bytes", Bytes(10, 0x00), LineState::kAnswerOwed},
+      {"the answer's head", Bytes(whole.begin(), whole.begin() + 3), LineState::kAnswerOwed},
+      {"the answer with a wrong sum", badSum, LineState::kAnswerOwed},
+      {"an ACK", Bytes{kAck}, LineState::kAnswerOwed},
+      {"another command's frame", Bytes{kCmdReadBlock, 3, 0x12, 0x34, static_cast<std::uint8_t>(kCmdReadBlock + 3 + 0x46)},
+       LineState::kAnswerOwed},
+      {"the whole answer", whole, LineState::kRadioBehind},
+      {"noise, then the whole answer", Bytes{0x00, 0x5A, 0xF0, 0x13, 0xF0, 3, 0x12, 0x34, whole.back()},
+       LineState::kRadioBehind},
+  };
+  for (const Case& c : cases) {
+    Discipline d;
+    d.SpoilWordRead(5);
+    ASSERT_EQ(d.ex.State(), LineState::kAnswerOwed) << c.name;
+    d.ex.Came(c.came);
+    EXPECT_EQ(d.ex.State(), c.after) << c.name;
+    EXPECT_TRUE(d.ex.MetFault()) << c.name;
+  }
+  // A block write's answer is its ACK or NAK.
+  for (const std::uint8_t answer : {kAck, kNak}) {
+    Discipline d;
+    d.ex.Begin(kCmdWriteBlock << 8 | 9, AnswerShape::AckOrNak());
+    d.ex.End(AnswerCame::kSpoiled, 0);
+    d.ex.Came({0x00, 0x13});
+    EXPECT_EQ(d.ex.State(), LineState::kAnswerOwed);
+    d.ex.Came({answer});
+    EXPECT_EQ(d.ex.State(), LineState::kRadioBehind);
+  }
+}
+
+TEST(ExchangeDiscipline, EveryFaultMakesTheLineSuspectAndAGarbledAnswerOwesNothing) {
+  struct Case {
+    const char* name;
+    void (*fault)(Discipline&);
+    LineState after;
+  } cases[] = {
+      {"a time-out", [](Discipline& d) { d.SpoilWordRead(3); }, LineState::kAnswerOwed},
+      {"a garbled answer", [](Discipline& d) {
+         d.ex.Begin(kCmdReadWord << 8 | 3, AnswerShape::Frame(kCmdReadWord, 3));
+         d.ex.End(AnswerCame::kGarbled, 0);
+       }, LineState::kRadioBehind},
+      {"stray bytes", [](Discipline& d) { d.ex.Came({0x00}); }, LineState::kRadioBehind},
+      {"two answers that disagree", [](Discipline& d) { d.ex.Disagreed(); }, LineState::kRadioBehind},
+  };
+  for (const Case& c : cases) {
+    Discipline d;
+    EXPECT_FALSE(d.ex.Suspicious()) << c.name;
+    c.fault(d);
+    EXPECT_EQ(d.ex.State(), c.after) << c.name;
+    EXPECT_TRUE(d.ex.Suspicious()) << c.name;
+    EXPECT_TRUE(d.ex.MetFault()) << c.name;
+  }
+}
+
+TEST(ExchangeDiscipline, OnlySixteenReadsAgreeingAtTheFirstTryProveTheLineAgain) {
+  Discipline d;
+  d.ex.Disagreed();
+  // Time alone proves nothing.
+  d.b.clock.SleepMicros(60'000'000);
+  d.ex.Begin(kCmdReadWord << 8 | 1, AnswerShape::Frame(kCmdReadWord, 3));
+  EXPECT_TRUE(d.ex.Suspicious());
+  // Agreements after a first disagreement, and one repeating the last
+  // read's answer (a radio one behind gives it too), do not count.
+  const std::uint8_t same[2] = {0x55, 0xAA};
+  d.ex.Agreed(true, same, 2);
+  d.ex.Agreed(true, same, 2);
+  d.ex.Agreed(false, same + 1, 1);
+  EXPECT_EQ(d.ex.ProvingRun(), 1);
+  // A fault in the run starts it again.
+  d.AgreeFirstTry(CExchangeDiscipline::kProvingReads - 2);
+  d.ex.Came({0x00});
+  EXPECT_EQ(d.ex.ProvingRun(), 0);
+  d.AgreeFirstTry(CExchangeDiscipline::kProvingReads - 1);
+  EXPECT_TRUE(d.ex.Suspicious());
+  d.AgreeFirstTry(1);
+  EXPECT_EQ(d.ex.State(), LineState::kClean);
+  EXPECT_TRUE(d.ex.MetFault());
+}
+
+TEST(ExchangeDiscipline, AnAnswerOwedKeepsTheLineSuspectUntilItCameOrCouldNoLongerCome) {
+  Discipline d;
+  d.SpoilWordRead(7);
+  d.AgreeFirstTry(CExchangeDiscipline::kProvingReads + 4);
+  EXPECT_EQ(d.ex.State(), LineState::kAnswerOwed);
+  d.b.clock.SleepMicros(kOwedAnswerMicros);
+  d.ex.Begin(kCmdReadWord << 8 | 8, AnswerShape::Frame(kCmdReadWord, 3));
+  EXPECT_EQ(d.ex.State(), LineState::kClean);
+}
+
+TEST(ExchangeDiscipline, ARadioJustSwitchedOnStartsTheTransferClean) {
+  Discipline d;
+  d.SpoilWordRead(2);
+  d.ex.RadioRestarted(false);
+  EXPECT_EQ(d.ex.State(), LineState::kRadioBehind);
+  EXPECT_TRUE(d.ex.MetFault());
+  d.ex.RadioRestarted(true);
+  EXPECT_EQ(d.ex.State(), LineState::kClean);
+  EXPECT_FALSE(d.ex.MetFault());
+}
+
+}  // namespace
