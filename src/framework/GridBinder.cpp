@@ -9,6 +9,7 @@
 #include "framework/FocusNavigation.h"
 #include "framework/TextFit.h"
 #include "model/RadioImage.h"
+#include "model/RadioTakes.h"
 #include "platform/Beep.h"
 #include "platform/Colors.h"
 #include "platform/ControlIds.h"
@@ -185,11 +186,15 @@ void CGridBinder::RefreshLine(int index) const {
     return;
   }
   const GridLine& line = l.list.line;
+  const Family family = g_isPortable ? kPortable : kMobile;  // a grid shows the family shown
   for (std::size_t c = 0; c < l.list.cells.size(); ++c) {
     const int item = ItemOfColumn(static_cast<int>(c));
     CLinkStatic* cell = l.list.cells[c];
     cell->setText(item != kNoItem ? QString::fromStdString(line.Text(item)) : QString());
-    ApplyLook(cell, lookOf(item));
+    // A setting the radio does not take takes no clicks and says why.
+    const std::string why = item >= 0 && line.placeOf ? WhyRadioDoesNotTake(family, line.placeOf(item)) : "";
+    ApplyLook(cell, why.empty() ? lookOf(item) : CellLook::Disabled);
+    cell->setToolTip(QString::fromStdString(why));
   }
   if (l.list.defaultCell != nullptr && line.HasDefault()) {
     l.list.defaultCell->setText(QString::fromStdString(line.Text(kDefaultItem)));

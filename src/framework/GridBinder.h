@@ -10,7 +10,10 @@
 //   line's afterCommit, the grid refreshed, the focus moved on to the next
 //   control (so it lands on what the commit has just enabled) and the data
 //   marked changed;
-// - closes the list on Esc without committing.
+// - closes the list on Esc without committing;
+// - shows a cell whose setting the configured radio does not take (its
+//   line's placeOf, asked of the memory map at each refresh) disabled,
+//   saying why in its tooltip.
 // Edit cells (aliases, tags, counts) commit through the page's function
 // when they lose the focus; edit cells that report every keystroke
 // (identifiers, dial strings) store through `edited` as they are typed.

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QSignalBlocker>
 
+#include "framework/NotTaken.h"
 #include "model/RadioImage.h"
 
 namespace {
@@ -86,7 +87,7 @@ void CSettingsBinder::Reselect(const QComboBox* combo) const {
 
 void CSettingsBinder::SetGroupEnabled(int group, bool enabled) const {
   for (const BoundSetting& s : settings_)
-    if (s.group == group) s.combo->setEnabled(enabled);
+    if (s.group == group) SetWantedEnabled(s.combo, enabled);
 }
 
 void CSettingsBinder::Store(const QComboBox* combo, int row) const {

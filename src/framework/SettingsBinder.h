@@ -35,7 +35,8 @@ public:
   void Refresh() const;
   // Selects the row of the stored value again, without refilling.
   void Reselect(const QComboBox* combo) const;
-  // Enables or disables every list of an enable group.
+  // Enables or disables every list of an enable group (a list of a setting
+  // the radio does not take stays disabled).
   void SetGroupEnabled(int group, bool enabled) const;
 
   // What a user's choice of `row` does: the row's value into the field,

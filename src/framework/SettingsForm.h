@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QLabel>
 
+#include "framework/NotTaken.h"
 #include "framework/ScrollablePage.h"
 
 class CSettingsForm {
@@ -37,6 +38,7 @@ public:
   T* Row(int labelId, const char* label, int controlId, bool hidden = false) {
     QLabel* l = Label(labelId, label, LabelX(), y_ + 2, metrics_.labelWidth);
     T* control = page_.Place<T>(controlId, ControlX(), y_, metrics_.controlWidth, metrics_.controlHeight);
+    SetRowLabel(control, l);
     if (hidden) {
       l->hide();
       control->hide();

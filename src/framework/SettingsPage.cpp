@@ -1,5 +1,9 @@
 #include "framework/SettingsPage.h"
 
+#include "framework/NotTaken.h"
+#include "model/RadioTakes.h"
+#include "platform/ControlIds.h"
+
 CSettingsPage::CSettingsPage(Family family, int templateId, QSize templateSize, int fontPoints)
     : CScrollablePage(templateId, templateSize, nullptr, fontPoints), family_(family) {}
 
@@ -9,6 +13,7 @@ bool CSettingsPage::OnInitDialog() {
   bold_ = font();
   bold_.setWeight(QFont::Bold);
   binder_.Clear();
+  rowControls_.clear();
   BuildRows();
   RefreshFromData();
   return true;
@@ -37,12 +42,27 @@ void CSettingsPage::BindChoice(QComboBox* combo, const FamilyRow& row, std::func
 }
 
 void CSettingsPage::RefreshFromData() {
-  if (HasWindow()) binder_.Refresh();
+  if (!HasWindow()) return;
+  binder_.Refresh();
+  ShowWhatTheRadioTakes();
+}
+
+void CSettingsPage::ShowWhatTheRadioTakes() const {
+  // Asked at every refresh: the configuration, the family shown and the
+  // data's product code may all have changed since the last one.
+  for (const FamilyRow& row : rows_) {
+    if (row.place.count <= 0) continue;
+    const std::string reason = WhyRadioDoesNotTake(family_, row.place);
+    SetNotTaken(FindControl<QWidget>(Body(), row.id), reason);
+    for (const auto& [id, control] : rowControls_)
+      if (id == row.id) SetNotTaken(control.data(), reason);
+  }
 }
 
 void CSettingsPage::OnDestroyWindow() {
   closing_ = true;
   binder_.Clear();
+  rowControls_.clear();
 }
 
 void CSettingsPage::showEvent(QShowEvent* event) {

@@ -7,9 +7,15 @@
 // them when the page is shown and enables or disables them by group. A row
 // of a kind the generic page does not know is built by the page itself
 // (BuildCustomRow), so a page class holds only what its rows cannot say.
+// Every row says where the radio keeps its setting (its field's image
+// bytes, or a custom row's own place); at each refresh the page asks the
+// memory map of the configured radio whether it takes them and shows a row
+// it does not take disabled, saying why (NotTaken.h).
 #include <QFont>
+#include <QPointer>
 #include <array>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "framework/ScrollablePage.h"
@@ -33,6 +39,7 @@ struct SettingsRow {
   Field field{};
   int group = 0;        // enable group; 0 = in none
   bool hidden = false;  // on the template without the visible style: built, filled, never shown
+  ImagePlace place{};   // where the radio keeps a custom row's setting; a row with a field takes the field's
 
   Choices ChoicesOf(Family f) const { return f == kPortable && !portableChoices.empty() ? portableChoices : choices; }
 };
@@ -70,6 +77,7 @@ public:
     int group;
     bool hidden;
     std::function<FieldRef()> field;  // resolved when the window is built
+    ImagePlace place;                 // count 0: the program's own, which the radio has no say in
   };
 
   Family PageFamily() const { return family_; }
@@ -82,11 +90,12 @@ protected:
   CSettingsPage(Family family, int templateId, QSize templateSize, int fontPoints = 8);
 
   // The page's tables: its rows (any range of SettingsRow), its boxes (of
-  // SettingsBox) and how a row's field is found in the records
-  // (`resolve(field)` gives a FieldRef). Rows of a box not in `boxes` are
+  // SettingsBox), how a row's field is found in the records
+  // (`resolve(field)` gives a FieldRef) and where the radio image keeps it
+  // (`placeOf(field)` gives an ImagePlace). Rows of a box not in `boxes` are
   // left out. Set once, in the page's constructor.
-  template <class Rows, class Boxes, class Resolve>
-  void SetRows(const Rows& rows, const Boxes& boxes, Resolve resolve);
+  template <class Rows, class Boxes, class Resolve, class PlaceOf>
+  void SetRows(const Rows& rows, const Boxes& boxes, Resolve resolve, PlaceOf placeOf);
 
   // Builds a row of a kind the generic page does not know: its label and
   // control go at the form's next row (`form.Row<T>(row.labelId, row.label,
@@ -101,6 +110,12 @@ protected:
 
   // Enables or disables every bound list of an enable group.
   void SetGroupEnabled(int group, bool enabled) const { binder_.SetGroupEnabled(group, enabled); }
+  // A control a custom row built besides the one of its number, which goes
+  // with the row when the radio does not take it.
+  void AddRowControl(const FamilyRow& row, QWidget* control) { rowControls_.emplace_back(row.id, control); }
+  // Shows every row the configured radio does not take as such (run by each
+  // refresh, before the page's own enable rules).
+  void ShowWhatTheRadioTakes() const;
   const QFont& BoldFont() const { return bold_; }
   // True from the moment the window starts to go until it is built again.
   bool IsClosing() const { return closing_; }
@@ -127,6 +142,7 @@ private:
   void BuildRows();
 
   std::vector<FamilyRow> rows_;
+  std::vector<std::pair<int, QPointer<QWidget>>> rowControls_;
   std::vector<FamilyBox> boxes_;
   CSettingsBinder binder_;
   CSettingsForm::Metrics metrics_{};
@@ -134,15 +150,16 @@ private:
   bool closing_ = false;
 };
 
-template <class Rows, class Boxes, class Resolve>
-void CSettingsPage::SetRows(const Rows& rows, const Boxes& boxes, Resolve resolve) {
+template <class Rows, class Boxes, class Resolve, class PlaceOf>
+void CSettingsPage::SetRows(const Rows& rows, const Boxes& boxes, Resolve resolve, PlaceOf placeOf) {
   const std::size_t col = Column();
   rows_.clear();
   for (const auto& r : rows) {
     if (r.id[col] == 0) continue;
     rows_.push_back({r.label, r.id[col], r.labelId[col], static_cast<int>(r.box), static_cast<int>(r.kind),
                      r.ChoicesOf(family_), r.fallback, r.group, r.hidden,
-                     [resolve, field = r.field] { return resolve(field); }});
+                     [resolve, field = r.field] { return resolve(field); },
+                     r.place.count > 0 ? r.place : placeOf(r.field)});
   }
   boxes_.clear();
   SettingsColumn pending;  // the column of a box this family has not

@@ -415,23 +415,30 @@ bool RadioMemoryMap::SendWritesWord(int w, bool mobileProduct, bool manufacturer
   return w > identityWord && w != kPortableApartWord && w <= modelWord + 1;
 }
 
-bool RadioMemoryMap::SendTakesWord(int w, bool mobileProduct) const {
-  return SendWritesWord(w, mobileProduct) || std::find(laterWords.begin(), laterWords.end(), w) != laterWords.end();
+bool RadioMemoryMap::SendTakesWord(int w, bool mobileProduct, bool manufacturer) const {
+  return SendWritesWord(w, mobileProduct, manufacturer) ||
+         std::find(laterWords.begin(), laterWords.end(), w) != laterWords.end();
 }
 
-bool RadioMemoryMap::SendTakesByte(int imageByte, bool mobileProduct) const {
+bool RadioMemoryMap::SendTakesByte(int imageByte, bool mobileProduct, bool manufacturer) const {
   if (imageByte < 0) return false;
   const int block = imageByte / static_cast<int>(kBlockSize);
-  if (block < 2) return SendTakesWord(imageByte / 2, mobileProduct);
+  if (block < 2) return SendTakesWord(imageByte / 2, mobileProduct, manufacturer);
+  if (manufacturer) {
+    // The factory writes the copy from where the file keeps it, every other block from its own.
+    for (int i = 0; i < copyBlockCount; ++i)
+      if (copyFileBlocks[static_cast<std::size_t>(i)] == block) return true;
+    return block >= firstFlashBlock && SendCarriesBlock(block, true) && !IsCopyBlock(block);
+  }
   // The band block goes only in manufacturer mode, except in a stream.
   if (!streamed && block == firstFlashBlock) return false;
   return block >= firstFlashBlock && SendCarriesBlock(block) && !IsCopyBlock(block);
 }
 
-std::string RadioMemoryMap::NotTakenReason(int firstByte, int count, bool mobileProduct) const {
+std::string RadioMemoryMap::NotTakenReason(int firstByte, int count, bool mobileProduct, bool manufacturer) const {
   char text[200];
   for (int b = firstByte; b < firstByte + count; ++b) {
-    if (SendTakesByte(b, mobileProduct)) continue;
+    if (SendTakesByte(b, mobileProduct, manufacturer)) continue;
     const int block = b / static_cast<int>(kBlockSize);
     if (block < 2)
       std::snprintf(text, sizeof text,

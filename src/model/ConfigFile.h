@@ -174,16 +174,18 @@ struct RadioMemoryMap {
   // unless manufacturer); mobileProduct: the data's product code is a
   // mobile one.
   bool SendWritesWord(int w, bool mobileProduct, bool manufacturer = false) const;
-  // Whether a full send outside manufacturer mode puts the data's word w
-  // into the radio: in its word phase or as a later word.
-  bool SendTakesWord(int w, bool mobileProduct) const;
+  // Whether a full send (outside manufacturer mode unless manufacturer)
+  // puts the data's word w into the radio: in its word phase or as a later
+  // word.
+  bool SendTakesWord(int w, bool mobileProduct, bool manufacturer = false) const;
   // Whether it puts the data's image byte there: an EEPROM byte by its word,
   // a flash byte by whether it writes the radio's block from the file block
-  // (not the band block, nor the tune points and adjustment copy).
-  bool SendTakesByte(int imageByte, bool mobileProduct) const;
+  // (outside manufacturer mode not the band block, nor the tune points and
+  // adjustment copy).
+  bool SendTakesByte(int imageByte, bool mobileProduct, bool manufacturer = false) const;
   // Why it leaves out some of the `count` image bytes from `firstByte`, as a
   // technician reads it; empty when it takes every one.
-  std::string NotTakenReason(int firstByte, int count, bool mobileProduct) const;
+  std::string NotTakenReason(int firstByte, int count, bool mobileProduct, bool manufacturer = false) const;
   // The patches a polled send applies on this layout (none in a stream).
   std::span<const WordPatch> SendPatches() const;
   // The family's condition the patches go by, from the data's product code

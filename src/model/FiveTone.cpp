@@ -783,3 +783,11 @@ FiveToneCell FiveToneCodeCell(const CFiveToneCodeTable& table, int row, int colu
   }
   return cell;
 }
+
+ImagePlace FiveToneAreaOf(Family family) {
+  if (family == kPortable)
+    return {static_cast<int>(area::kPortableFiveToneCommon),
+            static_cast<int>(portable_tone::kFixedColumns + 4 * 16 * 2 - area::kPortableFiveToneCommon)};
+  return {static_cast<int>(area::kMobileFiveToneCommon),
+          static_cast<int>(area::kMobileCarried - area::kMobileFiveToneCommon)};
+}

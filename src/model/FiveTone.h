@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "model/RadioImage.h"
 #include "model/Settings.h"
 
 // ---------------------------------------------------------------------------
@@ -282,6 +283,10 @@ struct FiveToneCommonItem {
   bool hidden = false;
 };
 std::span<const FiveToneCommonItem> FiveToneCommonItems();
+
+// The image bytes of a family's 5-Tone records (common, encode, decode and
+// the tone or code table), which only some layouts' radios have.
+ImagePlace FiveToneAreaOf(Family family);
 
 // A millisecond field's text: "%4d ms" of the stored value times 10.
 std::string FiveToneMsText(std::uint8_t value);

@@ -35,6 +35,9 @@ struct GridLine {
   int fallbackRow = 0;
   // The field a cell of `item` shows and stores.
   std::function<FieldRef(int item)> field;
+  // Where the radio image keeps item n's setting, so a cell the radio does
+  // not take shows as such (unset: the line's cells are always taken).
+  std::function<ImagePlace(int item)> placeOf;
   // Lists whose rows depend on the item or on other data, built each time
   // they open (and for the cell text, unless `text` is set).
   std::function<ChoiceRows(int item)> buildChoices;

@@ -33,6 +33,8 @@ std::size_t CodeByte(int k) {
 
 }  // namespace
 
+ImagePlace KeyCodePlace(int k) { return {static_cast<int>(CodeByte(k)), 1}; }
+
 CKeyAssignRecord::CKeyAssignRecord(const KeyAssignFamily& family) : family_(&family) { SetDefaults(); }
 CMobileKeyAssignRecord::CMobileKeyAssignRecord() : CKeyAssignRecord(kMobileKeys) {}
 CPortableKeyAssignRecord::CPortableKeyAssignRecord() : CKeyAssignRecord(kPortableKeys) {}

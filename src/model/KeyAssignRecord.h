@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "model/RadioImage.h"
+#include "model/Settings.h"
 
 class CFamilyModel;
 
@@ -27,6 +28,9 @@ struct KeyAssignFamily {
   std::uint8_t lastCode;   // the catalogue runs 1..31 and 64..lastCode
   std::array<std::uint8_t, kKeyCodeCount> defaults;
 };
+
+// Where the radio image keeps key k's function code.
+ImagePlace KeyCodePlace(int k);
 
 class CKeyAssignRecord {
 public:

@@ -43,7 +43,8 @@ inline constexpr std::size_t kModelByte = 0x0F9;       // bits 4-6 tell the fami
 inline constexpr std::size_t kLastChannelBlock = 0x0FC; // the last block with a channel in use
 inline constexpr std::size_t kLastGroupBlock = 0x0FD;   // the last block with a group in use
 inline constexpr std::size_t kBandBlock = 0x100;       // block 2
-inline constexpr std::size_t kDtmf = 0x180;            // 198 bytes
+inline constexpr std::size_t kDtmf = 0x180;
+inline constexpr std::size_t kDtmfSize = 198;
 inline constexpr std::size_t kGroupBits0 = 0x246;      // bit 0: set = group off
 inline constexpr std::size_t kGroupBits4 = 0x266;      // bit 4 of the group flags
 inline constexpr std::size_t kPortableBlank = 0x2C0;   // 60 bytes, 0xFF in a default image

@@ -9,7 +9,8 @@
 #include "model/RadioImage.h"
 #include "model/Settings.h"
 
-// Why a full send to the family's configured radio leaves out what the data
-// keeps at `place`, in words a technician reads; empty when it takes all of
-// it, and for a place of no image byte.
+// Why a full send to the family's configured radio (a factory send in
+// manufacturer mode) leaves out what the data keeps at `place`, in words a
+// technician reads; empty when it takes all of it, and for a place of no
+// image byte.
 std::string WhyRadioDoesNotTake(Family family, ImagePlace place);

@@ -7,14 +7,22 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QSignalSpy>
+#include <QTest>
+#include <QToolTip>
+#include <QWheelEvent>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "TestNames.h"
+#include "ProgramState.h"
 #include "QtTestSupport.h"
+#include "ScriptedMessages.h"
+#include "TestNames.h"
 #include "framework/SettingsPage.h"
+#include "model/ConfigFile.h"
 
 namespace {
 
@@ -25,6 +33,7 @@ struct Flags {
 
 struct FlagField {
   BitRange bits = kWholeByte;
+  ImagePlace place{};  // where a radio would keep it
 };
 
 enum class Box : std::uint8_t { kMain, kSide, kFoot };
@@ -55,7 +64,9 @@ constexpr SettingsBox<Box> kBoxes[] = {
 class FixturePage : public CSettingsPage {
 public:
   FixturePage(Family family, Flags& flags) : CSettingsPage(family, 950, QSize(330, 200)), flags_(flags) {
-    SetRows(kRows, kBoxes, [this](const FlagField& field) { return FieldRef(&flags_.byte, field.bits); });
+    SetRows(
+        kRows, kBoxes, [this](const FlagField& field) { return FieldRef(&flags_.byte, field.bits); },
+        [](const FlagField& field) { return field.place; });
   }
   void EnableGroup(int group, bool enabled) const { SetGroupEnabled(group, enabled); }
 
@@ -201,5 +212,136 @@ TEST_P(SettingsPageTest, ShowingThePageShowsTheDataAndANewWindowBindsAnew) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, SettingsPageTest, ::testing::Values(kMobile, kPortable), FamilyName);
+
+// Rows of settings a radio keeps where some layouts send nothing: word 102
+// (past the 0x1B400 row's last user word 97), word 91 (past the 64-word
+// radio's EEPROM) and one of the program's own; the first in an enable
+// group, the last built by the page.
+constexpr Row kRadioRows[] = {
+    {.label = "Alert", .id = {2011, 3011}, .labelId = {2111, 3111}, .box = Box::kMain, .choices = kDisableEnable,
+     .field = {Bit(1), {204, 1}}, .group = kGroupMode},
+    {.label = "Resume", .id = {2012, 3012}, .labelId = {0, 0}, .box = Box::kMain, .choices = kDisableEnable,
+     .field = {Bit(2), {183, 1}}},
+    {.label = "Own", .id = {2013, 3013}, .labelId = {0, 0}, .box = Box::kMain, .choices = kDisableEnable,
+     .field = {Bit(3)}},
+    {.label = "Code", .id = {2014, 3014}, .labelId = {2114, 3114}, .box = Box::kMain, .kind = Kind::kNote,
+     .place = {204, 2}},
+};
+
+class RadioRowsPage : public CSettingsPage {
+public:
+  RadioRowsPage(Family family, Flags& flags) : CSettingsPage(family, 951, QSize(330, 200)), flags_(flags) {
+    SetRows(
+        kRadioRows, kBoxes, [this](const FlagField& field) { return FieldRef(&flags_.byte, field.bits); },
+        [](const FlagField& field) { return field.place; });
+  }
+  void EnableGroup(int group, bool enabled) const { SetGroupEnabled(group, enabled); }
+
+protected:
+  void BuildCustomRow(const FamilyRow& row, CSettingsForm& form) override {
+    form.Row<QLineEdit>(row.labelId, row.label, row.id, row.hidden);
+  }
+
+private:
+  Flags& flags_;
+};
+
+class RadioRowsTest : public ::testing::TestWithParam<Family> {
+protected:
+  void SetUp() override {
+    Configure(0x7F, 0x1B400);
+    flags.byte = 0x00;
+    page = std::make_unique<RadioRowsPage>(GetParam(), flags);
+    host.resize(700, 500);
+    ASSERT_TRUE(ShowActive(host, QSize(700, 500)));
+    ASSERT_TRUE(page->Create(&host));
+    page->show();
+  }
+  void TearDown() override {
+    page->DestroyWindow();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  // The factory file of the page's family names the radio's layout.
+  void Configure(int eepromEnd, std::uint32_t flash) { ReadFactoryLayout(GetParam(), eepromEnd, flash); }
+  template <class T = QComboBox>
+  T* Control(int mobile, int portable) const {
+    return FindControl<T>(page->Body(), GetParam() == kMobile ? mobile : portable);
+  }
+
+  FreshProgramState fresh;
+  TempDir dir;
+  ScriptedMessages messages;
+  Flags flags;
+  RecordingWindow host;
+  std::unique_ptr<RadioRowsPage> page;
+};
+
+// A row the radio's layout does not take is disabled with its label, says why
+// in the tooltip of both, and no click, key or wheel of the user changes it;
+// the page's own enable rule cannot bring it back, and the rows the radio
+// takes stay as they were. A new layout shows at the next refresh.
+TEST_P(RadioRowsTest, ARowTheRadioDoesNotTakeIsDisabledAndSaysWhy) {
+  QComboBox* alert = Control(2011, 3011);
+  QComboBox* resume = Control(2012, 3012);
+  auto* label = Control<QLabel>(2111, 3111);
+  auto* code = Control<QLineEdit>(2014, 3014);
+  ASSERT_TRUE(alert && resume && label && code);
+  const QString why = QString::fromLatin1(
+      "Not sent to this radio: on flash start 1B400H with EEPROM end 7FH a send writes no word 102, where this "
+      "setting is kept. The file keeps its value.");
+  EXPECT_FALSE(alert->isEnabled());
+  EXPECT_EQ(alert->toolTip(), why);
+  EXPECT_FALSE(label->isEnabled());
+  EXPECT_EQ(label->toolTip(), why);
+  EXPECT_FALSE(code->isEnabled());
+  EXPECT_TRUE(resume->isEnabled());
+  EXPECT_TRUE(Control(2013, 3013)->isEnabled());
+  EXPECT_EQ(resume->toolTip(), "");
+
+  // The user tries: a click, keys and the wheel on the list change nothing.
+  QTest::mouseClick(alert, Qt::LeftButton, {}, alert->rect().center());
+  EXPECT_FALSE(alert->view()->isVisible());
+  alert->setFocus();
+  QTest::keyClick(alert, Qt::Key_Down);
+  QTest::keyClick(alert, Qt::Key_End);
+  QWheelEvent wheel(QPointF(5, 5), alert->mapToGlobal(QPointF(5, 5)), {}, QPoint(0, -120), Qt::NoButton, {},
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(alert, &wheel);
+  QTest::keyClicks(code, "12");
+  EXPECT_EQ(alert->currentIndex(), 0);
+  EXPECT_EQ(code->text(), "");
+  EXPECT_EQ(flags.byte, 0x00);
+  EXPECT_FALSE(g_dataModified);
+  // Hovering shows the reason.
+  QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), alert->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(alert, &help);
+  EXPECT_EQ(QToolTip::text(), why);
+  QToolTip::hideText();
+
+  page->EnableGroup(kGroupMode, true);
+  EXPECT_FALSE(alert->isEnabled());
+
+  // A radio of 64 words takes neither; the big flash of 128 words takes both.
+  Configure(0x3F, 0x1A500);
+  page->RefreshFromData();
+  EXPECT_FALSE(alert->isEnabled());
+  EXPECT_FALSE(resume->isEnabled());
+  EXPECT_NE(resume->toolTip().indexOf("EEPROM end 3FH a send writes no word 91"), -1) << resume->toolTip().toStdString();
+  Configure(0x7F, 0x1A500);
+  page->RefreshFromData();
+  EXPECT_TRUE(alert->isEnabled());
+  EXPECT_TRUE(resume->isEnabled());
+  EXPECT_TRUE(label->isEnabled());
+  EXPECT_TRUE(code->isEnabled());
+  EXPECT_EQ(alert->toolTip(), "");
+  // The page's own rule holds again once the radio takes the row.
+  page->EnableGroup(kGroupMode, false);
+  EXPECT_FALSE(alert->isEnabled());
+  page->EnableGroup(kGroupMode, true);
+  UserChooses(alert, 1);
+  EXPECT_EQ(flags.byte, 0x02);
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, RadioRowsTest, ::testing::Values(kMobile, kPortable), FamilyName);
 
 }  // namespace

@@ -182,9 +182,7 @@ struct Round {
     overPty_ = overPty;
     if (overPty) clock = std::make_unique<SkippingClock>();
     // The factory file: COM1, the EEPROM end word, the flash start.
-    std::vector<unsigned char> factory = {0, 0, 0, 0, static_cast<unsigned char>(c.eepromEnd), 0};
-    for (int i = 0; i < 4; ++i) factory.push_back(static_cast<unsigned char>(c.flash >> (8 * i)));
-    WriteWholeFile(IsPortable(c) ? "MB407.CFG" : "MB925.CFG", factory);
+    WriteWholeFile(IsPortable(c) ? "MB407.CFG" : "MB925.CFG", FactoryFileBytes(c.eepromEnd, c.flash));
     g_config.ReadConfig();
     g_portableConfig.ReadConfig();
     radio = IsStreamed(c) ? RadioServingFile(DataFile(c.file), SimProtocol::kStreamed, c.eepromEnd)

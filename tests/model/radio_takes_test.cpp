@@ -13,6 +13,7 @@
 #include "model/ConfigFile.h"
 #include "model/FamilyModel.h"
 #include "model/GlobalRecordFields.h"
+#include "model/Privilege.h"
 #include "model/RadioTakes.h"
 
 namespace {
@@ -130,14 +131,8 @@ TEST(RadioTakes, TheConfiguredLayoutSaysWhyASettingIsNotSent) {
   FreshProgramState fresh;
   TempDir dir;
   ScriptedMessages messages;
-  const auto factory = [](int eepromEnd, std::uint32_t flash) {
-    std::vector<unsigned char> bytes = {0, 0, 0, 0, static_cast<unsigned char>(eepromEnd), 0};
-    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<unsigned char>(flash >> (8 * i)));
-    return bytes;
-  };
   const ImagePlace lowBattery = PlaceOf(global::kLowBatteryAlert, kPortable);
-  WriteWholeFile("MB407.CFG", factory(0x7F, 0x1B400));
-  g_portableConfig.ReadConfig();
+  ReadFactoryLayout(kPortable, 0x7F, 0x1B400);
   EXPECT_EQ(WhyRadioDoesNotTake(kPortable, lowBattery),
             "Not sent to this radio: on flash start 1B400H with EEPROM end 7FH a send writes no word 102, where "
             "this setting is kept. The file keeps its value.");
@@ -147,13 +142,23 @@ TEST(RadioTakes, TheConfiguredLayoutSaysWhyASettingIsNotSent) {
             "Not sent to this radio: on flash start 1B400H a send writes no block A8H, where this setting is kept. "
             "The file keeps its value.");
 
-  WriteWholeFile("MB407.CFG", factory(0x7F, 0x1A500));
-  g_portableConfig.ReadConfig();
+  ReadFactoryLayout(kPortable, 0x7F, 0x1A500);
   EXPECT_EQ(WhyRadioDoesNotTake(kPortable, lowBattery), "");
-  WriteWholeFile("MB407.CFG", factory(0x3F, 0x1A500));
-  g_portableConfig.ReadConfig();
+  ReadFactoryLayout(kPortable, 0x3F, 0x1A500);
   EXPECT_NE(WhyRadioDoesNotTake(kPortable, PlaceOf(global::kScanResumeRx, kPortable)).find("EEPROM end 3FH"),
             std::string::npos);
+
+  // The factory's send writes every word up to the marker: the option board
+  // of a mobile 0x1A500 radio is taken only in manufacturer mode.
+  ReadFactoryLayout(kMobile, 0x7F, 0x1A500);
+  g_mobileData.m_productWord = 0x0B00;
+  const ImagePlace board = PlaceOf(global::kOptionBoard, kMobile);
+  EXPECT_NE(WhyRadioDoesNotTake(kMobile, board), "");
+  g_manufacturerMode = true;
+  EXPECT_EQ(WhyRadioDoesNotTake(kMobile, board), "");
+  EXPECT_EQ(WhyRadioDoesNotTake(kMobile, {static_cast<int>(area::kBandBlock), 1}), "");
+  g_manufacturerMode = false;
+  EXPECT_NE(WhyRadioDoesNotTake(kMobile, {static_cast<int>(area::kBandBlock), 1}), "");
 
   // Word 111 goes to a mobile radio only with data of a mobile product.
   const ImagePlace mic = PlaceOf(global::kMicrophoneSens, kMobile);

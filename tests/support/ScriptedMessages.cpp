@@ -9,6 +9,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "model/ConfigFile.h"
+
 ScriptedMessages::ScriptedMessages() : previous_(GetMessageSink()) { SetMessageSink(this); }
 ScriptedMessages::~ScriptedMessages() { SetMessageSink(previous_); }
 
@@ -55,6 +57,18 @@ std::vector<unsigned char> ReadWholeFile(const std::string& path) {
 void WriteWholeFile(const std::string& path, const std::vector<unsigned char>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<unsigned char> FactoryFileBytes(int eepromEnd, std::uint32_t flashStart) {
+  std::vector<unsigned char> bytes = {0, 0, 0, 0, static_cast<unsigned char>(eepromEnd), 0};
+  for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<unsigned char>(flashStart >> (8 * i)));
+  return bytes;
+}
+
+void ReadFactoryLayout(Family family, int eepromEnd, std::uint32_t flashStart) {
+  CConfigFileBase& config = family == kPortable ? static_cast<CConfigFileBase&>(g_portableConfig) : g_config;
+  WriteWholeFile(config.FactoryFileName(), FactoryFileBytes(eepromEnd, flashStart));
+  config.ReadConfig();
 }
 
 bool FileExists(const std::string& path) {

@@ -1,11 +1,13 @@
 #pragma once
 // A message sink for tests: records every box and answers from a script, so
 // no test ever waits on a modal window.
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
 
 #include "model/MessageBox.h"
+#include "model/RadioImage.h"
 
 class ScriptedMessages : public IMessageSink {
 public:
@@ -54,3 +56,9 @@ private:
 std::vector<unsigned char> ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, const std::vector<unsigned char>& bytes);
 bool FileExists(const std::string& path);
+// A factory configuration file naming a radio layout: COM1, LPT1, the
+// EEPROM end word (0x7F or 0x3F) and the flash start.
+std::vector<unsigned char> FactoryFileBytes(int eepromEnd, std::uint32_t flashStart);
+// Writes the family's factory file with that layout in the working folder and
+// reads the family's configuration again, as the next start does.
+void ReadFactoryLayout(Family family, int eepromEnd, std::uint32_t flashStart);

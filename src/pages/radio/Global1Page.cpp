@@ -54,7 +54,9 @@ constexpr std::uint8_t kPortableCodeBits = 0x38;  // bits 3-5, all set in both p
 }  // namespace
 
 CGlobal1Page::CGlobal1Page(Family family, int templateId) : CSettingsPage(family, templateId, QSize(367, 300), 9) {
-  SetRows(Global1Rows(), kBoxes, [this](const GlobalField& field) { return Resolve(Record(), field); });
+  SetRows(
+      Global1Rows(), kBoxes, [this](const GlobalField& field) { return Resolve(Record(), field); },
+      [this](const GlobalField& field) { return PlaceOf(field, family_); });
 }
 
 int CGlobal1Page::ModelIndex() const {
@@ -89,7 +91,7 @@ void CGlobal1Page::BuildCustomRow(const FamilyRow& row, CSettingsForm& form) {
     case Global1Kind::kOptionBoard: {
       auto* combo = form.Row<QComboBox>(row.labelId, row.label, row.id);
       // Only the manufacturer chooses the board.
-      combo->setEnabled(g_manufacturerMode);
+      SetWantedEnabled(combo, g_manufacturerMode);
       connect(combo, &QComboBox::activated, this, [this](int r) { OnOptionBoardActivated(r); });
       optionBoard_ = combo;
       break;

@@ -63,9 +63,9 @@ constexpr Global1Row kRows[] = {
     {.label = "LCD contrast", .id = {1032, 0}, .labelId = {0, 0}, .box = B::kDisplay, .choices = kContrast,
      .field = global::kLcdContrast},
     {.label = "User LED On time", .id = {global1::kLedOnTime, 0}, .labelId = {0, 0}, .box = B::kDisplay,
-     .kind = K::kLedOnTime},
+     .kind = K::kLedOnTime, .place = {global::kLedOnTime.imageByte, 1}},
     {.label = "User LED Off time", .id = {global1::kLedOffTime, 0}, .labelId = {0, 0}, .box = B::kDisplay,
-     .kind = K::kLedOffTime},
+     .kind = K::kLedOffTime, .place = {global::kLedOffTime.imageByte, 1}},
     // Audible Sounds
     {.label = "Microphone Sens.", .id = {1033, 1654}, .labelId = {1524, 1688}, .box = B::kAudible,
      .choices = kMicMobile, .portableChoices = kMicPortable, .field = global::kMicrophoneSens, .group = kGroupA},
@@ -129,11 +129,12 @@ constexpr Global1Row kRows[] = {
     {.label = "System Scan", .id = {1056, 1679}, .labelId = {0, 0}, .box = B::kScan, .choices = kNoYes,
      .field = global::kSystemScan, .hidden = true},
     // Password, Handheld, Option Board
-    {.label = "Password", .id = global1::kPassword, .labelId = {0, 0}, .box = B::kPassword, .kind = K::kPassword},
+    {.label = "Password", .id = global1::kPassword, .labelId = {0, 0}, .box = B::kPassword, .kind = K::kPassword,
+     .place = {static_cast<int>(area::kRadioPassword), kTextLength}},
     {.label = "Rotary Switch mode", .id = {1586, 1678}, .labelId = {1585, 1714}, .box = B::kHandheld,
      .choices = kRotary, .field = global::kRotarySwitchMode, .group = kGroupB},
     {.label = "Option Board", .id = {global1::kOptionBoard, 0}, .labelId = {0, 0}, .box = B::kOptionBoard,
-     .kind = K::kOptionBoard},
+     .kind = K::kOptionBoard, .place = {global::kOptionBoard.imageByte, 1}},
 };
 
 }  // namespace

@@ -57,10 +57,11 @@ std::pair<std::uint8_t*, std::uint8_t*> PairBytes(CGlobalRecord& r, int zoneByte
 
 CGlobal2Page::CGlobal2Page(Family family, int templateId) : CSettingsPage(family, templateId, QSize(367, 300), 9) {
   const auto resolve = [this](const GlobalField& field) { return Resolve(Record(), field); };
+  const auto placeOf = [this](const GlobalField& field) { return PlaceOf(field, family_); };
   if (family == kPortable) {
-    SetRows(Global2Rows(), kPortableBoxes, resolve);
+    SetRows(Global2Rows(), kPortableBoxes, resolve, placeOf);
   } else {
-    SetRows(Global2Rows(), kMobileBoxes, resolve);
+    SetRows(Global2Rows(), kMobileBoxes, resolve, placeOf);
   }
 }
 
@@ -109,6 +110,7 @@ void CGlobal2Page::BuildPair(const FamilyRow& row, CSettingsForm& form) {
   auto [zoneByte, groupByte] = PairBytes(Record(), ids->zoneByte);
   // The portable radio keeps the Data zone in bits 0-4; its pickers are never live.
   if (family_ == kPortable && ids->zoneByte == global2::kDataZoneByte) zoneByte = &portableDataZone_;
+  AddRowControl(row, group);
   pairs_.push_back({*ids, std::make_unique<CZoneGroupPickers>(zone, group, zoneByte, groupByte)});
   CZoneGroupPickers* pickers = pairs_.back().pickers.get();
   connect(zone, &QComboBox::activated, this, [this, pickers](int r) {
@@ -136,7 +138,7 @@ void CGlobal2Page::UpdateEnableStates() {
   const bool data = family_ == kMobile && IsMobileProductCode(ModelOf(family_).RadioDataView().ProductCode());
   SetGroupEnabled(kGlobal2Data, data);
   for (const int id : {global2::kPairs[6].zone, global2::kPairs[6].group})
-    if (auto* combo = FindControl<QComboBox>(Body(), id)) combo->setEnabled(data);
+    SetWantedEnabled(FindControl<QComboBox>(Body(), id), data);
   // A radio with a password cannot be cloned.
   SetGroupEnabled(kGlobal2Clone, Record().passwordText.empty());
 }

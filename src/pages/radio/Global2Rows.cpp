@@ -6,6 +6,10 @@ namespace {
 using B = Global2Box;
 using K = Global2Kind;
 
+// The zone/group pairs keep their group byte, then their zone byte; the
+// emergency code is eight bytes of DTMF digits.
+constexpr int kEmergencyCodeByte = 646;
+
 constexpr Choice kTxTime[] = {{"  5sec", 0}, {" 10sec", 1}, {" 15sec", 2}, {" 20sec", 3}, {" 25sec", 4}, {" 30sec", 5},
                               {" 35sec", 6}, {" 40sec", 7}, {" 45sec", 8}, {" 50sec", 9}, {" 55sec", 10}, {" 60sec", 11},
                               {" 65sec", 12}, {" 70sec", 13}, {" 75sec", 14}, {" 80sec", 15}};
@@ -33,11 +37,12 @@ constexpr Choice kAdvancedKeyHolding[] = {{"50ms", 0}, {"150ms", 1}, {"300ms", 2
 
 constexpr Global2Row kRows[] = {
     // Emergency
-    {.label = "Zone/Group", .id = {10591, 10591}, .labelId = {1543, 1543}, .box = B::kEmergency, .kind = K::kPair},
+    {.label = "Zone/Group", .id = {10591, 10591}, .labelId = {1543, 1543}, .box = B::kEmergency, .kind = K::kPair,
+     .place = {234, 2}},
     {.label = "Lock Out", .id = {1716, 1716}, .labelId = {1544, 1544}, .box = B::kEmergency, .choices = kDisableEnable,
      .field = global::kEmergencyLockOut},
     {.label = "Code", .id = {global2::kCode, global2::kCode}, .labelId = {1545, 1545}, .box = B::kEmergency,
-     .kind = K::kCode},
+     .kind = K::kCode, .place = {kEmergencyCodeByte, 8}},
     {.label = "Tx Time", .id = {1037, 1037}, .labelId = {1546, 1546}, .box = B::kEmergency, .choices = kTxTime,
      .fallback = 4, .field = global::kEmergencyTxTime},
     {.label = "Rx Time", .id = {10401, 10401}, .labelId = {1547, 1547}, .box = B::kEmergency, .choices = kRxTime,
@@ -94,12 +99,18 @@ constexpr Global2Row kRows[] = {
      .choices = kDisableEnable, .fallback = 1, .field = global::kPttInterlock},
     // Special Zone/Group
     {.label = "", .id = {1562, 1562}, .labelId = {0, 0}, .box = B::kSpecial, .kind = K::kPairHeads},
-    {.label = "Home", .id = {1050, 1050}, .labelId = {1431, 1431}, .box = B::kSpecial, .kind = K::kPair},
-    {.label = "Short cut #1", .id = {10511, 10511}, .labelId = {1432, 1432}, .box = B::kSpecial, .kind = K::kPair},
-    {.label = "Short cut #2", .id = {10532, 10532}, .labelId = {1434, 1434}, .box = B::kSpecial, .kind = K::kPair},
-    {.label = "Short cut #3", .id = {10612, 10612}, .labelId = {1433, 1433}, .box = B::kSpecial, .kind = K::kPair},
-    {.label = "Short cut #4", .id = {10641, 10641}, .labelId = {1438, 1438}, .box = B::kSpecial, .kind = K::kPair},
-    {.label = "Data", .id = {10671, 10671}, .labelId = {1435, 1435}, .box = B::kSpecial, .kind = K::kPair},
+    {.label = "Home", .id = {1050, 1050}, .labelId = {1431, 1431}, .box = B::kSpecial, .kind = K::kPair,
+     .place = {140, 2}},
+    {.label = "Short cut #1", .id = {10511, 10511}, .labelId = {1432, 1432}, .box = B::kSpecial, .kind = K::kPair,
+     .place = {214, 2}},
+    {.label = "Short cut #2", .id = {10532, 10532}, .labelId = {1434, 1434}, .box = B::kSpecial, .kind = K::kPair,
+     .place = {216, 2}},
+    {.label = "Short cut #3", .id = {10612, 10612}, .labelId = {1433, 1433}, .box = B::kSpecial, .kind = K::kPair,
+     .place = {218, 2}},
+    {.label = "Short cut #4", .id = {10641, 10641}, .labelId = {1438, 1438}, .box = B::kSpecial, .kind = K::kPair,
+     .place = {220, 2}},
+    {.label = "Data", .id = {10671, 10671}, .labelId = {1435, 1435}, .box = B::kSpecial, .kind = K::kPair,
+     .place = {210, 2}},
 };
 
 }  // namespace

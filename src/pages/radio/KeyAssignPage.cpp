@@ -7,7 +7,9 @@
 #include <QStylePainter>
 
 #include "framework/ChoiceHelpers.h"
+#include "framework/NotTaken.h"
 #include "model/FamilyModel.h"
+#include "model/RadioTakes.h"
 #include "platform/Beep.h"
 
 namespace {
@@ -139,7 +141,8 @@ void CKeyAssignPage::RefreshFromData() {
     CFlatButton* button = buttons_[static_cast<std::size_t>(k)];
     if (button == nullptr) continue;
     button->setText(QString::fromStdString(model_.Caption(k)));
-    button->setEnabled(model_.IsEnabled(k));
+    SetNotTaken(button, WhyRadioDoesNotTake(layout_.family, KeyCodePlace(k)));
+    SetWantedEnabled(button, model_.IsEnabled(k));
   }
 }
 

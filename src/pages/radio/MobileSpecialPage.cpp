@@ -46,7 +46,9 @@ void FillValues(QComboBox* combo, const std::vector<std::uint8_t>& values, std::
 }  // namespace
 
 CMobileSpecialPage::CMobileSpecialPage() : CSettingsPage(kMobile, 232, QSize(367, 300), 9) {
-  SetRows(MobileSpecialRows(), kBoxes, [this](const GlobalField& field) { return Resolve(Record(), field); });
+  SetRows(
+      MobileSpecialRows(), kBoxes, [this](const GlobalField& field) { return Resolve(Record(), field); },
+      [this](const GlobalField& field) { return PlaceOf(field, family_); });
 }
 
 bool CMobileSpecialPage::OnInitDialog() {

@@ -33,7 +33,7 @@ constexpr MobileSpecialRow kRows[] = {
     {.label = "External PTT", .id = {2324, 0}, .labelId = {0, 0}, .box = B::kMisc, .choices = kDisableEnable,
      .field = global::kExternalPtt},
     {.label = "AF Min VR level", .id = {mobile_special::kAfMinVr, 0}, .labelId = {2326, 0}, .box = B::kMisc,
-     .kind = K::kAfMinVr},
+     .kind = K::kAfMinVr, .place = {global::kAfMinVrLevel.imageByte, 1}},
     // DSUB-15 Port
     {.label = "", .id = {2330, 0}, .labelId = {0, 0}, .box = B::kPort, .kind = K::kPortHeads},
     Line("ACC Port1", kLines[0]),

@@ -67,6 +67,11 @@ CDtmfAniPage::CDtmfAniPage(Family family, int templateId) : CSettingsPage(family
   SetRows(DtmfAniRows(), kBoxes, [this](const DtmfAniField& field) {
     if (field.dtmf.byte != nullptr || field.dtmf.pagingWord >= 0) return Resolve(Dtmf(), field.dtmf);
     return Resolve(ModelOf(family_).global, field.global);
+  }, [this](const DtmfAniField& field) {
+    // The DTMF record is one area of the image; the rest are the radio-wide record's.
+    if (field.dtmf.byte != nullptr || field.dtmf.pagingWord >= 0)
+      return ImagePlace{static_cast<int>(area::kDtmf), static_cast<int>(area::kDtmfSize)};
+    return PlaceOf(field.global, family_);
   });
 }
 
@@ -160,7 +165,7 @@ void CDtmfAniPage::ShowPagingCode(int i) {
   const QSignalBlocker block(code);
   code->setText(QString::fromStdString(Dtmf().FormatPagingCode(i)));
   // A code is typed only while its decode is on.
-  code->setEnabled(PagingDecodeOn(Dtmf().pagingCodes[static_cast<std::size_t>(i)]));
+  SetWantedEnabled(code, PagingDecodeOn(Dtmf().pagingCodes[static_cast<std::size_t>(i)]));
 }
 
 void CDtmfAniPage::RefreshFromData() {

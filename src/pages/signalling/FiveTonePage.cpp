@@ -2,7 +2,9 @@
 
 #include <QKeyEvent>
 
+#include "framework/NotTaken.h"
 #include "model/FamilyModel.h"
+#include "model/RadioTakes.h"
 #include "pages/PageBase.h"
 #include "pages/signalling/FiveToneDialogs.h"
 
@@ -92,6 +94,10 @@ void CFiveTonePage::RefreshFromData() {
   grid_->FitColumnToText(tone_grid::kCols - 1);
   grid_->SetCurrent(1, 0);
   grid_->setUpdatesEnabled(true);
+  // A radio without the 5-Tone blocks takes none of it: the grid, its editor
+  // and both dialogs' buttons are greyed and say why.
+  const std::string why = WhyRadioDoesNotTake(family_, FiveToneAreaOf(family_));
+  for (const int id : {kGrid, kEditor, kCommonSystem, kEncodeDecode}) SetNotTaken(FindControl<QWidget>(Body(), id), why);
 }
 
 void CFiveTonePage::BeginCellEdit(const QString& text) {

@@ -5,6 +5,8 @@
 #include <array>
 
 #include "GroupFixture.h"
+#include "ScriptedMessages.h"
+#include "model/ConfigFile.h"
 
 namespace {
 
@@ -127,6 +129,26 @@ TEST_P(LtrBasic, ScanMemoryShowsUserAndDealerAndOffersEnableAndDisable) {
   EXPECT_EQ(g_dataModified, 0);  // opening stores nothing
   QTest::keyClick(list, Qt::Key_Escape);
   EXPECT_EQ(Group(kFirst).flags, group_flag::kEnabled | group_flag::kSetting1);
+}
+
+// A radio of 64 EEPROM words has no word for Scan Memory's bit 1 (words 75
+// to 90): its cells are greyed, say why and open no list; 128 words take it.
+TEST_P(LtrBasic, ScanMemoryARadioOf64WordsDoesNotTakeIsGreyedAndSaysWhy) {
+  const auto configure = [this](int eepromEnd) {
+    ReadFactoryLayout(family, eepromEnd, 0x1A500);
+  };
+  configure(0x3F);
+  SetUpZones();
+  CLinkStatic* scan = Control(C().scan[0]);
+  EXPECT_FALSE(scan->isEnabled());
+  EXPECT_NE(scan->toolTip().indexOf("EEPROM end 3FH a send writes no word"), -1) << scan->toolTip().toStdString();
+  QTest::mouseClick(scan, Qt::LeftButton);
+  EXPECT_EQ(page->Grid().OpenList(), nullptr);
+  EXPECT_TRUE(Control(C().compander[0])->isEnabled());  // kept in flash
+  configure(0x7F);
+  page->RefreshGroupGrid();
+  EXPECT_TRUE(scan->isEnabled());
+  EXPECT_EQ(scan->toolTip(), "");
 }
 
 TEST_P(LtrBasic, TagsAreStoredAsTypedPaddedWithBlanks) {

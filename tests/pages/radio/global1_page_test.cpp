@@ -1,10 +1,16 @@
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
+#include <QToolTip>
+#include <algorithm>
 #include <set>
 
 #include "ShownTexts.h"
 #include "Global1Fixture.h"
+#include "ScriptedMessages.h"
+#include "model/ConfigFile.h"
 #include "model/DataFile.h"
+#include "model/RadioTakes.h"
 
 namespace {
 
@@ -162,8 +168,11 @@ TEST_P(Global1Page, GroupAIsLiveOnlyOnAMobileRadioWithAMobileProductCode) {
     for (const Global1Row& row : Global1Rows()) {
       QComboBox* combo = Control(row.id);
       if (combo == nullptr || row.kind != Global1Kind::kChoice) continue;
+      // A row the radio does not take stays disabled whatever its group says
+      // (the hidden System Scan lives in word 15, which the radio keeps).
+      const bool taken = WhyRadioDoesNotTake(family, PlaceOf(row.field, family)).empty();
       const bool expected = row.group == kGroupA ? a : row.group == kGroupB ? !a : row.group != kGroupNever;
-      EXPECT_EQ(combo->isEnabled(), expected) << row.label << " product " << c.productWord;
+      EXPECT_EQ(combo->isEnabled(), expected && taken) << row.label << " product " << c.productWord;
     }
   }
 }
@@ -408,3 +417,83 @@ INSTANTIATE_TEST_SUITE_P(Portable, PortableGlobal1Page, ::testing::Values(kPorta
 
 }  // namespace
 
+
+namespace {
+
+// The factory files name each family's radio layout.
+void ConfigureLayouts(std::uint32_t mobileFlash, int mobileEnd, std::uint32_t portableFlash, int portableEnd) {
+  ReadFactoryLayout(kMobile, mobileEnd, mobileFlash);
+  ReadFactoryLayout(kPortable, portableEnd, portableFlash);
+}
+
+// The darkest pixel of a label's picture: its text.
+int DarkestOf(QWidget* w) {
+  const QImage image = w->grab().toImage();
+  int darkest = 255;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) darkest = std::min(darkest, qGray(image.pixel(x, y)));
+  return darkest;
+}
+
+}  // namespace
+
+// The portable radio of flash start 0x1B400 and EEPROM end 0x7F never gets
+// word 102: its "Low Battery Alert" shows greyed with its label and says why
+// to a technician who points at it; a click or keys change nothing and the
+// file keeps its value. The same file on 0x1A500 takes it again. The mobile
+// page follows its own factory file, and on a radio of 64 words both Scan
+// Resume Times (word 91) are not taken.
+TEST_P(Global1Page, ASettingTheRadiosLayoutDoesNotTakeIsGreyedAndSaysWhy) {
+  g_mobileData.m_productWord = 0x0A00;  // a product whose Low Battery Alert is live
+  ConfigureLayouts(0x38000, 0x7F, 0x1B400, 0x7F);
+  Reopen();
+  QComboBox* alert = Control({1592, 1661});
+  auto* label = Control<QLabel>({1589, 1696});
+  ASSERT_TRUE(alert && label);
+  const std::uint32_t before = ValueOf(Record(), global::kLowBatteryAlert);
+  if (family == kMobile) {
+    EXPECT_TRUE(alert->isEnabled());
+    EXPECT_EQ(alert->toolTip(), "");
+    ConfigureLayouts(0x1B400, 0x7F, 0x1A500, 0x7F);
+    page->RefreshFromData();
+  }
+  const std::string why = std::string("Not sent to this radio: on flash start 1B400H with EEPROM end 7FH a send ") +
+                          "writes no word 102, where this setting is kept. The file keeps its value.";
+  EXPECT_FALSE(alert->isEnabled());
+  EXPECT_FALSE(label->isEnabled());
+  EXPECT_EQ(alert->toolTip().toStdString(), why);
+  EXPECT_EQ(label->toolTip().toStdString(), why);
+  const int greyed = DarkestOf(label);
+
+  QTest::mouseClick(alert, Qt::LeftButton, {}, alert->rect().center());
+  QTest::keyClick(alert, Qt::Key_Down);
+  QTest::keyClick(alert, Qt::Key_Up);
+  EXPECT_EQ(ValueOf(Record(), global::kLowBatteryAlert), before);
+  EXPECT_EQ(g_dataModified, 0);
+  QHelpEvent help(QEvent::ToolTip, QPoint(4, 4), label->mapToGlobal(QPoint(4, 4)));
+  QApplication::sendEvent(label, &help);
+  EXPECT_EQ(QToolTip::text().toStdString(), why);
+  QToolTip::hideText();
+  // The scan resume times are in a word this row sends.
+  EXPECT_TRUE(Control({1060, 1671})->isEnabled());
+
+  // Another layout of the family, as the next start reads it: the row is live again.
+  ConfigureLayouts(0x1A500, 0x7F, 0x1A500, 0x7F);
+  Reopen();
+  alert = Control({1592, 1661});
+  label = Control<QLabel>({1589, 1696});
+  EXPECT_TRUE(alert->isEnabled());
+  EXPECT_TRUE(label->isEnabled());
+  EXPECT_EQ(alert->toolTip(), "");
+  EXPECT_LT(DarkestOf(label), greyed);  // the live label reads darker than the greyed one
+  alert->setFocus();
+  QTest::keyClick(alert, Qt::Key_Down);
+  EXPECT_EQ(g_dataModified, 1);
+
+  ConfigureLayouts(0x1A500, 0x3F, 0x1A500, 0x3F);
+  page->RefreshFromData();
+  for (const std::array<int, 2>& ids : {std::array<int, 2>{1060, 1671}, std::array<int, 2>{1061, 1672}}) {
+    EXPECT_FALSE(Control(ids)->isEnabled());
+    EXPECT_NE(Control(ids)->toolTip().indexOf("EEPROM end 3FH a send writes no word 91,"), -1);
+  }
+}

@@ -5,6 +5,8 @@
 
 #include "ShownTexts.h"
 #include "RadioPageFixture.h"
+#include "ScriptedMessages.h"
+#include "model/ConfigFile.h"
 #include "model/DtmfData.h"
 #include "pages/radio/RadioPages.h"
 
@@ -52,6 +54,37 @@ TEST_P(KeyAssignPage, DefaultsShowTheirFunctions) {
   for (int k = 0; k < kAssignableKeys; ++k) EXPECT_TRUE(Button(k)->isEnabled()) << k;
   EXPECT_NE(Control<QWidget>(kKeyPicture), nullptr);
   EXPECT_FALSE(List()->isVisible());
+}
+
+// The 0x1B400 radio sends words up to 97: the keys whose codes live in
+// words 98 and 99 (the last four held keys; Up held in word 99) are greyed, say why and open no
+// list, and the others are assigned as before; a radio of 64 words takes no
+// key at all.
+TEST_P(KeyAssignPage, AKeyTheRadiosLayoutDoesNotTakeIsGreyedAndSaysWhy) {
+  const auto configure = [this](int eepromEnd, std::uint32_t flash) {
+    ReadFactoryLayout(family, eepromEnd, flash);
+    Refresh();
+  };
+  configure(0x7F, 0x1B400);
+  const QStringList before = Captions();
+  for (int k = 0; k < kAssignableKeys; ++k) {
+    const bool taken = k < 8;
+    EXPECT_EQ(Button(k)->isEnabled(), taken) << k;
+    EXPECT_EQ(Button(k)->toolTip().isEmpty(), taken) << k;
+  }
+  EXPECT_NE(Button(kUpHold)->toolTip().indexOf("flash start 1B400H with EEPROM end 7FH a send writes no word 99"), -1)
+      << Button(kUpHold)->toolTip().toStdString();
+  QTest::mouseClick(Button(kUpHold), Qt::LeftButton);
+  EXPECT_FALSE(List()->isVisible());
+  EXPECT_EQ(Captions(), before);
+  EXPECT_EQ(g_dataModified, 0);
+  Assign(kUpPress, "None");
+  EXPECT_EQ(Button(kUpPress)->text(), "None");
+
+  configure(0x3F, 0x1A500);
+  for (int k = 0; k < kAssignableKeys; ++k) EXPECT_FALSE(Button(k)->isEnabled()) << k;
+  configure(0x7F, 0x1A500);
+  for (int k = 0; k < kAssignableKeys; ++k) EXPECT_TRUE(Button(k)->isEnabled()) << k;
 }
 
 TEST_P(KeyAssignPage, ACodeFromAFileOutsideTheCatalogueShowsNothingAndItsListOpensOnNone) {

@@ -3,6 +3,8 @@
 
 #include "ShownTexts.h"
 #include "../radio/RadioPageFixture.h"
+#include "ScriptedMessages.h"
+#include "model/ConfigFile.h"
 #include "model/FiveTone.h"
 #include "pages/signalling/SignallingPages.h"
 
@@ -227,6 +229,37 @@ TEST_P(FiveTonePageTest, ButtonTextsAndGridHeadingsShowWhole) {
   for (int c = 0; c < grid->Cols(); ++c)
     EXPECT_LE(fm.horizontalAdvance(grid->TextMatrix(0, c)), grid->columnWidth(c) - margins)
         << grid->TextMatrix(0, c).toStdString();
+}
+
+// The 0x1B400 radio has no 5-Tone blocks (mobile 185-191, portable 168-176):
+// the grid, its editor and both dialogs' buttons are greyed and say why, and
+// neither a click nor a key edits a tone. The layout that has them (mobile
+// 0x38000, portable 0x1A500) makes the page live again.
+TEST_P(FiveTonePageTest, ARadioWithoutThe5ToneBlocksGreysThePageAndSaysWhy) {
+  const auto configure = [this](std::uint32_t flash) {
+    ReadFactoryLayout(family, 0x7F, flash);
+    Refresh();
+  };
+  configure(0x1B400);
+  const std::uint32_t tone = UserTone(0);
+  for (const int id : {kGrid, kEditor, kCommonSystem, kEncodeDecode}) {
+    QWidget* w = Control<QWidget>(id);
+    ASSERT_FALSE(w->isEnabled()) << id;  // a live button would open its modal dialog below
+    EXPECT_NE(w->toolTip().indexOf("on flash start 1B400H a send writes no block"), -1) << w->toolTip().toStdString();
+    QTest::mouseClick(w, Qt::LeftButton);
+  }
+  QTest::mouseDClick(Grid()->viewport(), Qt::LeftButton);
+  Key(Grid(), Qt::Key_Return);
+  QTest::keyClicks(Grid(), "1");
+  EXPECT_FALSE(Editor()->isVisible());
+  EXPECT_EQ(UserTone(0), tone);
+  EXPECT_EQ(g_dataModified, 0);
+
+  configure(family == kPortable ? 0x1A500 : 0x38000);
+  for (const int id : {kGrid, kCommonSystem, kEncodeDecode}) {
+    EXPECT_TRUE(Control<QWidget>(id)->isEnabled()) << id;
+    EXPECT_EQ(Control<QWidget>(id)->toolTip(), "") << id;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, FiveTonePageTest, ::testing::Values(kMobile, kPortable), FamilyName);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "SystemFixture.h"
+#include "model/ConfigFile.h"
 
 namespace {
 
@@ -472,6 +473,40 @@ TEST_P(SystemPage, CountAndAliasTypedAfterPagingOnGoToTheirColumnsZone) {
   EXPECT_EQ(Data().m_groupCounts[6], 3);
   EXPECT_EQ(Data().m_groupCounts[1], 2);
   EXPECT_EQ(Control<QLineEdit>(system_page::kCounts[1])->text(), "3");
+}
+
+// A radio of 64 EEPROM words takes neither a zone's on/off bit (word 71)
+// nor its Zone Scan bit (word 73): the cells are greyed, say why and open no
+// list for a click or Enter, and the zone stays as the file has it. The same
+// file on a radio of 128 words is edited as before.
+TEST_P(SystemPage, AZoneBitTheRadioDoesNotTakeIsGreyedAndSaysWhy) {
+  Zones({2, 3, 0, 1});
+  const std::uint8_t flags = Data().m_zoneFlags[1];
+  ReadFactoryLayout(family, 0x3F, 0x1A500);
+  Reopen();
+  std::vector<std::array<int, 5>> rows = {kEnableCells};
+  if (family == kMobile) rows.push_back(kZoneScanCells);
+  for (const std::array<int, 5>& cells : rows) {
+    CLinkStatic* cell = Control(cells[1]);
+    EXPECT_FALSE(cell->isEnabled());
+    EXPECT_NE(cell->toolTip().indexOf("EEPROM end 3FH a send writes no word 7"), -1) << cell->toolTip().toStdString();
+    QTest::mouseClick(cell, Qt::LeftButton);
+    QTest::keyClick(cell, Qt::Key_Return);
+    EXPECT_EQ(page->Grid().OpenList(), nullptr);
+  }
+  EXPECT_EQ(Data().m_zoneFlags[1], flags);
+  EXPECT_EQ(g_dataModified, 0);
+  // The zone's other settings are the radio's to take.
+  EXPECT_TRUE(Control(kFormatCells[1])->isEnabled());
+  EXPECT_EQ(Control(kFormatCells[1])->toolTip(), "");
+
+  ReadFactoryLayout(family, 0x7F, 0x1A500);
+  page->RefreshGrid();
+  CLinkStatic* enable = Control(kEnableCells[1]);
+  EXPECT_TRUE(enable->isEnabled());
+  EXPECT_EQ(enable->toolTip(), "");
+  QTest::mouseClick(enable, Qt::LeftButton);
+  EXPECT_NE(page->Grid().OpenList(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothFamilies, SystemPage, ::testing::Values(kMobile, kPortable), FamilyName);
