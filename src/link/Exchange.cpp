@@ -73,7 +73,7 @@ void CExchangeDiscipline::Begin(int key, AnswerShape shape, bool ownAnswer, std:
   // The same request again may take the owed answer: it is the same word,
   // and an answer of its own following it is caught.
   const bool owing = !owed_.empty() && !waitedOut_;
-  if (ownAnswer ? owing || !owed_.empty() || !lastClean_ : owing && key != lastKey_) WaitOut(talkMicros);
+  if (ownAnswer ? !owed_.empty() || !lastClean_ : owing && key != lastKey_) WaitOut(talkMicros);
   lastKey_ = key;
   lastShape_ = shape;
 }

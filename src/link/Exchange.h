@@ -9,16 +9,17 @@
 // - answer owed: an exchange was spoiled (time-out, wrong bytes) and its
 //   answer may still come. Only a frame of the owed answer's shape
 //   (command, length, sum; a lone ACK or NAK for a block write) pays it;
-//   noise leaves it owed. Until then an answer is taken only when nothing
-//   follows it, and a request for another word or block first waits for
-//   the line to be quiet; the answer is owed until it came or could no
-//   longer come (kOwedAnswerMicros);
+//   noise leaves it owed. A request for another word or block first waits
+//   once for the line to be quiet, and until then an answer is taken only
+//   when nothing follows it; the answer stays owed until it came or could
+//   no longer come (kOwedAnswerMicros);
 // - radio behind: the line has met a fault and has not proven itself since.
 // Outside the clean state every read stands only once two answers to it
 // agree; a run of kProvingReads reads agreeing at the first try, with no
-// answer owed, brings the line back to clean, and any fault (a time-out, noise, a garbled answer,
-// two answers that disagree, a late answer) starts the run again. No time
-// alone lifts it: a radio that stays one answer behind never proves itself.
+// answer owed, brings the line back to clean, and any fault (a time-out,
+// noise, a garbled answer, two answers that disagree, a late answer) starts
+// the run again. No time alone lifts it: a radio that stays one answer
+// behind never proves itself.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -86,17 +87,17 @@ public:
   int ProvingRun() const { return run_; }
 
   // A request is about to go out. What is left of earlier exchanges is read
-  // off the line first; while an answer is owed, a request other than the
-  // last one (`key` tells them apart) waits for the line to be quiet for
-  // longer than a slow radio takes to answer. ownAnswer: the request must
+  // off the line first; while an answer is owed and was not yet waited for,
+  // a request other than the last one (`key` tells them apart) waits for
+  // the line to be quiet for longer than a slow radio takes to answer. ownAnswer: the request must
   // never take an answer owed to another (the unkey), so it waits after
   // any exchange that was not clean, even when it is asked again. A line
   // that keeps talking is given up after talkMicros.
   void Begin(int key, AnswerShape shape, bool ownAnswer = false, std::uint64_t talkMicros = kDrainLimitMicros);
   // Ends the exchange begun last; true when its answer may be taken. Until
   // the line was waited quiet for an owed answer, a clean answer is taken
-  // only when nothing follows it within readMillis (had an owed answer been taken for it, its own would
-  // follow). consumed: the bytes the exchange read of a spoiled answer, so
+  // only when nothing follows it within readMillis (had an owed answer been
+  // taken for it, its own would follow). consumed: the bytes the exchange read of a spoiled answer, so
   // a frame they begin can still pay what is owed.
   bool End(AnswerCame came, std::uint32_t readMillis, const std::vector<std::uint8_t>& consumed = {});
   // A read asked twice or more stood on two answers that agreed; firstTry:
@@ -120,7 +121,7 @@ private:
     AnswerShape shape;
     std::uint64_t since;
   };
-  // Waits for a quiet line while an answer is owed; a quiet wait ends the owing.
+  // Waits once for a quiet line while an answer is owed.
   void WaitOut(std::uint64_t talkMicros);
   // Whether bytes at `at` make up a whole frame of the shape, sum and all.
   static bool FrameAt(const std::vector<std::uint8_t>& bytes, std::size_t at, AnswerShape shape);
