@@ -108,6 +108,8 @@ void CExchangeDiscipline::Agreed(bool firstTry, const std::uint8_t* answer, std:
 
 void CExchangeDiscipline::Disagreed() { Fault(); }
 
+void CExchangeDiscipline::Spoiled() { Fault(); }
+
 void CExchangeDiscipline::RadioRestarted(bool fresh) {
   owed_.clear();
   carry_.clear();

@@ -106,6 +106,9 @@ public:
   void Agreed(bool firstTry, const std::uint8_t* answer, std::size_t size);
   // Two answers to one request disagreed.
   void Disagreed();
+  // An answer that owes nothing more came spoiled or not at all (a streamed
+  // block, which the radio sends again when asked): the line is suspect.
+  void Spoiled();
   // Bytes came that no exchange was reading: the link's drains hand them here.
   void Came(const std::vector<std::uint8_t>& bytes);
   // The radio has just been switched on: it owes nothing, and what came

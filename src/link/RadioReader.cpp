@@ -20,6 +20,10 @@ constexpr std::uint8_t kStreamBlockMark = 0x82;
 constexpr bool IsStreamHeader(std::uint8_t byte) { return (byte & 0xF0) == 0x20; }
 // How long the radio has to start a block: ReadByteLong's time-out.
 constexpr std::uint64_t kHeaderWaitMicros = 1'000'000;
+// A block's frame: header, mark, number, the block, sum.
+constexpr std::size_t kStreamFrameSize = kBlockSize + 4;
+// How often a wait for the rest of a block looks for Esc.
+constexpr std::uint64_t kEscapePollMicros = 100'000;
 
 // Limits of consecutive trouble before a read gives up.
 constexpr int kStreamBadBlockLimit = 9;   // more than this many bad blocks in a row
@@ -136,10 +140,11 @@ int CRadioReader::Finish(int total) {
 
 // ---- streamed read ----
 
-int CRadioReader::StreamHandshake(std::uint8_t& header) {
+int CRadioReader::StreamHandshake(std::uint8_t& header, bool fresh) {
   const int comPort = settings_.layout.comPortIndex;
   const int awaited = link_.AwaitPowerOn("back ON to start uploading", comPort);
   if (awaited != kTransferDone) return awaited;
+  link_.Exchanges().RadioRestarted(fresh);
   std::uint8_t echo = 0;
   link_.Sleep(50);
   if (!link_.SendByte(kStreamWakeUp)) return link_.ReportLeadFailure(comPort);
@@ -171,6 +176,20 @@ int CRadioReader::ReadTowardsHeader(std::uint8_t& byte, std::uint64_t deadline) 
   return r;
 }
 
+int CRadioReader::ReadOffRest(std::size_t missing) {
+  const std::uint64_t until = link_.Clock().NowMicros() + kOwedAnswerMicros;
+  while (missing > 0) {
+    if (link_.PollEscape()) return kTransferAborted;
+    const std::uint64_t now = link_.Clock().NowMicros();
+    if (now >= until) break;
+    std::uint8_t byte = 0;
+    const int r = link_.ReadByteBefore(byte, std::min(until, now + kEscapePollMicros));
+    if (r == kLinkOk) --missing;
+    if (r == kLinkFailed) break;
+  }
+  return kTransferDone;
+}
+
 int CRadioReader::StreamedRead() {
   // Only mobile radios stream their memory: the read identifies nothing, but
   // its image is the mobile layout whatever family was shown before.
@@ -181,6 +200,11 @@ int CRadioReader::StreamedRead() {
   int badBlocks = 0;
   int deviceFailures = 0;
   int lastGood = -1;
+  CExchangeDiscipline& exchanges = link_.Exchanges();
+  // While the line is suspect a block stands only once the radio has sent
+  // it twice alike: its first answer waits here while a NAK asks again.
+  std::vector<std::uint8_t> held;
+  int answers = 0;  // answers to the block being taken
   std::uint64_t headerDeadline = link_.Clock().NowMicros() + kHeaderWaitMicros;
   while (lastGood + 1 < blockCount) {
     if (link_.PollEscape()) return kTransferAborted;
@@ -200,7 +224,11 @@ int CRadioReader::StreamedRead() {
     }
     deviceFailures = 0;
     if (r == kLinkTimeout) {
-      const int h = StreamHandshake(header);
+      // Silence once the radio has streamed: the line may have lost a block or an ACK.
+      if (!first) exchanges.Spoiled();
+      held.clear();
+      answers = 0;
+      const int h = StreamHandshake(header, first);
       if (h != kTransferDone) return h;
     } else if (!IsStreamHeader(header)) {
       continue;  // the echoes of ACK and NAK and the radio's 'P' land here
@@ -213,12 +241,18 @@ int CRadioReader::StreamedRead() {
     std::uint8_t data[kBlockSize];
     bool good = link_.ReadByte(number) == kLinkOk;
     std::uint8_t sum = static_cast<std::uint8_t>(header + mark + number);
+    std::size_t came = good ? 3 : 2;  // bytes of the block's frame read so far
     for (std::size_t i = 0; good && i < kBlockSize; ++i) {
       good = link_.ReadByte(data[i]) == kLinkOk;
-      if (good) sum = static_cast<std::uint8_t>(sum + data[i]);
+      if (good) {
+        sum = static_cast<std::uint8_t>(sum + data[i]);
+        ++came;
+      }
     }
     std::uint8_t radioSum = 0;
-    good = good && link_.ReadByte(radioSum) == kLinkOk && radioSum == sum;
+    const bool whole = good && link_.ReadByte(radioSum) == kLinkOk;
+    if (!whole && ReadOffRest(kStreamFrameSize - came) == kTransferAborted) return kTransferAborted;
+    good = whole && radioSum == sum;
     // Blocks come in order; a repeat of one already taken is harmless, but a
     // gap or a number past the radio's last block would leave holes.
     good = good && number < blockCount && number <= lastGood + 1;
@@ -232,12 +266,32 @@ int CRadioReader::StreamedRead() {
     status_.SetProgress(shown);
     link_.Sleep(55);
 
-    if (!good) {
-      if (++badBlocks > kStreamBadBlockLimit) return link_.ReportFailure(kUploadError);
+    ++answers;
+    if (!good) exchanges.Spoiled();
+    bool stands = good;
+    if (good && !exchanges.OneAnswerStands(ReadTrust::kAsTheLineStands)) {
+      // The block's number goes with its bytes: two blocks alike prove nothing.
+      std::vector<std::uint8_t> answer(1, number);
+      answer.insert(answer.end(), data, data + kBlockSize);
+      stands = answer == held;
+      if (stands) {
+        exchanges.Agreed(answers == 2, answer.data(), answer.size());
+      } else {
+        if (!held.empty()) {
+          exchanges.Disagreed();
+          good = false;
+        }
+        held = std::move(answer);
+      }
+    }
+    if (!stands) {
+      if (!good && ++badBlocks > kStreamBadBlockLimit) return link_.ReportFailure(kUploadError);
       link_.SendByte(kNak);
       headerDeadline = link_.Clock().NowMicros() + kHeaderWaitMicros;
       continue;
     }
+    held.clear();
+    answers = 0;
     badBlocks = 0;
     if (number <= lastEeprom) {
       // EEPROM blocks arrive with the two bytes of every word swapped.

@@ -100,10 +100,15 @@ public:
 
 private:
   int StreamedRead();
-  int StreamHandshake(std::uint8_t& header);
+  // fresh: nothing came from the radio yet, so its silence was no fault of the line's.
+  int StreamHandshake(std::uint8_t& header, bool fresh);
   // One byte on the way to a block header; kLinkTimeout once the deadline
   // has passed without a header, whatever else came meanwhile.
   int ReadTowardsHeader(std::uint8_t& byte, std::uint64_t deadline);
+  // The rest of a block cut short may still come: it is read off before the
+  // block is asked for again, or it would join a later block's head into a
+  // frame whose sum holds. Waits no longer than such a rest may still come.
+  int ReadOffRest(std::size_t missing);
   int PolledRead();
   int ReceiveMobileRest();
   int ReceivePortableRest();

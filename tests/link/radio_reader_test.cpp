@@ -216,7 +216,11 @@ TEST_F(RadioRead, StreamedBadBlocksAreRefusedAndRepeated) {
   radio.Plan({SimFault::kBadSum, 3, 3});
   radio.Plan({SimFault::kWrongNumber, 20, 1});
   ASSERT_EQ(Read(radio, StreamSettings()), kTransferDone);
-  EXPECT_EQ(std::count(link_->Sent().begin(), link_->Sent().end(), kNak), 4);
+  // Past the first fault every block is asked for again until the radio sent
+  // it twice alike: blocks 3 to 9, then block 10 after its wrong number and
+  // the sixteen blocks that prove the line again.
+  EXPECT_EQ(std::count(link_->Sent().begin(), link_->Sent().end(), kNak),
+            4 + 7 + 1 + CExchangeDiscipline::kProvingReads);
   for (int b = 0; b <= 56; ++b) EXPECT_TRUE(SameBlock(g_pRadioImage, radio.Memory().data(), b)) << b;
   EXPECT_TRUE(BlankBlock(g_pRadioImage, 63));
 }
@@ -240,7 +244,11 @@ TEST_F(RadioRead, StreamedBlockAheadOfTheAwaitedOneIsRefused) {
     radio.Plan({SimFault::kAheadNumber, c.skipped, 1});
     const auto& mem = radio.Memory();
     ASSERT_EQ(Read(radio, StreamSettings()), kTransferDone) << c.name;
-    EXPECT_EQ(std::count(link_->Sent().begin(), link_->Sent().end(), kNak), 1) << c.name;
+    // The refusal, then the skipped block and the sixteen after it (as far as
+    // the radio has blocks) are each asked for again to be taken twice alike.
+    EXPECT_EQ(std::count(link_->Sent().begin(), link_->Sent().end(), kNak),
+              1 + std::min(CExchangeDiscipline::kProvingReads + 1, 58 - c.skipped))
+        << c.name;
     for (int b = 0; b <= 56; ++b) EXPECT_TRUE(SameBlock(g_pRadioImage, mem.data(), b)) << c.name << ", block " << b;
     EXPECT_TRUE(std::equal(g_adjustCopy.begin(), g_adjustCopy.begin() + kBlockSize, mem.begin() + 57 * kBlockSize))
         << c.name;

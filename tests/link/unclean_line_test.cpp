@@ -687,6 +687,64 @@ TEST_P(UncleanLine, AStreamedSendKeepsTheRadiosOwnWordsWhenTheirAnswersComeSplit
   }
 }
 
+TEST_P(UncleanLine, AStreamedReadTakesABlockOnlyAsTheRadioSentIt) {
+  // Block 20's answer comes in two, its tail 600 ms behind its head: the
+  // read gives up on it and asks again, takes the block's second answer and
+  // has block 21's head when block 20's late tail comes. Every block's head
+  // and tail here sum so that a head joined to the tail of the block before
+  // makes a frame whose sum holds. A block stands only once the radio has
+  // sent it twice alike after the spoiled one, so the image is the radio's
+  // own or the read fails saying so, where before block 21 was taken with
+  // block 20's tail and the read completed.
+  const History history{"a late tail joins the next head",
+                        [](CSimLine& line) {
+                          line.Plan(20, LineAnswer::Split(33, 600'000));
+                          line.Plan(22, LineAnswer::Split(33, 1'000'000));
+                        },
+                        {{SimFault::kSplit, 20, 1, 600'000}, {SimFault::kSplit, 22, 1, 1'000'000}}};
+  std::vector<std::uint8_t> memory = RadioMemory(kMobile);
+  // Past the EEPROM blocks: each head sums to the same less its block's
+  // number, each tail is the same bytes turned by its block's number, and
+  // no byte looks like a block's start.
+  for (int b = 8; b < 57; ++b) {
+    std::uint8_t* block = memory.data() + kBlockSize * static_cast<std::size_t>(b);
+    std::uint8_t head = 0;
+    for (std::size_t i = 0; i < 29; ++i) {
+      block[i] = static_cast<std::uint8_t>(0x40 + i);
+      head = static_cast<std::uint8_t>(head + block[i]);
+    }
+    block[29] = static_cast<std::uint8_t>(0x40 - b - head);
+    for (std::size_t i = 30; i < kBlockSize; ++i)
+      block[i] = static_cast<std::uint8_t>(0x40 + (i - 30 + static_cast<std::size_t>(b)) % (kBlockSize - 30));
+  }
+  ReadSettings settings;
+  settings.layout = StreamSettings().layout;
+  auto run = [&](const History* h) {
+    Reset(kMobile);
+    std::memset(g_pRadioImage, 0x77, kImageBufferSize);
+    CSimRadio radio(SimProtocol::kStreamed, memory, 1, 58);
+    status_.onLine = [&radio](const std::string& line) {
+      if (line == "Switch radio OFF, then") radio.RequestPowerCycle();
+    };
+    if (h) {
+      linePlan_ = h->line;
+      for (const SimFaultPlan& plan : h->radio) radio.Plan(plan);
+    }
+    const int result = Over(radio, [&](CCloneLink& link) { return ReadFromRadio(link, settings, ReadHooks{}); });
+    linePlan_ = nullptr;
+    return std::make_pair(result, std::vector<std::uint8_t>(g_pRadioImage, g_pRadioImage + kImageBufferSize));
+  };
+  const auto clean = run(nullptr);
+  ASSERT_EQ(clean.first, kTransferDone);
+  EXPECT_EQ(std::count(sent_.begin(), sent_.end(), kNak), 0) << "a clean line is asked nothing again";
+  const auto [result, image] = run(&history);
+  if (result == kTransferDone) {
+    EXPECT_TRUE(image == clean.second) << Differences(clean.second, image);
+  } else {
+    EXPECT_EQ(status_.line2, " Upload Error!") << result;
+  }
+}
+
 // An alignment start of a portable radio over the line, and what it took.
 struct StartOutcome {
   int result = -1;
