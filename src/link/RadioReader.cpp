@@ -271,8 +271,9 @@ int CRadioReader::StreamedRead() {
     bool stands = good;
     if (good && !exchanges.OneAnswerStands(ReadTrust::kAsTheLineStands)) {
       // The block's number goes with its bytes: two blocks alike prove nothing.
-      std::vector<std::uint8_t> answer(1, number);
-      answer.insert(answer.end(), data, data + kBlockSize);
+      std::vector<std::uint8_t> answer(1 + kBlockSize);
+      answer[0] = number;
+      std::copy(data, data + kBlockSize, answer.begin() + 1);
       stands = answer == held;
       if (stands) {
         exchanges.Agreed(answers == 2, answer.data(), answer.size());
