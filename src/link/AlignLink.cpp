@@ -405,7 +405,13 @@ int CAlignLink::Exchange(std::uint8_t command, const std::uint8_t* frame, std::u
       if (r != kAlignOk) came = framed ? AnswerCame::kGarbled : AnswerCame::kSpoiled;
     }
     if (sendFailed) came = AnswerCame::kSpoiled;
-    if (rule.reply != Reply::kNone) exchanges.End(came, kAckReadMs, consumed);
+    // While an answer is owed, bytes following one that looked right mean it
+    // may have been another request's: it is not taken.
+    const bool taken = rule.reply == Reply::kNone || exchanges.End(came, kAckReadMs, consumed);
+    if (r == kAlignOk && !taken) {
+      r = kAlignWrongReply;
+      came = AnswerCame::kSpoiled;
+    }
     // Bytes that are no answer to this command (a radio one behind gives the
     // previous command's) are no failure of the radio's: the command, which
     // sets what it sets however often it comes, is asked again apart from

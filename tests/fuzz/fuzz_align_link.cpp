@@ -54,8 +54,11 @@ std::vector<PortEvent> ReadsSince(const std::vector<PortEvent>& events, std::siz
 }
 
 // A bare command that reported success: its reply must be the radio's.
-void CheckReplyCame(std::uint8_t command, Family family, const std::vector<PortEvent>& reads) {
+void CheckReplyCame(std::uint8_t command, Family family, std::vector<PortEvent> reads) {
   const std::string what = std::string("command '") + static_cast<char>(command) + "'";
+  // A check that nothing follows the reply (made while an earlier answer is
+  // owed) reads nothing after it: the reply is still the last byte that came.
+  while (!reads.empty() && reads.back().kind == PortEvent::kNothing) reads.pop_back();
   if (AckCommand(command)) {
     FUZZ_CHECK(!reads.empty() && reads.back().kind == PortEvent::kRadioByte && reads.back().byte == kAck,
                what + " succeeded without the radio's ACK");
