@@ -26,9 +26,6 @@ constexpr int kProbeFailureLimit = 20;
 // Rounds of writing again what a read-back found the radio does not hold.
 constexpr int kReadBackRounds = 3;
 
-// Words the patches write besides those the data gives.
-constexpr int kMobileExtraWord = 122;
-
 // Model bits the send compares.
 constexpr std::uint16_t kRadioKindMask = 0x7000;   // of word 124
 constexpr std::uint16_t kModelWordBit = 0x4000;    // bit 6 of word 124's high byte
@@ -481,8 +478,8 @@ int CRadioSender::WriteWords(const SendFamilyTraits&, const PolledPlan& plan) {
 
 int CRadioSender::WritePatches(const SendFamilyTraits& traits) {
   // Only words the radio's EEPROM has.
-  if (traits.writesWord122 && kMobileExtraWord <= own_.lastEepromWord) {
-    if (const int put = PutWord(kMobileExtraWord, ImageWord(kMobileExtraWord)); put != kTransferDone) return put;
+  if (traits.writesWord122 && kMobileLaterWord <= own_.lastEepromWord) {
+    if (const int put = PutWord(kMobileLaterWord, ImageWord(kMobileLaterWord)); put != kTransferDone) return put;
   }
   const bool p = own_.PatchCondition(image_[area::kProductCode], fields_.modelByte);
   for (const WordPatch& patch : own_.SendPatches()) {

@@ -80,10 +80,6 @@ constexpr std::array<int, 3> kPortableCopyInFile{kPortableCopyFileBlock, -1, -1}
 // The portable's standard deviation: data of a portable product carries it
 // there, so no send writes that word from data that is not a mobile product's.
 constexpr int kPortableApartWord = 111;
-// Past its user words a polled send writes a mobile radio's word 122 from the
-// data, and on the rows whose radios get settings of their own (their
-// patches, SendPatchesOf) the patched words past them too.
-constexpr int kMobileLaterWord = 122;
 // A streamed radio keeps its validity marker in word 63 whatever its EEPROM size.
 constexpr int kStreamedMarkerWord = 63;
 

@@ -33,6 +33,10 @@ struct WordPatch {
   std::array<ByteEdit, 2> ifNotP;
 };
 
+// Past its user words a polled send writes a mobile radio's word 122 from the
+// data.
+inline constexpr int kMobileLaterWord = 122;
+
 // Bit 0 of the display options is set in the image by every polled send.
 inline constexpr std::size_t kDisplayOptionsByte = 182;
 inline constexpr std::uint8_t kDisplayOptionsSentBit = 0x01;

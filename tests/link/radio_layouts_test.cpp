@@ -37,7 +37,6 @@
 
 namespace {
 
-constexpr std::size_t kDisplayOptionsByte = 182;  // bit 0 set by every send
 constexpr const char* kPassword = "PASS5858";  // the try files' radio password
 
 struct LayoutCase {
