@@ -150,7 +150,7 @@ bool CAlignLink::AskAgain(int& result, int& resend, int& asked) {
     // An answer taken for an owed one is no failure of the radio's: it is
     // asked again apart from the resends, a few times at most.
     result = kAlignWrongReply;
-    return ++asked <= kAgreeingReads;
+    return ++asked <= kAgreeingReads + kOwedLimit;
   }
   return resend++ < kMemoryResends;
 }
@@ -191,23 +191,29 @@ int CAlignLink::ReadMemory(const std::uint8_t* frame, std::vector<std::uint8_t>&
   std::vector<std::uint8_t> agreed;
   int asked = 0;
   int answers = 0;
+  std::size_t inRow = 0;  // answers in a row alike `agreed`
   bool unbroken = true;  // no exchange of the read failed
   for (int resend = 0;;) {
     int r = ReadOnce(frame, reply);
     if (r == kAlignOk) {
       ++answers;
       // A radio one answer behind gives the previous request's first: while
-      // the line is suspect a read stands once two in a row agree.
+      // the line is suspect a read stands once answers in a row agree, as
+      // many as the discipline asks.
       if (!agreed.empty() && reply == agreed) {
-        exchanges.Agreed(unbroken && answers == 2, reply.data() + 2, reply.size() - 3);
-        return kAlignOk;
+        if (++inRow >= exchanges.AnswersToAgree()) {
+          exchanges.Agreed(unbroken && answers == 2, reply.data() + 2, reply.size() - 3);
+          return kAlignOk;
+        }
+      } else {
+        if (!agreed.empty())
+          exchanges.Disagreed();
+        else if (exchanges.OneAnswerStands(trust))
+          return kAlignOk;
+        agreed = reply;
+        inRow = 1;
       }
-      if (!agreed.empty())
-        exchanges.Disagreed();
-      else if (exchanges.OneAnswerStands(trust))
-        return kAlignOk;
-      if (++asked > kAgreeingReads) return kAlignWrongReply;
-      agreed = reply;
+      if (++asked > kAgreeingReads + kOwedLimit) return kAlignWrongReply;
       continue;
     }
     agreed.clear();

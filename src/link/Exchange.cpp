@@ -4,12 +4,6 @@
 
 #include "link/CloneLink.h"
 
-namespace {
-// Owed answers kept at most: a line that loses every answer owes no more
-// than a radio could still send.
-constexpr std::size_t kOwedLimit = 8;
-}  // namespace
-
 bool CExchangeDiscipline::FrameAt(const std::vector<std::uint8_t>& bytes, std::size_t at, AnswerShape shape) {
   if (shape.length == 0) return bytes[at] == kAck || bytes[at] == kNak;
   if (bytes.size() - at < shape.Size() || bytes[at] != shape.command || bytes[at + 1] != shape.length) return false;
@@ -26,7 +20,7 @@ void CExchangeDiscipline::Fault() {
 }
 
 void CExchangeDiscipline::Owe(AnswerShape shape) {
-  if (owed_.size() == kOwedLimit) owed_.pop_front();
+  if (owed_.size() == static_cast<std::size_t>(kOwedLimit)) owed_.pop_front();
   owed_.push_back({shape, link_.Clock().NowMicros()});
   waitedOut_ = false;
   Fault();
@@ -48,6 +42,7 @@ void CExchangeDiscipline::Came(const std::vector<std::uint8_t>& bytes) {
     at += paid->shape.Size();
     owed_.erase(paid);
   }
+  Settled();
   // An answer that came late, or noise: either way the line is not to be trusted yet.
   Fault();
 }
@@ -57,9 +52,22 @@ void CExchangeDiscipline::WaitOut(std::uint64_t talkMicros) {
   link_.DrainInput(kLateAnswerMillis, talkMicros);
 }
 
+std::size_t CExchangeDiscipline::OwedAlike(AnswerShape shape) const {
+  return static_cast<std::size_t>(
+      std::count_if(owed_.begin(), owed_.end(), [&](const Owed& owed) { return owed.shape == shape; }));
+}
+
+void CExchangeDiscipline::Settled() {
+  // Fewer owed than were owed to others: some of those came or lapsed.
+  owedToOthers_ = std::min(owedToOthers_, OwedAlike(lastShape_));
+}
+
+std::size_t CExchangeDiscipline::AnswersToAgree() const { return 1 + std::max<std::size_t>(1, owedToOthers_); }
+
 void CExchangeDiscipline::Lapse() {
   const std::uint64_t now = link_.Clock().NowMicros();
   while (!owed_.empty() && now - owed_.front().since >= kOwedAnswerMicros) owed_.pop_front();
+  Settled();
   if (owed_.empty() && state_ == LineState::kAnswerOwed)
     state_ = run_ >= kProvingReads ? LineState::kClean : LineState::kRadioBehind;
 }
@@ -74,6 +82,7 @@ void CExchangeDiscipline::Begin(int key, AnswerShape shape, bool ownAnswer, std:
   // and an answer of its own following it is caught.
   const bool owing = !owed_.empty() && !waitedOut_;
   if (ownAnswer ? !owed_.empty() || !lastClean_ : owing && key != lastKey_) WaitOut(talkMicros);
+  if (key != lastKey_) owedToOthers_ = OwedAlike(shape);
   lastKey_ = key;
   lastShape_ = shape;
 }
@@ -96,6 +105,14 @@ bool CExchangeDiscipline::End(AnswerCame came, std::uint32_t readMillis, const s
     link_.DrainInput(readMillis);
     if (link_.Drained() > 0) return false;
   }
+  if (OwedAlike(lastShape_) >= 2) {
+    // The answer taken may have been one owed, and this request's own is
+    // owed in its place: the oldest is owed from now on. (One answer owed
+    // alone cannot make a read stand on two that agree: it is not kept.)
+    const auto oldest = std::find_if(owed_.begin(), owed_.end(), [&](const Owed& o) { return o.shape == lastShape_; });
+    owed_.erase(oldest);
+    owed_.push_back({lastShape_, link_.Clock().NowMicros()});
+  }
   lastClean_ = true;
   return true;
 }
@@ -112,6 +129,7 @@ void CExchangeDiscipline::Spoiled() { Fault(); }
 
 void CExchangeDiscipline::RadioRestarted(bool fresh) {
   owed_.clear();
+  owedToOthers_ = 0;
   carry_.clear();
   waitedOut_ = false;
   lastKey_ = -1;

@@ -38,6 +38,9 @@ inline constexpr std::uint32_t kLateAnswerMillis = 1000;
 // hold one back. Until then the line cannot be clean again, however well it
 // answers.
 inline constexpr std::uint64_t kOwedAnswerMicros = 8'000'000;
+// Owed answers kept at most: a line that loses every answer owes no more
+// than a radio could still send.
+inline constexpr int kOwedLimit = 8;
 
 // What an answer looks like on the wire.
 struct AnswerShape {
@@ -100,7 +103,13 @@ public:
   // taken for it, its own would follow). consumed: the bytes the exchange read of a spoiled answer, so
   // a frame they begin can still pay what is owed.
   bool End(AnswerCame came, std::uint32_t readMillis, const std::vector<std::uint8_t>& consumed = {});
-  // A read asked twice or more stood on two answers that agreed; firstTry:
+  // How many answers in a row must agree for a read that does not stand on
+  // its first: two, and more while answers of its kind are owed to earlier
+  // requests, for those could come one after another in its place and,
+  // answers to one request asked again, agree with each other. One more
+  // than those owed leaves at least one of the read's own among them.
+  std::size_t AnswersToAgree() const;
+  // A read asked twice or more stood on answers that agreed; firstTry:
   // its first two answers did. A first-try agreement that repeats the
   // previous read's answer proves nothing (a radio one behind gives it too).
   void Agreed(bool firstTry, const std::uint8_t* answer, std::size_t size);
@@ -120,6 +129,10 @@ private:
   void Owe(AnswerShape shape);
   // Drops the owed answers that can no longer come.
   void Lapse();
+  // Answers of this shape still owed.
+  std::size_t OwedAlike(AnswerShape shape) const;
+  // Owed answers were paid or lapsed.
+  void Settled();
   struct Owed {
     AnswerShape shape;
     std::uint64_t since;
@@ -139,6 +152,8 @@ private:
   bool waitedOut_ = false;
   int lastKey_ = -1;
   AnswerShape lastShape_;
+  // Answers of the last request's shape owed to others when it was first made.
+  std::size_t owedToOthers_ = 0;
   // What the last agreed read stood on.
   std::vector<std::uint8_t> lastAgreed_;
   // Bytes of a spoiled answer kept to be read with what comes next.

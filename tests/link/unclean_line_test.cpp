@@ -897,6 +897,44 @@ TEST_P(UncleanLine, NoiseNeverPaysAnAnswerOwed) {
   }
 }
 
+TEST_P(UncleanLine, LateAnswersToAWordAskedAgainNeverAgreeForAnotherWord) {
+  // Word 1's first five answers come 4.99 s late, all alike since they
+  // answer one request asked again; once they come, the answers to word 99
+  // are as late. Word 1's answers, alike, could agree for word 99 one after
+  // another, so word 99 stands only once more of its answers agree than
+  // are owed to word 1; before, word 99 stood as word 1's bytes.
+  if (GetParam()) GTEST_SKIP() << "seconds-late answers are played on virtual time";
+  const std::vector<std::uint8_t> memory = RadioMemory(kMobile, 56, 60);
+  ASSERT_NE(WordOf(memory, 1), WordOf(memory, 99));
+  auto read = [](CCloneLink& link) {
+    AllocateRadioImage();
+    return ReadFromRadio(link, ReadSettings{}, ReadHooks{});
+  };
+  Reset(kMobile);
+  CSimRadio clean(SimProtocol::kPolled, memory, 1, 256);
+  clean.AnswerAfter(5'000);
+  ASSERT_EQ(Over(clean, read, std::nullopt, [](CSimLine&) {}), kTransferDone);
+  const int word1 = AnswerTo(WordRequest(1));
+  auto word1Late = [&](CSimLine& line) { line.PlanRun(word1, 5, LineAnswer::Late(4'990'000)); };
+  // Where word 99 is first asked once word 1's answers came late.
+  Reset(kMobile);
+  CSimRadio first(SimProtocol::kPolled, memory, 1, 256);
+  first.AnswerAfter(5'000);
+  ASSERT_EQ(Over(first, read, std::nullopt, word1Late), kTransferDone);
+  const int word99 = AnswerTo(WordRequest(99));
+
+  Reset(kMobile);
+  CSimRadio radio(SimProtocol::kPolled, memory, 1, 256);
+  radio.AnswerAfter(5'000);
+  ASSERT_EQ(Over(radio, read, std::nullopt,
+                 [&](CSimLine& line) {
+                   word1Late(line);
+                   line.PlanRun(word99, 5, LineAnswer::Late(4'990'000));
+                 }),
+            kTransferDone);
+  for (int b = 0; b <= 60; ++b) EXPECT_TRUE(SameBlock(g_pRadioImage, memory.data(), b)) << b;
+}
+
 TEST_P(UncleanLine, ARadioOneAnswerBehindNeverProvesItself) {
   // From its 23rd answer on the radio stays one request behind for good:
   // each answer comes only once the next request went out, ahead of that
