@@ -20,8 +20,10 @@ void CExchangeDiscipline::Fault() {
 }
 
 void CExchangeDiscipline::Owe(AnswerShape shape) {
-  if (owed_.size() == static_cast<std::size_t>(kOwedLimit)) owed_.pop_front();
-  owed_.push_back({shape, link_.Clock().NowMicros()});
+  for (std::deque<Owed>* list : {&owed_, &mayCome_}) {
+    if (list->size() == static_cast<std::size_t>(kOwedLimit)) list->pop_front();
+    list->push_back({shape, link_.Clock().NowMicros()});
+  }
   waitedOut_ = false;
   Fault();
 }
@@ -42,7 +44,6 @@ void CExchangeDiscipline::Came(const std::vector<std::uint8_t>& bytes) {
     at += paid->shape.Size();
     owed_.erase(paid);
   }
-  Settled();
   // An answer that came late, or noise: either way the line is not to be trusted yet.
   Fault();
 }
@@ -52,24 +53,27 @@ void CExchangeDiscipline::WaitOut(std::uint64_t talkMicros) {
   link_.DrainInput(kLateAnswerMillis, talkMicros);
 }
 
-std::size_t CExchangeDiscipline::OwedAlike(AnswerShape shape) const {
+std::size_t CExchangeDiscipline::Alike(const std::deque<Owed>& list, AnswerShape shape) {
   return static_cast<std::size_t>(
-      std::count_if(owed_.begin(), owed_.end(), [&](const Owed& owed) { return owed.shape == shape; }));
+      std::count_if(list.begin(), list.end(), [&](const Owed& owed) { return owed.shape == shape; }));
 }
 
-void CExchangeDiscipline::Settled() {
-  // Fewer owed than were owed to others: some of those came or lapsed.
-  owedToOthers_ = std::min(owedToOthers_, OwedAlike(lastShape_));
+void CExchangeDiscipline::Renew(std::deque<Owed>& list) {
+  const auto oldest = std::find_if(list.begin(), list.end(), [&](const Owed& o) { return o.shape == lastShape_; });
+  if (oldest != list.end()) list.erase(oldest);
+  list.push_back({lastShape_, link_.Clock().NowMicros()});
 }
 
-std::size_t CExchangeDiscipline::AnswersToAgree() const { return 1 + std::max<std::size_t>(1, owedToOthers_); }
+std::size_t CExchangeDiscipline::AnswersToAgree() const { return 1 + std::max<std::size_t>(1, mayComeForOthers_); }
 
 void CExchangeDiscipline::Lapse() {
   const std::uint64_t now = link_.Clock().NowMicros();
-  while (!owed_.empty() && now - owed_.front().since >= kOwedAnswerMicros) owed_.pop_front();
-  Settled();
+  for (std::deque<Owed>* list : {&owed_, &mayCome_})
+    while (!list->empty() && now - list->front().since >= kOwedAnswerMicros) list->pop_front();
+  // Fewer could come than could come in the last request's place: some lapsed.
+  mayComeForOthers_ = std::min(mayComeForOthers_, Alike(mayCome_, lastShape_));
   if (owed_.empty() && state_ == LineState::kAnswerOwed)
-    state_ = run_ >= kProvingReads ? LineState::kClean : LineState::kRadioBehind;
+    state_ = run_ >= kProvingReads && mayCome_.empty() ? LineState::kClean : LineState::kRadioBehind;
 }
 
 void CExchangeDiscipline::Begin(int key, AnswerShape shape, bool ownAnswer, std::uint64_t talkMicros) {
@@ -82,7 +86,7 @@ void CExchangeDiscipline::Begin(int key, AnswerShape shape, bool ownAnswer, std:
   // and an answer of its own following it is caught.
   const bool owing = !owed_.empty() && !waitedOut_;
   if (ownAnswer ? !owed_.empty() || !lastClean_ : owing && key != lastKey_) WaitOut(talkMicros);
-  if (key != lastKey_) owedToOthers_ = OwedAlike(shape);
+  if (key != lastKey_) mayComeForOthers_ = Alike(mayCome_, shape);
   lastKey_ = key;
   lastShape_ = shape;
 }
@@ -105,13 +109,12 @@ bool CExchangeDiscipline::End(AnswerCame came, std::uint32_t readMillis, const s
     link_.DrainInput(readMillis);
     if (link_.Drained() > 0) return false;
   }
-  if (OwedAlike(lastShape_) >= 2) {
+  if (Alike(owed_, lastShape_) >= 2) {
     // The answer taken may have been one owed, and this request's own is
     // owed in its place: the oldest is owed from now on. (One answer owed
     // alone cannot make a read stand on two that agree: it is not kept.)
-    const auto oldest = std::find_if(owed_.begin(), owed_.end(), [&](const Owed& o) { return o.shape == lastShape_; });
-    owed_.erase(oldest);
-    owed_.push_back({lastShape_, link_.Clock().NowMicros()});
+    Renew(owed_);
+    Renew(mayCome_);
   }
   lastClean_ = true;
   return true;
@@ -119,7 +122,7 @@ bool CExchangeDiscipline::End(AnswerCame came, std::uint32_t readMillis, const s
 
 void CExchangeDiscipline::Agreed(bool firstTry, const std::uint8_t* answer, std::size_t size) {
   std::vector<std::uint8_t> now(answer, answer + size);
-  if (firstTry && now != lastAgreed_ && ++run_ >= kProvingReads && owed_.empty()) state_ = LineState::kClean;
+  if (firstTry && now != lastAgreed_ && ++run_ >= kProvingReads && mayCome_.empty()) state_ = LineState::kClean;
   lastAgreed_ = std::move(now);
 }
 
@@ -129,7 +132,8 @@ void CExchangeDiscipline::Spoiled() { Fault(); }
 
 void CExchangeDiscipline::RadioRestarted(bool fresh) {
   owed_.clear();
-  owedToOthers_ = 0;
+  mayCome_.clear();
+  mayComeForOthers_ = 0;
   carry_.clear();
   waitedOut_ = false;
   lastKey_ = -1;

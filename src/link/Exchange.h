@@ -104,10 +104,10 @@ public:
   // a frame they begin can still pay what is owed.
   bool End(AnswerCame came, std::uint32_t readMillis, const std::vector<std::uint8_t>& consumed = {});
   // How many answers in a row must agree for a read that does not stand on
-  // its first: two, and more while answers of its kind are owed to earlier
-  // requests, for those could come one after another in its place and,
-  // answers to one request asked again, agree with each other. One more
-  // than those owed leaves at least one of the read's own among them.
+  // its first: two, and more while answers of its kind to earlier requests
+  // could still come, for those could come one after another in its place
+  // and, answers to one request asked again, agree with each other. One
+  // more than those leaves at least one of the read's own among them.
   std::size_t AnswersToAgree() const;
   // A read asked twice or more stood on answers that agreed; firstTry:
   // its first two answers did. A first-try agreement that repeats the
@@ -129,14 +129,14 @@ private:
   void Owe(AnswerShape shape);
   // Drops the owed answers that can no longer come.
   void Lapse();
-  // Answers of this shape still owed.
-  std::size_t OwedAlike(AnswerShape shape) const;
-  // Owed answers were paid or lapsed.
-  void Settled();
   struct Owed {
     AnswerShape shape;
     std::uint64_t since;
   };
+  // Answers of this shape in the list.
+  static std::size_t Alike(const std::deque<Owed>& list, AnswerShape shape);
+  // The oldest of the last request's shape is owed from now on.
+  void Renew(std::deque<Owed>& list);
   // Waits once for a quiet line while an answer is owed.
   void WaitOut(std::uint64_t talkMicros);
   // Whether bytes at `at` make up a whole frame of the shape, sum and all.
@@ -148,12 +148,17 @@ private:
   bool lastClean_ = true;
   int run_ = 0;
   std::deque<Owed> owed_;
+  // Every answer owed that could still come, whether or not a frame of its
+  // shape came since: a line that duplicates an answer sends a frame that
+  // pays what is still to come. Only time ends these.
+  std::deque<Owed> mayCome_;
   // The owed answers were waited for once already.
   bool waitedOut_ = false;
   int lastKey_ = -1;
   AnswerShape lastShape_;
-  // Answers of the last request's shape owed to others when it was first made.
-  std::size_t owedToOthers_ = 0;
+  // Answers of the last request's shape that could come in its place, from
+  // the requests before it was first made.
+  std::size_t mayComeForOthers_ = 0;
   // What the last agreed read stood on.
   std::vector<std::uint8_t> lastAgreed_;
   // Bytes of a spoiled answer kept to be read with what comes next.

@@ -143,15 +143,17 @@ TEST(ExchangeDiscipline, AReadStandsOnOneAnswerMoreThanTheAnswersOwedToOthersTha
   // Word 1's three answers, alike, could come in word 99's place one after another.
   d.ex.Begin(kCmdReadWord << 8 | 99, word);
   EXPECT_EQ(d.ex.AnswersToAgree(), 4u);
-  // One of them came: two are left that could.
+  // A frame of their shape pays one, but it may have been a line's copy of
+  // another answer: all three could still come.
   d.ex.Came(WordAnswer(0x12, 0x34));
-  EXPECT_EQ(d.ex.AnswersToAgree(), 3u);
+  EXPECT_EQ(d.ex.State(), LineState::kAnswerOwed);
+  EXPECT_EQ(d.ex.AnswersToAgree(), 4u);
   // Word 99's own answers owed do not count against it, but against the next word.
   d.ex.End(AnswerCame::kSpoiled, 0);
   d.ex.Begin(kCmdReadWord << 8 | 99, word);
-  EXPECT_EQ(d.ex.AnswersToAgree(), 3u);
-  d.ex.Begin(kCmdReadWord << 8 | 100, word);
   EXPECT_EQ(d.ex.AnswersToAgree(), 4u);
+  d.ex.Begin(kCmdReadWord << 8 | 100, word);
+  EXPECT_EQ(d.ex.AnswersToAgree(), 5u);
   // An answer taken while several are owed may have been one of them, and
   // the request's own is owed from now on.
   d.b.clock.SleepMicros(kOwedAnswerMicros - 2'000'000);
