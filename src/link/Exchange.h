@@ -15,10 +15,11 @@
 //   no longer come (kOwedAnswerMicros);
 // - radio behind: the line has met a fault and has not proven itself since.
 // Outside the clean state every read stands only once two answers to it
-// agree; a run of kProvingReads reads agreeing at the first try, with no
-// answer owed, brings the line back to clean, and any fault (a time-out,
-// noise, a garbled answer, two answers that disagree, a late answer) starts
-// the run again. No time alone lifts it: a radio that stays one answer
+// agree (more while answers of its kind to earlier requests could still
+// come: AnswersToAgree); a run of kProvingReads reads agreeing at the first
+// try, with no answer that could still come, brings the line back to clean,
+// and any fault (a time-out, noise, a garbled answer, two answers that
+// disagree, a late answer) starts the run again. No time alone lifts it: a radio that stays one answer
 // behind never proves itself.
 #include <cstddef>
 #include <cstdint>
