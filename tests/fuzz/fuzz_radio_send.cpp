@@ -127,7 +127,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(packedAfter == packedBefore,
              "a send that did not succeed changed the records: " + Differences(packedBefore, packedAfter));
   if (!in->streamed) {
-    const CloneFamilyLayout& layout = settings.family == kPortable ? settings.layout.portable : settings.layout.mobile;
     CheckMarker(port, settings.layout.Of(settings.family).map.validMarkerWord);
   }
   return 0;
