@@ -188,36 +188,18 @@ int CAlignLink::ReadOnce(const std::uint8_t* frame, std::vector<std::uint8_t>& r
 
 int CAlignLink::ReadMemory(const std::uint8_t* frame, std::vector<std::uint8_t>& reply, ReadTrust trust) {
   CExchangeDiscipline& exchanges = link_.Exchanges();
-  std::vector<std::uint8_t> agreed;
+  CReadAgreement agreement(exchanges);
   int asked = 0;
-  int answers = 0;
-  std::size_t inRow = 0;  // answers in a row alike `agreed`
-  bool unbroken = true;  // no exchange of the read failed
   for (int resend = 0;;) {
     int r = ReadOnce(frame, reply);
     if (r == kAlignOk) {
-      ++answers;
-      // A radio one answer behind gives the previous request's first: while
-      // the line is suspect a read stands once answers in a row agree, as
-      // many as the discipline asks.
-      if (!agreed.empty() && reply == agreed) {
-        if (++inRow >= exchanges.AnswersToAgree()) {
-          exchanges.Agreed(unbroken && answers == 2, reply.data() + 2, reply.size() - 3);
-          return kAlignOk;
-        }
-      } else {
-        if (!agreed.empty())
-          exchanges.Disagreed();
-        else if (exchanges.OneAnswerStands(trust))
-          return kAlignOk;
-        agreed = reply;
-        inRow = 1;
-      }
+      if (agreement.Empty() && exchanges.OneAnswerStands(trust)) return kAlignOk;
+      // A whole answer's command, length and sum follow from its data.
+      if (agreement.Take(reply.data() + 2, reply.size() - 3)) return kAlignOk;
       if (++asked > kAgreeingReads + kOwedLimit) return kAlignWrongReply;
       continue;
     }
-    agreed.clear();
-    unbroken = false;
+    agreement.Broken();
     const int failed = r;
     if (!AskAgain(r, resend, asked)) return r;
     DrainBeforeResend(failed, 100, frame, static_cast<int>(reply.size()));

@@ -180,22 +180,13 @@ int CCloneLink::ReadMemory(std::uint8_t command, std::uint8_t address, std::uint
                            ReadTrust trust) {
   int r = ReadOnce(command, address, len, data);
   if (r != kLinkOk || exchanges_.OneAnswerStands(trust)) return r;
-  // A radio one answer behind gives the previous request's first: a read
-  // stands only once answers in a row agree, as many as the discipline asks.
   const std::size_t size = len - 1u;
-  std::vector<std::uint8_t> again(size);
-  std::size_t inRow = 1;
+  CReadAgreement agreement(exchanges_);
+  agreement.Take(data, size);
   for (int tries = 0; tries < kAgreeingReads + kOwedLimit; ++tries) {
-    r = ReadOnce(command, address, len, again.data());
+    r = ReadOnce(command, address, len, data);
     if (r != kLinkOk) return r;
-    if (!std::equal(again.begin(), again.end(), data)) {
-      exchanges_.Disagreed();
-      std::copy(again.begin(), again.end(), data);
-      inRow = 1;
-    } else if (++inRow >= exchanges_.AnswersToAgree()) {
-      exchanges_.Agreed(tries == 0, data, size);
-      return kLinkOk;
-    }
+    if (agreement.Take(data, size)) return kLinkOk;
   }
   return kLinkFailed;
 }

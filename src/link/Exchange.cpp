@@ -128,6 +128,25 @@ void CExchangeDiscipline::Agreed(bool firstTry, const std::uint8_t* answer, std:
 
 void CExchangeDiscipline::Disagreed() { Fault(); }
 
+bool CReadAgreement::Take(const std::uint8_t* answer, std::size_t size) {
+  ++answers_;
+  if (!held_.empty() && std::equal(answer, answer + size, held_.begin(), held_.end())) {
+    if (++inRow_ < exchanges_.AnswersToAgree()) return false;
+    exchanges_.Agreed(!broken_ && answers_ == 2, answer, size);
+    return true;
+  }
+  if (!held_.empty()) exchanges_.Disagreed();
+  held_.assign(answer, answer + size);
+  inRow_ = 1;
+  return false;
+}
+
+void CReadAgreement::Broken() {
+  held_.clear();
+  inRow_ = 0;
+  broken_ = true;
+}
+
 void CExchangeDiscipline::Spoiled() { Fault(); }
 
 void CExchangeDiscipline::RadioRestarted(bool fresh) {

@@ -165,3 +165,25 @@ private:
   // Bytes of a spoiled answer kept to be read with what comes next.
   std::vector<std::uint8_t> carry_;
 };
+
+// The answers of one read that did not stand on its first, for the link
+// that asks again: a radio one answer behind gives the previous request's
+// first, so the read stands once answers in a row agree, as many as the
+// discipline asks, and tells the discipline how they came.
+class CReadAgreement {
+public:
+  explicit CReadAgreement(CExchangeDiscipline& exchanges) : exchanges_(exchanges) {}
+  // No answer is held: the read's first, or the first after a failed exchange.
+  bool Empty() const { return held_.empty(); }
+  // An answer came whole; true when the read stands on it.
+  bool Take(const std::uint8_t* answer, std::size_t size);
+  // An exchange of the read failed: the answers before it prove nothing.
+  void Broken();
+
+private:
+  CExchangeDiscipline& exchanges_;
+  std::vector<std::uint8_t> held_;
+  std::size_t inRow_ = 0;  // answers in a row alike held_
+  int answers_ = 0;
+  bool broken_ = false;
+};

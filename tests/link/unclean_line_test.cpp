@@ -169,6 +169,18 @@ public:
     line_.reset();
     return result;
   }
+  // Starts an alignment of the radio, which comes on by itself for it; every preset is taken.
+  int StartAlignment(CSimRadio& radio, Family family, AlignData& data) {
+    radio.ComeOnByItself(100'000, 2'000'000);
+    AlignStartSettings settings;
+    settings.currentFamily = family;
+    AlignStartHooks hooks;
+    hooks.askPreset = [](Family, std::uint8_t) { return true; };
+    return Over(radio, [&](CCloneLink& link) {
+      CAlignLink align(link, family);
+      return RunAlignStart(align, settings, hooks, data);
+    });
+  }
   int SendOver(CSimRadio& radio, const SendSettings& settings) {
     return Over(radio, [&](CCloneLink& link) { return SendToRadio(link, settings, hooks_); });
   }
@@ -393,20 +405,10 @@ TEST_P(UncleanLine, AfterAFaultTheStreamedSendAndTheAlignmentStartKeepOnlyWordsT
     const std::vector<std::uint8_t> memory = Radio(kPortable, 56, 60);
     CSimRadio radio(SimProtocol::kPolled, memory, 1, 256);
     radio.SetFamily(true);
-    radio.ComeOnByItself(100'000, 2'000'000);
     radio.FaultOnWord(16, SimFault::kStray, 1);
     radio.FaultOnWord(0, SimFault::kForged, 1);
-    AlignStartSettings settings;
-    settings.currentFamily = kPortable;
-    AlignStartHooks hooks;
-    hooks.askPreset = [](Family, std::uint8_t) { return true; };
     AlignData data;
-    ASSERT_EQ(Over(radio,
-                   [&](CCloneLink& link) {
-                     CAlignLink align(link, kPortable);
-                     return RunAlignStart(align, settings, hooks, data);
-                   }),
-              kAlignOk);
+    ASSERT_EQ(StartAlignment(radio, kPortable, data), kAlignOk);
     EXPECT_EQ(data.Word(0), WordOf(memory, 0));
   }
 }
@@ -487,15 +489,7 @@ TEST_P(UncleanLine, LateAnswersNeverCrossWordsOrBlocks) {
        {{SimFault::kLate, 130, 2}, {SimFault::kLate, 135, 1}, {SimFault::kLate, 264, 1}},
        [&memory](UncleanLine& t, CSimRadio& radio) {
          AlignData data;
-         radio.ComeOnByItself(100'000, 2'000'000);
-         AlignStartHooks hooks;
-         hooks.askPreset = [](Family, std::uint8_t) { return true; };
-         ASSERT_EQ(t.Over(radio,
-                          [&](CCloneLink& link) {
-                            CAlignLink align(link, kMobile);
-                            return RunAlignStart(align, AlignStartSettings{}, hooks, data);
-                          }),
-                   kAlignOk);
+         ASSERT_EQ(t.StartAlignment(radio, kMobile, data), kAlignOk);
          const std::vector<std::uint8_t> words(data.words.begin(), data.words.end());
          for (int w = 0; w < 128; ++w) {
            if (w != 2) {
@@ -786,21 +780,13 @@ TEST_P(UncleanLine, AnAlignmentStartTakesAndSumsOnlyTheRadiosOwnWords) {
     Reset(kPortable);
     CSimRadio radio(SimProtocol::kPolled, original, 1, 256);
     radio.SetFamily(true);
-    radio.ComeOnByItself(100'000, 2'000'000);
     if (h) {
       linePlan_ = h->line;
       for (const SimFaultPlan& plan : h->radio) radio.Plan(plan);
     }
-    AlignStartSettings settings;
-    settings.currentFamily = kPortable;
-    AlignStartHooks hooks;
-    hooks.askPreset = [](Family, std::uint8_t) { return true; };
     AlignData data;
     StartOutcome o;
-    o.result = Over(radio, [&](CCloneLink& link) {
-      CAlignLink align(link, kPortable);
-      return RunAlignStart(align, settings, hooks, data);
-    });
+    o.result = StartAlignment(radio, kPortable, data);
     linePlan_ = nullptr;
     o.words.assign(data.words.begin(), data.words.end());
     o.image = data.image;
@@ -1039,17 +1025,9 @@ TEST_P(UncleanLine, AnAlignmentItemStoresAndTunesOnlyWhatTheRadioHolds) {
     Reset(kPortable);
     CSimRadio radio(SimProtocol::kPolled, original, 1, 256);
     radio.SetFamily(true);
-    radio.ComeOnByItself(100'000, 2'000'000);
-    AlignStartSettings settings;
-    settings.currentFamily = kPortable;
-    AlignStartHooks hooks;
-    hooks.askPreset = [](Family, std::uint8_t) { return true; };
     AlignData data;
     Outcome o;
-    if (Over(radio, [&](CCloneLink& link) {
-          CAlignLink align(link, kPortable);
-          return RunAlignStart(align, settings, hooks, data);
-        }) != kAlignOk) {
+    if (StartAlignment(radio, kPortable, data) != kAlignOk) {
       ADD_FAILURE() << "the clean start failed";
       return o;
     }
