@@ -112,7 +112,7 @@ bool CExchangeDiscipline::End(AnswerCame came, std::uint32_t readMillis, const s
   if (Alike(owed_, lastShape_) >= 2) {
     // The answer taken may have been one owed, and this request's own is
     // owed in its place: the oldest is owed from now on. (One answer owed
-    // alone cannot make a read stand on two that agree: it is not kept.)
+    // alone cannot make a read stand on two that agree: it is not renewed.)
     Renew(owed_);
     Renew(mayCome_);
   }
