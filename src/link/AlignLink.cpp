@@ -1,5 +1,6 @@
 #include "link/AlignLink.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "model/MessageBox.h"
@@ -251,6 +252,10 @@ int CAlignLink::WriteAlignWord(std::uint8_t address, std::uint16_t value) {
     // Another word's value is an answer not this request's: its own is owed.
     r = Trusted(r, 200, false, reply, read);
     if (r == kAlignOk) {
+      const std::uint8_t readFrame[3] = {kCmdReadWord, 2, address};
+      r = CheckWritten(readFrame, frame + 3, 2);
+    }
+    if (r == kAlignOk) {
       Sleep(2);
       return kAlignOk;
     }
@@ -282,6 +287,10 @@ int CAlignLink::WriteAlignBlock(std::uint8_t wireBlock, const std::uint8_t* data
       r = Trusted(r, 200, false, &answer, read && answer != kAck ? 1 : 0);
     }
     if (r == kAlignOk) {
+      const std::uint8_t readFrame[3] = {kCmdReadBlock, 2, wireBlock};
+      r = CheckWritten(readFrame, data, kBlockSize);
+    }
+    if (r == kAlignOk) {
       Sleep(10);
       return kAlignOk;
     }
@@ -289,6 +298,14 @@ int CAlignLink::WriteAlignBlock(std::uint8_t wireBlock, const std::uint8_t* data
     if (!AskAgain(r, resend, asked)) return r;
     DrainBeforeResend(failed, 200, frame.data(), 1);
   }
+}
+
+int CAlignLink::CheckWritten(const std::uint8_t* readFrame, const std::uint8_t* written, std::size_t size) {
+  if (!link_.Exchanges().MetFault()) return kAlignOk;
+  std::vector<std::uint8_t> reply(3 + size);
+  const int r = ReadMemory(readFrame, reply, ReadTrust::kTwoAgreeing);
+  if (r != kAlignOk) return r;
+  return std::equal(written, written + size, reply.begin() + 2) ? kAlignOk : kAlignValueMismatch;
 }
 
 int CAlignLink::UpdateChecksumWord(std::uint8_t* words, const RadioMemoryMap& own) {

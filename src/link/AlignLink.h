@@ -19,7 +19,7 @@ enum AlignResult : int {
   kAlignNoRestart = -2,     // the radio did not come back within 20 s of a restart
   kAlignWrongReply = -3,    // not ACK, a wrong frame byte or sum, or 0x15 instead of 'P'
   kAlignUploadCancelled = -4,
-  kAlignValueMismatch = -5  // a word write echoed other value bytes than sent
+  kAlignValueMismatch = -5  // a word write echoed other value bytes than sent, or the radio holds other bytes than written
 };
 
 enum AlignCommand : std::uint8_t {
@@ -121,6 +121,11 @@ private:
   int ReadOnce(const std::uint8_t* frame, std::vector<std::uint8_t>& reply);
   // The read with its resends; while the line is suspect, until two agree.
   int ReadMemory(const std::uint8_t* frame, std::vector<std::uint8_t>& reply, ReadTrust trust);
+  // A write taken once the transfer has met a fault: its answer proves
+  // nothing alone (an ACK, or a word's echo, is alike for every request),
+  // so the radio's bytes are read back on two agreeing answers. kAlignOk
+  // when they are what was written, kAlignValueMismatch when not.
+  int CheckWritten(const std::uint8_t* readFrame, const std::uint8_t* written, std::size_t size);
   int Exchange(std::uint8_t command, const std::uint8_t* frame, std::uint8_t* reply);
   // framed: the reply came whole with the command's byte and length.
   int ReadMeterReply(std::uint8_t command, std::uint8_t* reply, bool& framed);

@@ -147,6 +147,30 @@ TEST(AlignMemory, WordsAndBlocksReadAndWriteWithResends) {
   EXPECT_EQ(b.align.WriteAlignBlock(WireBlockOf(167), block), kAlignWrongReply);
 }
 
+TEST(AlignMemory, OnceTheLineHasFailedAWriteStandsOnlyWhenTheRadioHoldsIt) {
+  // After a fault an ACK, or a word's echo, proves nothing alone: a late
+  // answer to another write is alike. A radio that answers a write as taken
+  // without storing it gets it again until a read back finds it there;
+  // before, the write counted as done and the radio kept its old bytes.
+  AlignBench b(kPortable);
+  b.Enter();
+  std::vector<std::uint8_t> words(256, 0xFF);
+  b.radio.Plan({SimFault::kBadSum, b.radio.Replies(), 1});
+  ASSERT_EQ(b.align.ReadAlignWords(16, 16, words.data()), kAlignOk);
+  ASSERT_TRUE(b.link.Exchanges().MetFault());
+
+  std::uint8_t block[kBlockSize];
+  ASSERT_EQ(b.align.ReadRadioBlock(WireBlockOf(167), block), kAlignOk);
+  block[5] ^= 0xFF;
+  b.radio.FaultOnBlock(WireBlockOf(167), SimFault::kForged, 1);
+  ASSERT_EQ(b.align.WriteAlignBlock(WireBlockOf(167), block), kAlignOk);
+  EXPECT_EQ(b.radio.Memory()[167 * kBlockSize + 5], block[5]);
+
+  b.radio.FaultOnWord(8, SimFault::kForged, 1);
+  ASSERT_EQ(b.align.WriteAlignWord(8, 0x1234), kAlignOk);
+  EXPECT_EQ(b.radio.Word(8), 0x1234);
+}
+
 TEST(AlignMemory, ChecksumWordIsTheSumOfItsRangeAndFailureIsTold) {
   AlignBench b(kMobile);
   b.Enter();
