@@ -2,7 +2,9 @@
 // alignment mode, over an in-memory cable on virtual time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <string>
 #include <vector>
 
 #include "LinkFixture.h"
@@ -159,16 +161,26 @@ TEST(AlignMemory, OnceTheLineHasFailedAWriteStandsOnlyWhenTheRadioHoldsIt) {
   ASSERT_EQ(b.align.ReadAlignWords(16, 16, words.data()), kAlignOk);
   ASSERT_TRUE(b.link.Exchanges().MetFault());
 
-  std::uint8_t block[kBlockSize];
-  ASSERT_EQ(b.align.ReadRadioBlock(WireBlockOf(167), block), kAlignOk);
-  block[5] ^= 0xFF;
-  b.radio.FaultOnBlock(WireBlockOf(167), SimFault::kForged, 1);
-  ASSERT_EQ(b.align.WriteAlignBlock(WireBlockOf(167), block), kAlignOk);
-  EXPECT_EQ(b.radio.Memory()[167 * kBlockSize + 5], block[5]);
-
-  b.radio.FaultOnWord(8, SimFault::kForged, 1);
-  ASSERT_EQ(b.align.WriteAlignWord(8, 0x1234), kAlignOk);
-  EXPECT_EQ(b.radio.Word(8), 0x1234);
+  // Every byte written is compared: a block changed only in its first or
+  // only in its last byte, a word changed only in its high or, as by one
+  // step of a tune, only in its low byte.
+  for (const std::size_t changed : {std::size_t{5}, kBlockSize - 1}) {
+    SCOPED_TRACE("block byte " + std::to_string(changed));
+    std::uint8_t block[kBlockSize];
+    ASSERT_EQ(b.align.ReadRadioBlock(WireBlockOf(167), block), kAlignOk);
+    block[changed] ^= 0xFF;
+    b.radio.FaultOnBlock(WireBlockOf(167), SimFault::kForged, 1);
+    ASSERT_EQ(b.align.WriteAlignBlock(WireBlockOf(167), block), kAlignOk);
+    EXPECT_TRUE(std::equal(block, block + kBlockSize, b.radio.Memory().begin() + 167 * kBlockSize));
+  }
+  ASSERT_NE(b.radio.Word(8) & 0xFF, 0xFF) << "a step of the low byte would carry into the high";
+  for (const std::uint16_t step : {0x0100, 0x0001}) {
+    SCOPED_TRACE("word step " + std::to_string(step));
+    const std::uint16_t value = static_cast<std::uint16_t>(b.radio.Word(8) + step);
+    b.radio.FaultOnWord(8, SimFault::kForged, 1);
+    ASSERT_EQ(b.align.WriteAlignWord(8, value), kAlignOk);
+    EXPECT_EQ(b.radio.Word(8), value);
+  }
 }
 
 TEST(AlignMemory, ChecksumWordIsTheSumOfItsRangeAndFailureIsTold) {

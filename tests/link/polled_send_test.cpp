@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
 
 #include "AlignFixture.h"
 #include "SendFixture.h"
@@ -455,6 +457,42 @@ TEST_F(RadioSend, BothMarkerWritesAreConfirmed) {
       EXPECT_FALSE(radio.Writes().empty());
       for (const SimWrite& w : radio.Writes())
         EXPECT_EQ(w, (SimWrite{SimWrite::kWord, kMarker, 0xFFFF})) << "write at " << w.address;
+    }
+  }
+}
+
+TEST_F(RadioSend, AFaultedSendReadsBackTheWriteBeforeTheFaultAndTheClosingMarker) {
+  // A write answered as taken though the radio did not store it is caught
+  // by the read-back even when the fault comes to light only at the next
+  // write, and so is the closing marker's: the send completes with the
+  // radio holding what was written, never says it completed without.
+  struct Case {
+    const char* name;
+    std::function<void(CSimRadio&)> faults;
+  } cases[] = {
+      {"word 30 not stored, word 31's answer lost",
+       [](CSimRadio& r) {
+         r.FaultOnWord(30, SimFault::kForged, 1);
+         r.FaultOnWord(31, SimFault::kSilence, 1);
+       }},
+      // A radio an earlier send left marked not valid takes neither marker write.
+      {"word 30's answer lost, the marker not stored",
+       [](CSimRadio& r) {
+         r.FaultOnWord(30, SimFault::kSilence, 1);
+         r.FaultOnWord(kMarker, SimFault::kForged, 2);
+       }},
+  };
+  for (const Family family : {kMobile, kPortable}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(family == kMobile ? "mobile, " : "portable, ") + c.name);
+      Reset(family);
+      std::vector<std::uint8_t> memory = Radio(family);
+      PutWord(memory, kMarker, 0xFFFF);
+      CSimRadio radio(SimProtocol::kPolled, memory);
+      c.faults(radio);
+      ASSERT_EQ(Send(radio, family == kMobile ? MobileSettings() : PortableSettings()), kTransferDone);
+      for (int w = 30; w <= 31; ++w) EXPECT_EQ(radio.Word(w), WordOf(before_, w)) << w;
+      EXPECT_EQ(radio.Word(kMarker), 0xA55A);
     }
   }
 }
