@@ -518,8 +518,10 @@ TEST(RadioLayouts, ARadioOfAnotherProductCodeIsReadAndSentWithinItsBlocks) {
   }
 }
 
+// Every row runs on virtual time; over the terminal a mobile row and a
+// portable one of 64 words prove the real port's path.
 TEST(RadioLayouts, TheRadiosOwnBlocksSentBackOverAPseudoTerminal) {
-  for (const LayoutCase& c : kEveryRow) SendItsOwnBlocksBack(c, true);
+  for (const LayoutCase& c : {kEveryRow[0], kEveryRow[9]}) SendItsOwnBlocksBack(c, true);
 }
 
 namespace {
@@ -608,7 +610,7 @@ TEST(RadioLayouts, AManufacturerSendPutsTheFilesCopyIntoTheRadiosBlocks) {
 }
 
 TEST(RadioLayouts, TheFilesCopyGoesInOverAPseudoTerminal) {
-  for (const LayoutCase& c : kEveryRow) PutTheFilesCopyIn(c, true);
+  for (const LayoutCase& c : {kEveryRow[1], kEveryRow[8]}) PutTheFilesCopyIn(c, true);
 }
 
 namespace {

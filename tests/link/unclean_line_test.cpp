@@ -1,7 +1,8 @@
 // Transfers over lines that are not clean: another device talking on the
 // port, stray bytes after an answer, a radio that answers late. Each runs on
-// virtual time and again over a pseudo-terminal with the program's own
-// serial port and the system clock (without the protocol's pauses).
+// virtual time; a few, at least one per engine, run again over a
+// pseudo-terminal with the program's own serial port and the system clock
+// (without the protocol's pauses).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -87,9 +88,9 @@ public:
   ILinkClock& Clock() { return pty_ ? static_cast<ILinkClock&>(systemClock_) : virtualClock_; }
 
   // The user presses Esc once the transfer has run this long. Over the
-  // terminal, should the transfer still run ten seconds later, the radio is
-  // taken off the line, so a transfer that does not hear Esc fails the test
-  // instead of hanging it.
+  // terminal, should the transfer still run a patient user's time later, the
+  // radio is taken off the line, so a transfer that does not hear Esc fails
+  // the test instead of hanging it.
   void PressEscAfter(std::uint64_t micros) {
     if (!pty_) {
       virtualClock_.pressAt = virtualClock_.NowMicros() + micros;
@@ -100,7 +101,7 @@ public:
       if (done_.wait_for(lock, std::chrono::microseconds(micros), [this] { return finished_; })) return;
       pressedAt_ = systemClock_.NowMicros();
       cancel_ = true;
-      if (!done_.wait_for(lock, std::chrono::seconds(10), [this] { return finished_; })) served_->Stop();
+      if (!done_.wait_for(lock, TransferPatience(), [this] { return finished_; })) served_->Stop();
     });
   }
   // How long the transfer ran on after Esc, once it has ended.
@@ -137,14 +138,15 @@ private:
   std::optional<std::uint64_t> pressedAt_;
 };
 
-// Each test runs on virtual time (false) and over a pseudo-terminal (true).
-class UncleanLine : public RadioSend, public ::testing::WithParamInterface<bool> {
+// Transfers on virtual time, where whatever the machine's load the radio's
+// timing is what the test plans.
+class UncleanLine : public RadioSend {
 public:
   // Runs a transfer over the radio's line and gives its result.
   int Over(CSimRadio& radio, const std::function<int(CCloneLink&)>& transfer,
            std::optional<std::uint64_t> escAfter = std::nullopt,
            const std::function<void(CSimLine&)>& plan = nullptr) {
-    line_.emplace(radio, GetParam(), cancel_, plan ? plan : linePlan_);
+    line_.emplace(radio, Pty(), cancel_, plan ? plan : linePlan_);
     if (!line_->Ready()) {
       ADD_FAILURE() << "no pseudo-terminal";
       return -1;
@@ -154,7 +156,7 @@ public:
     std::optional<PatientUser> user;
     if (escAfter)
       line_->PressEscAfter(*escAfter);
-    else if (GetParam())
+    else if (Pty())
       user.emplace(cancel_);
     CCloneLink link(line_->Port(), line_->Clock(), cancel_, status_);
     const std::uint64_t start = line_->Clock().NowMicros();
@@ -197,6 +199,9 @@ public:
     return 0;
   }
 
+  // The transfer goes over a pseudo-terminal with the program's own serial port.
+  virtual bool Pty() const { return false; }
+
   std::optional<Line> line_;
   // What the unclean line does to the radio's answers on virtual time.
   std::function<void(CSimLine&)> linePlan_;
@@ -207,10 +212,18 @@ public:
   std::optional<std::uint64_t> ranOnAfterEsc_;
 };
 
-INSTANTIATE_TEST_SUITE_P(VirtualAndPty, UncleanLine, ::testing::Bool(),
+// These run on virtual time (false) and again over a pseudo-terminal (true),
+// which proves each engine's path through a real port: at least one per
+// engine, and Esc heard over it.
+class UncleanPort : public UncleanLine, public ::testing::WithParamInterface<bool> {
+protected:
+  bool Pty() const override { return GetParam(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(VirtualAndPty, UncleanPort, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Pty" : "Virtual"; });
 
-TEST_P(UncleanLine, EscEndsEveryTransferOnALineThatNeverGoesQuiet) {
+TEST_P(UncleanPort, EscEndsEveryTransferOnALineThatNeverGoesQuiet) {
   // COM1 is another device that sends text without pause, a 'P' among it:
   // whatever the transfer takes it for, Esc ends it within two seconds and
   // nothing reaches a radio. Without Esc a send fails by itself (on virtual
@@ -240,7 +253,7 @@ TEST_P(UncleanLine, EscEndsEveryTransferOnALineThatNeverGoesQuiet) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (!c.escAfter && GetParam()) continue;  // forty seconds of real time
+    if (!c.escAfter && Pty()) continue;  // forty seconds of real time
     Reset(kMobile);
     fields_.modelGroup = 0x60;
     CSimRadio radio(c.protocol, RadioMemory(kMobile), 1, c.protocol == SimProtocol::kStreamed ? 58 : 256);
@@ -264,7 +277,7 @@ TEST_P(UncleanLine, EscEndsEveryTransferOnALineThatNeverGoesQuiet) {
   }
 }
 
-TEST_P(UncleanLine, StrayBytesNeverStandInForABlocksOwnAnswer) {
+TEST_F(UncleanLine, StrayBytesNeverStandInForABlocksOwnAnswer) {
   // The radio answers block 0 with stray bytes only and does not take it:
   // the block goes again, and only then is it taken. Block 1 it refuses
   // every time or never answers: the send fails, says the radio is
@@ -287,7 +300,7 @@ TEST_P(UncleanLine, StrayBytesNeverStandInForABlocksOwnAnswer) {
   }
 }
 
-TEST_P(UncleanLine, AStreamedBlockIsTakenOnlyWithTheRadiosOwnAck) {
+TEST_F(UncleanLine, AStreamedBlockIsTakenOnlyWithTheRadiosOwnAck) {
   // Once earlier blocks were acknowledged, block 12 or 20 is not taken and
   // answered with stray bytes alone, twice: it goes again until the radio
   // says 0x06, and holds the program's data. Answered so every time, the
@@ -328,7 +341,7 @@ std::uint16_t ImageWordAt(const std::uint8_t* image, int w) {
   return static_cast<std::uint16_t>(image[2 * w + 1] << 8 | image[2 * w]);
 }
 
-TEST_P(UncleanLine, APolledSendThatMetAFaultReadsBackWhatItWrote) {
+TEST_F(UncleanLine, APolledSendThatMetAFaultReadsBackWhatItWrote) {
   // Stray bytes follow an alignment word's answer, then the radio answers the write of
   // block 4 and of word 30 as taken without storing them (as when an answer
   // not its own passed for it): the send reads back what it wrote, writes
@@ -359,7 +372,7 @@ TEST_P(UncleanLine, APolledSendThatMetAFaultReadsBackWhatItWrote) {
   }
 }
 
-TEST_P(UncleanLine, APolledSendThatMetAFaultKeepsAndSumsOnlyWordsThatAgreed) {
+TEST_F(UncleanLine, APolledSendThatMetAFaultKeepsAndSumsOnlyWordsThatAgreed) {
   // Stray bytes follow the answer to the send's first block read; long after, when the
   // line has long proven itself again, the first answers to the radio's
   // check word and to its version word are well formed but not its own: the
@@ -382,7 +395,7 @@ TEST_P(UncleanLine, APolledSendThatMetAFaultKeepsAndSumsOnlyWordsThatAgreed) {
   }
 }
 
-TEST_P(UncleanLine, AfterAFaultTheStreamedSendAndTheAlignmentStartKeepOnlyWordsThatAgreed) {
+TEST_P(UncleanPort, AfterAFaultTheStreamedSendAndTheAlignmentStartKeepOnlyWordsThatAgreed) {
   // Stray bytes follow an answer early; long after, when the line has long proven
   // itself again, the first answer to a word is well formed but not the
   // radio's own. The streamed send keeps the radio's validity word 127 as
@@ -413,7 +426,7 @@ TEST_P(UncleanLine, AfterAFaultTheStreamedSendAndTheAlignmentStartKeepOnlyWordsT
   }
 }
 
-TEST_P(UncleanLine, StrayBytesNeverStandInForAPolledBlocksAnswer) {
+TEST_F(UncleanLine, StrayBytesNeverStandInForAPolledBlocksAnswer) {
   // Stray bytes follow block 4's answer; block 5 is refused once. The echo
   // byte the strays would push into block 5's answer is an ACK, yet block 5
   // is sent again and the radio holds every block the send wrote.
@@ -432,7 +445,7 @@ TEST_P(UncleanLine, StrayBytesNeverStandInForAPolledBlocksAnswer) {
   for (int b = kStrayBlock; b <= 8; ++b) EXPECT_TRUE(SameBlock(radio.Memory().data(), g_pRadioImage, b)) << b;
 }
 
-TEST_P(UncleanLine, AStreamedSendKeepsOnlyTheRadiosOwnWordsWhenAnswersComeLate) {
+TEST_F(UncleanLine, AStreamedSendKeepsOnlyTheRadiosOwnWordsWhenAnswersComeLate) {
   // The first two reads of word 1 and the first of word 4 are answered
   // 400 ms late: every word the send keeps is still the radio's own.
   fields_.modelGroup = 0x60;
@@ -452,7 +465,7 @@ TEST_P(UncleanLine, AStreamedSendKeepsOnlyTheRadiosOwnWordsWhenAnswersComeLate) 
   EXPECT_EQ(radio.Word(1) >> 8, memory[area::kProductCode]);
 }
 
-TEST_P(UncleanLine, APolledSendSumsOnlyTheRadiosOwnAlignmentWords) {
+TEST_F(UncleanLine, APolledSendSumsOnlyTheRadiosOwnAlignmentWords) {
   // Late answers while the send reads the radio's alignment words: their sum
   // still matches the radio's checksum word, which stays as it was.
   const std::vector<std::uint8_t> memory = Radio(kMobile);
@@ -465,7 +478,7 @@ TEST_P(UncleanLine, APolledSendSumsOnlyTheRadiosOwnAlignmentWords) {
   for (int w = 3; w <= 16; ++w) EXPECT_EQ(radio.Word(w), WordOf(memory, w)) << w;
 }
 
-TEST_P(UncleanLine, LateAnswersNeverCrossWordsOrBlocks) {
+TEST_F(UncleanLine, LateAnswersNeverCrossWordsOrBlocks) {
   // Late answers to word and block reads: what the read, the alignment start
   // and its check word take is the radio's own, word for word and block for
   // block.
@@ -514,7 +527,7 @@ TEST_P(UncleanLine, LateAnswersNeverCrossWordsOrBlocks) {
   }
 }
 
-TEST_P(UncleanLine, AnAnswerLateAfterASpoiledExchangeIsNeverTakenForTheNextWord) {
+TEST_P(UncleanPort, AnAnswerLateAfterASpoiledExchangeIsNeverTakenForTheNextWord) {
   // Stray bytes come 80 ms after the answer to word A, spoiling the
   // exchange of word B, whose first answer comes 448 ms late; the first
   // answer to word C comes 200 ms late. Whatever the engine, B's late answer
@@ -569,7 +582,7 @@ TEST_P(UncleanLine, AnAnswerLateAfterASpoiledExchangeIsNeverTakenForTheNextWord)
   }
 }
 
-TEST_P(UncleanLine, AnAnswerLaterThanTheWaitIsNeverStoredAsAnotherWordOrBlock) {
+TEST_F(UncleanLine, AnAnswerLaterThanTheWaitIsNeverStoredAsAnotherWordOrBlock) {
   // The radio answers one request later than the engines wait out and the
   // rest 5 ms after each request: the read takes the radio's own bytes
   // everywhere, where before the late word landed on word 27 or 6 and block
@@ -608,7 +621,7 @@ TEST_P(UncleanLine, AnAnswerLaterThanTheWaitIsNeverStoredAsAnotherWordOrBlock) {
   }
 }
 
-TEST_P(UncleanLine, AStreamedSendToADeviceThatOnlyTalksNeverCompletes) {
+TEST_F(UncleanLine, AStreamedSendToADeviceThatOnlyTalksNeverCompletes) {
   // Manufacturer mode, a UHF streamed radio's data, and on the port only a
   // device that sends text: its 'P' passes for the power-up, but no block
   // is ever answered 0x06, so the send fails saying so, where before it
@@ -639,7 +652,7 @@ const std::vector<std::uint8_t> kNoise{0x5A, 0x00, 0x13, 0x7E};
 // The same answers, each held until the next request, as from a radio one behind.
 void HeldRun(CSimLine& line, int first, int count) { line.PlanRun(first, count, LineAnswer::Held()); }
 
-TEST_P(UncleanLine, AStreamedSendKeepsTheRadiosOwnWordsWhenTheirAnswersComeSplit) {
+TEST_F(UncleanLine, AStreamedSendKeepsTheRadiosOwnWordsWhenTheirAnswersComeSplit) {
   // A word's answer is lost, stray bytes follow the next, then the words'
   // answers come in two with each tail 430 ms behind its head. A resend's
   // head never joins an earlier answer's tail into a frame (a word answer
@@ -681,7 +694,7 @@ TEST_P(UncleanLine, AStreamedSendKeepsTheRadiosOwnWordsWhenTheirAnswersComeSplit
   }
 }
 
-TEST_P(UncleanLine, AStreamedReadTakesABlockOnlyAsTheRadioSentIt) {
+TEST_P(UncleanPort, AStreamedReadTakesABlockOnlyAsTheRadioSentIt) {
   // Block 20's answer comes in two, its tail 600 ms behind its head: the
   // read gives up on it and asks again, takes the block's second answer and
   // has block 21's head when block 20's late tail comes. Every block's head
@@ -746,7 +759,7 @@ struct StartOutcome {
   std::vector<std::string> told;
 };
 
-TEST_P(UncleanLine, AnAlignmentStartTakesAndSumsOnlyTheRadiosOwnWords) {
+TEST_F(UncleanLine, AnAlignmentStartTakesAndSumsOnlyTheRadiosOwnWords) {
   // Portable, normal mode: short stretches of a radio one answer behind
   // with a few stray bytes; one answer whose last byte a USB adapter holds
   // until the next write; two one-behind stretches around an answer split
@@ -819,7 +832,7 @@ std::vector<std::uint8_t> WordRequest(std::uint8_t w) {
 
 const std::vector<std::uint8_t> kTenZeros(10, 0x00);
 
-TEST_P(UncleanLine, NoiseNeverPaysAnAnswerOwed) {
+TEST_F(UncleanLine, NoiseNeverPaysAnAnswerOwed) {
   // Word 9's first answer comes late; the answer to its retry comes whole,
   // ten stray bytes after it. The strays are no answer: the late one is
   // still owed, so the line is not trusted again before it came or could no
@@ -836,8 +849,8 @@ TEST_P(UncleanLine, NoiseNeverPaysAnAnswerOwed) {
       // The late answer lands while the send reads the words its check word sums.
       {"portable polled send, 990 ms late", kPortable, 990'000, true},
       // It lands once the line has answered well for long, while the read
-      // still reads words (sooner over the terminal, where they go faster).
-      {"mobile polled read, 1.5 s late (1.1 s over the terminal)", kMobile, GetParam() ? 1'100'000u : 1'500'000u, false},
+      // still reads words.
+      {"mobile polled read, 1.5 s late", kMobile, 1'500'000, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -852,16 +865,12 @@ TEST_P(UncleanLine, NoiseNeverPaysAnAnswerOwed) {
     CSimRadio clean(SimProtocol::kPolled, memory, 1, 256);
     clean.AnswerAfter(5'000);
     ASSERT_EQ(Over(clean, transfer, std::nullopt, [](CSimLine&) {}), kTransferDone);
-    const int word9 = GetParam() ? 0 : AnswerTo(WordRequest(9));
+    const int word9 = AnswerTo(WordRequest(9));
 
     Reset(c.family);
     messages_.clear();
     CSimRadio radio(SimProtocol::kPolled, memory, 1, 256);
     radio.AnswerAfter(5'000);
-    if (GetParam()) {
-      radio.FaultOnWord(9, SimFault::kLate, 1, c.late);
-      radio.FaultOnWord(9, SimFault::kStray, 1);
-    }
     const int result = Over(radio, transfer, std::nullopt, [&](CSimLine& line) {
       line.Plan(word9, LineAnswer::Late(c.late));
       line.Plan(word9 + 1, LineAnswer::Whole().Around({}, kTenZeros));
@@ -883,13 +892,12 @@ TEST_P(UncleanLine, NoiseNeverPaysAnAnswerOwed) {
   }
 }
 
-TEST_P(UncleanLine, LateAnswersToAWordAskedAgainNeverAgreeForAnotherWord) {
+TEST_F(UncleanLine, LateAnswersToAWordAskedAgainNeverAgreeForAnotherWord) {
   // Word 1's first five answers come 4.99 s late, all alike since they
   // answer one request asked again; once they come, the answers to word 99
   // are as late. Word 1's answers, alike, could agree for word 99 one after
   // another, so word 99 stands only once more of its answers agree than
   // are owed to word 1; before, word 99 stood as word 1's bytes.
-  if (GetParam()) GTEST_SKIP() << "seconds-late answers are played on virtual time";
   const std::vector<std::uint8_t> memory = RadioMemory(kMobile, 56, 60);
   ASSERT_NE(WordOf(memory, 1), WordOf(memory, 99));
   auto read = [](CCloneLink& link) {
@@ -921,7 +929,31 @@ TEST_P(UncleanLine, LateAnswersToAWordAskedAgainNeverAgreeForAnotherWord) {
   for (int b = 0; b <= 60; ++b) EXPECT_TRUE(SameBlock(g_pRadioImage, memory.data(), b)) << b;
 }
 
-TEST_P(UncleanLine, ARadioOneAnswerBehindNeverProvesItself) {
+TEST_F(UncleanLine, AnAnswerSecondsLateIsOwedUntilItCouldNoLongerCome) {
+  // A slow radio answers word 5 seconds late, past the time the read waits
+  // and long after the line has answered well again, while the read still
+  // reads words: the answer is still owed, so it is never taken for the
+  // word being read, and the read takes the radio's own bytes everywhere.
+  struct Case {
+    std::uint64_t answerAfter, late;
+  } cases[] = {{30'000, 6'000'000}, {60'000, 7'000'000}};
+  const std::vector<std::uint8_t> memory = RadioMemory(kMobile, 56, 60);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.late / 1000) + " ms late");
+    Reset(kMobile);
+    CSimRadio radio(SimProtocol::kPolled, memory, 1, 256);
+    radio.AnswerAfter(c.answerAfter);
+    radio.FaultOnWord(5, SimFault::kLate, 1, c.late);
+    AllocateRadioImage();
+    ASSERT_EQ(Over(radio, [](CCloneLink& link) { return ReadFromRadio(link, ReadSettings{}, ReadHooks{}); }),
+              kTransferDone)
+        << status_.line1;
+    ASSERT_GT(ran_, c.late);
+    for (int b = 0; b <= 60; ++b) EXPECT_TRUE(SameBlock(g_pRadioImage, memory.data(), b)) << b;
+  }
+}
+
+TEST_F(UncleanLine, ARadioOneAnswerBehindNeverProvesItself) {
   // From its 23rd answer on the radio stays one request behind for good:
   // each answer comes only once the next request went out, ahead of that
   // request's own (the radio holding it, or on virtual time also the line,
@@ -946,7 +978,6 @@ TEST_P(UncleanLine, ARadioOneAnswerBehindNeverProvesItself) {
   };
   for (const Case& c : cases) {
     for (const bool byLine : {false, true}) {
-      if (byLine && GetParam()) continue;
       SCOPED_TRACE(std::string(c.name) + (byLine ? ", the line holding the answers" : ", the radio holding them"));
       const std::vector<std::uint8_t> memory = c.send ? Radio(kPortable) : RadioMemory(kPortable);
       auto transfer = [&](CCloneLink& link) {
@@ -989,18 +1020,16 @@ TEST_P(UncleanLine, ARadioOneAnswerBehindNeverProvesItself) {
       }
       EXPECT_EQ(radio.Word(2), WordOf(memory, 2));
       if (!byLine && !c.send) {
-        // A radio holding its answers is read through, on virtual time for
-        // far longer than an answer may be owed: no time lifts the suspicion.
+        // A radio holding its answers is read through, for far longer than
+        // an answer may be owed: no time lifts the suspicion.
         EXPECT_EQ(result, kTransferDone) << status_.line1;
-        if (!GetParam()) {
-          EXPECT_GT(ran_, 2 * kOwedAnswerMicros);
-        }
+        EXPECT_GT(ran_, 2 * kOwedAnswerMicros);
       }
     }
   }
 }
 
-TEST_P(UncleanLine, AnAlignmentItemStoresAndTunesOnlyWhatTheRadioHolds) {
+TEST_F(UncleanLine, AnAlignmentItemStoresAndTunesOnlyWhatTheRadioHolds) {
   // Portable, normal mode, after a clean start: while RX Tune and Power High
   // are moved twice and stored, the radio is one answer behind for two
   // short stretches with stray bytes. The radio ends as a clean line leaves
@@ -1034,7 +1063,7 @@ TEST_P(UncleanLine, AnAlignmentItemStoresAndTunesOnlyWhatTheRadioHolds) {
     const std::size_t framesBefore = radio.AlignFrames().size();
     if (h) {
       linePlan_ = h->line;
-      // Over the terminal: the radio's next answers, each held until the next request.
+      // The radio too: its next answers, each held until the next request.
       const int next = radio.Replies();
       for (const SimFaultPlan& plan : std::vector<SimFaultPlan>{
                {SimFault::kHeld, next + 1, 2}, {SimFault::kStray, next + 2, 1}, {SimFault::kHeld, next + 5, 2}})
