@@ -40,7 +40,7 @@ constexpr int kConfigAnswerReads = 3;
 constexpr int kRestartRepeats = 5;
 constexpr int kRestartReads = 10;
 constexpr int kStreamAnswerReads = 10;
-constexpr int kStreamNakLimit = 10;  // refusals of one block in a row
+constexpr int kStreamBlockSends = 10;  // sends of one block the radio does not take, in a row
 constexpr std::size_t kStreamEchoCount = kBlockSize + 4;
 // A radio that is on answers a block within milliseconds.
 constexpr std::uint64_t kStreamAnswerMicros = 3'000'000;
@@ -287,7 +287,7 @@ int CRadioSender::StreamBlock(std::uint8_t header, int block, int shownTotal) {
   // A block counts as taken only on the radio's own 0x06: a refusal, and
   // bytes that are no answer at all, send it again.
   for (int tries = 0;; ++tries) {
-    if (tries > kStreamNakLimit) return ReportHalfWritten(kCommunicationError);
+    if (tries == kStreamBlockSends) return ReportHalfWritten(kCommunicationError);
     status_.SetStatusLine1("");
     status_.SetStatusLine2("");
     status_.SetStatusLine1("Please wait");

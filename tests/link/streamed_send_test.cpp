@@ -322,24 +322,31 @@ TEST_F(RadioSend, StreamedSendInManufacturerModeSendsThirtySevenBlocks) {
 }
 
 TEST_F(RadioSend, StreamedFaults) {
-  // A refused block is sent again; a block refused for ever ends the send;
+  // A refused block is sent again, ten times in all: refused nine times it
+  // is taken the tenth, refused ten times or for ever it ends the send;
   // data edited in the memory editor is sent as it is.
-  fields_.modelGroup = 0x60;
-  CSimRadio retried(SimProtocol::kStreamed, StreamRadio(false), 1, 58);
-  PowerOnNow(retried);
-  retried.Plan({SimFault::kNak, 5, 3});
-  ASSERT_EQ(Send(retried, StreamSettings()), kTransferDone);
-  EXPECT_TRUE(SameBlock(retried.Memory().data(), before_.data(), 5));
-
-  Reset(kMobile);
-  fields_.modelGroup = 0x60;
-  CSimRadio refused(SimProtocol::kStreamed, StreamRadio(false), 1, 58);
-  PowerOnNow(refused);
-  refused.Plan({SimFault::kNak, 5, 1000});
-  EXPECT_EQ(Send(refused, StreamSettings()), kTransferFailed);
-  EXPECT_EQ(status_.line1, " Download Error!");
-  EXPECT_EQ(status_.line2, "Communication Error");
-  ExpectProgramUntouched();
+  struct Case {
+    int refusals;
+    bool taken;
+  } cases[] = {{3, true}, {9, true}, {10, false}, {1000, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.refusals) + " refusals");
+    Reset(kMobile);
+    fields_.modelGroup = 0x60;
+    CSimRadio radio(SimProtocol::kStreamed, StreamRadio(false), 1, 58);
+    PowerOnNow(radio);
+    radio.FaultOnBlock(5, SimFault::kNak, c.refusals);
+    const int result = Send(radio, StreamSettings());
+    if (c.taken) {
+      ASSERT_EQ(result, kTransferDone);
+      EXPECT_TRUE(SameBlock(radio.Memory().data(), before_.data(), 5));
+      continue;
+    }
+    EXPECT_EQ(result, kTransferFailed);
+    EXPECT_EQ(status_.line1, " Download Error!");
+    EXPECT_EQ(status_.line2, "Communication Error");
+    ExpectProgramUntouched();
+  }
 
   Reset(kMobile);
   fields_.modelGroup = 0x60;
