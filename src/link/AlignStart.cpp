@@ -165,8 +165,9 @@ int UploadAlignData(CAlignLink& link, const CloneFamilyLayout& layout, AlignData
     r = UploadBlock(link, data, block, WireBlockOf(block), divisor, "special upload error %d\r\n");
     if (r != kAlignOk) return r;
   }
-  const int last = data.Byte(alignbyte::kLastChannelBlock);
-  data.blockCount = last <= data.LastChannelBlock() ? last : data.LastChannelBlock();
+  // The channel blocks the read takes, by the radio's count where its sends keep it.
+  const int last = data.Own().LastChannelBlockInUse(data.Byte(alignbyte::kLastChannelBlock));
+  data.blockCount = std::min(last, data.LastChannelBlock());
   status.SetProgressRange(data.blockCount);
   for (int block = kAlignFirstChannelBlock; block <= data.blockCount; ++block) {
     r = UploadBlock(link, data, block, WireBlockOf(block), divisor, "special upload error %04x\r\n");

@@ -359,12 +359,21 @@ std::vector<int> RadioMemoryMap::Blocks() const {
   return blocks;
 }
 
+bool RadioMemoryMap::KeepsBlockCounts() const {
+  constexpr int kBlockCountsWord = static_cast<int>(area::kLastChannelBlock / 2);
+  return SendTakesWord(kBlockCountsWord, true) && SendTakesWord(kBlockCountsWord, false);
+}
+
+int RadioMemoryMap::LastChannelBlockInUse(int counted) const {
+  return KeepsBlockCounts() ? counted : std::max(counted, lastChannelBlock);
+}
+
 bool RadioMemoryMap::IsUnusedBlock(int block, const BlocksInUse& use) const {
   if (!skipsUnusedBlocks || streamed || block < firstFlashBlock || block > lastFlashBlock || IsCopyBlock(block))
     return false;
   // Settings and zones come before the groups, and are in use with no group.
   if (block <= std::max(use.lastGroupBlock, kFirstGroupBlock)) return false;
-  if (block >= kFirstChannelBlock && block <= use.lastChannelBlock) return false;
+  if (block >= kFirstChannelBlock && block <= LastChannelBlockInUse(use.lastChannelBlock)) return false;
   return !(block >= alwaysUsedFirst && block <= alwaysUsedLast);
 }
 

@@ -37,7 +37,9 @@ enum class CheckWordRule : std::uint8_t {
 
 // The flash blocks whose records are in use: the group blocks up to
 // lastGroupBlock and the channel blocks from the first one up to
-// lastChannelBlock, as the image's bytes 253 and 252 count them.
+// lastChannelBlock, as the image's bytes 253 and 252 count them (on a
+// layout whose sends leave those bytes behind, every channel block:
+// RadioMemoryMap::LastChannelBlockInUse).
 struct BlocksInUse {
   int lastGroupBlock = 0;
   int lastChannelBlock = 0;
@@ -155,6 +157,16 @@ struct RadioMemoryMap {
   // radio's and a streamed radio's command mode alike): its place among the
   // flash blocks, so radio block b of a polled radio is wire block b - 2.
   std::uint8_t WireBlockOf(int block) const { return static_cast<std::uint8_t>(block - firstFlashBlock); }
+  // Whether a normal send writes the radio's last group and channel block
+  // bytes (word 126) from the records it packs, so that they count the
+  // blocks holding the radio's records. Where no send writes them, one that
+  // puts a channel past them leaves them behind.
+  bool KeepsBlockCounts() const;
+  // The last channel block in use by a count of them (a radio's byte 252, a
+  // send's records): the count where the sends keep the radio's byte; on a
+  // layout whose sends leave it behind, any channel block may hold a
+  // channel the radio holds, so every one of the layout's is in use.
+  int LastChannelBlockInUse(int counted) const;
   // Whether a normal read and send leave the radio's block alone, by the
   // blocks in use: a flash block past the group records in use and outside
   // the channel blocks in use. What comes before the groups, the radio's own
@@ -162,7 +174,8 @@ struct RadioMemoryMap {
   // a layout that skips nothing. The read asks it of what the radio holds
   // (InUseOn), the send of what the data's records put in use, so a send
   // writes a block the read left alone only when the data now has records
-  // there.
+  // there; and the read leaves alone no channel block a send may have put a
+  // channel in past the radio's count (LastChannelBlockInUse).
   bool IsUnusedBlock(int block, const BlocksInUse& use) const;
   // The blocks a radio's memory puts in use: those its own last group and
   // last channel block bytes say, every enabled group's block and the block

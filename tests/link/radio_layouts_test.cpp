@@ -31,6 +31,7 @@
 #include "link/RadioSender.h"
 #include "model/ConfigFile.h"
 #include "model/Digits.h"
+#include "model/FamilyModel.h"
 #include "model/RadioData.h"
 #include "model/ScreenData.h"
 #include "platform/serial/PosixSerialPort.h"
@@ -721,10 +722,10 @@ TEST(RadioLayouts, GroupsPastWhatTheRadiosLastGroupByteSaysAreKept) {
   }
 }
 
-// A channel added past the radio's last channel block, in block 59 that the
-// read left alone, puts that block in use: the send writes it as the records
-// pack it, and on the rows whose send writes word 126 the radio's last
-// channel block byte says 59 after it.
+// A channel added past the radio's last channel block, in block 59 (which
+// the read leaves alone where the sends keep that count), puts that block in
+// use: the send writes it as the records pack it, and on the rows whose send
+// writes word 126 the radio's last channel block byte says 59 after it.
 TEST(RadioLayouts, AChannelAddedPastTheLastChannelBlockIsWritten) {
   for (const LayoutCase& c : {kEveryRow[0], kEveryRow[6], kEveryRow[8]}) {
     SCOPED_TRACE(c.name);
@@ -748,6 +749,119 @@ TEST(RadioLayouts, AChannelAddedPastTheLastChannelBlockIsWritten) {
     EXPECT_EQ(sent[area::kLastChannelBlock], patched ? 59 : round.original[area::kLastChannelBlock]);
     EXPECT_EQ(round.messages.texts(), std::vector<std::string>{});
   }
+}
+
+namespace {
+
+// The record of a channel the data holds: a copy of channel 1's (index 0),
+// on its frequency, or an empty one.
+void PutChannel(Family family, int channel, int from) {
+  auto put = [channel, from](auto& data) {
+    data.m_channels[static_cast<std::size_t>(channel)] = data.m_channels[static_cast<std::size_t>(from)];
+  };
+  if (family == kPortable) {
+    put(g_portableData);
+  } else {
+    put(g_mobileData);
+  }
+}
+constexpr int kEmptyChannel = 600;  // no try file programs it
+
+bool ProgrammedInRadio(Family family, const std::vector<std::uint8_t>& m, int channel) {
+  const std::size_t slot = ChannelOffset(family, channel);
+  return family == kPortable ? m[slot] != 0xFF : m[slot + 1] != 0xFF;
+}
+
+bool SameSlot(Family family, const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b, int channel) {
+  const std::size_t slot = ChannelOffset(family, channel);
+  const std::size_t size = family == kPortable ? 22 : 25;
+  return std::equal(a.begin() + static_cast<std::ptrdiff_t>(slot), a.begin() + static_cast<std::ptrdiff_t>(slot + size),
+                    b.begin() + static_cast<std::ptrdiff_t>(slot));
+}
+
+// Where a channel's tune byte is, which RX Tune sets.
+std::size_t TuneByteOf(Family family, int channel) { return ChannelOffset(family, channel) + (family == kPortable ? 13 : 17); }
+
+struct CountCase {
+  const LayoutCase& layout;
+  bool sendKeepsCount;  // its send writes word 126, the radio's last group and channel block bytes
+};
+
+// The radio's byte 252 says its channels end in block 58 (channels 1 to 6
+// are programmed). Channel 13 (index 12, block 59, empty channels between)
+// and channel 41 (index 40, past empty blocks), used by no enabled group,
+// are programmed and sent. Whatever that byte says after the send, the next
+// read takes both; an edit in channel 13's block (channel 14) leaves both in
+// the radio as they were; RX Tune tunes them as channel 1, on the same
+// frequency; and channel 41 deleted and sent is gone from the radio, from
+// its slot or by its count.
+void KeepChannelsPastTheCount(const CountCase& k) {
+  const LayoutCase& c = k.layout;
+  SCOPED_TRACE(c.name);
+  Round round(c, false);
+  ASSERT_TRUE(round.radio);
+  const Family family = IsPortable(c) ? kPortable : kMobile;
+  const IRadioDataView& records = ModelOf(family).RadioDataView();
+  constexpr int kNear = 12, kBeside = 13, kFar = 40;
+  ASSERT_EQ(round.original[area::kLastChannelBlock], 58);
+  ASSERT_EQ(ChannelBlockOf(family, kNear), 59);
+  ASSERT_EQ(ChannelBlockOf(family, kBeside), 59);
+
+  ASSERT_EQ(round.Read(), kTransferDone) << round.status.line1;
+  PutChannel(family, kNear, 0);
+  PutChannel(family, kFar, 0);
+  ASSERT_EQ(round.Send(), kTransferDone) << round.status.line1;
+  const std::vector<std::uint8_t> first = round.Memory();
+  ASSERT_TRUE(ProgrammedInRadio(family, first, kNear));
+  ASSERT_TRUE(ProgrammedInRadio(family, first, kFar));
+  EXPECT_EQ(first[area::kLastChannelBlock], k.sendKeepsCount ? ChannelBlockOf(family, kFar) : 58);
+
+  ASSERT_EQ(round.Read(), kTransferDone) << round.status.line1;
+  EXPECT_TRUE(records.IsChannelProgrammed(kNear));
+  EXPECT_TRUE(records.IsChannelProgrammed(kFar));
+  PutChannel(family, kBeside, 0);
+  ASSERT_EQ(round.Send(), kTransferDone) << round.status.line1;
+  const std::vector<std::uint8_t> second = round.Memory();
+  EXPECT_TRUE(ProgrammedInRadio(family, second, kBeside));
+  EXPECT_TRUE(SameSlot(family, second, first, kNear));
+  EXPECT_TRUE(SameSlot(family, second, first, kFar));
+
+  // Tune bytes RX Tune must set again.
+  round.cable->WithRadio([family](CSimRadio& r) {
+    for (const int channel : {kNear, kBeside, kFar}) r.Memory()[TuneByteOf(family, channel)] ^= 0x5A;
+  });
+  ASSERT_EQ(round.Align(), kAlignOk);
+  const std::vector<std::uint8_t> aligned = round.Memory();
+  for (const int channel : {kNear, kBeside, kFar})
+    EXPECT_EQ(aligned[TuneByteOf(family, channel)], aligned[TuneByteOf(family, 0)]) << "channel " << channel;
+
+  ASSERT_EQ(round.Read(), kTransferDone) << round.status.line1;
+  PutChannel(family, kFar, kEmptyChannel);
+  ASSERT_EQ(round.Send(), kTransferDone) << round.status.line1;
+  const std::vector<std::uint8_t> deleted = round.Memory();
+  if (k.sendKeepsCount) {
+    EXPECT_EQ(deleted[area::kLastChannelBlock], 59);
+  } else {
+    EXPECT_FALSE(ProgrammedInRadio(family, deleted, kFar));
+  }
+  EXPECT_TRUE(ProgrammedInRadio(family, deleted, kNear));
+  EXPECT_TRUE(ProgrammedInRadio(family, deleted, kBeside));
+  EXPECT_EQ(round.Refused(), std::vector<int>{});
+  EXPECT_EQ(round.messages.texts(), std::vector<std::string>{});
+}
+
+}  // namespace
+
+// Every row with a channel area whose send leaves the radio's count behind
+// (the mobile rows at EEPROM end 63 or not on the big flash, the portable
+// rows past 0x1A500 and at EEPROM end 63), and the default portable row,
+// whose send keeps it.
+TEST(RadioLayouts, ChannelsPastTheRadiosCountAreReadKeptAndTuned) {
+  const CountCase cases[] = {
+      {kEveryRow[1], false}, {kEveryRow[4], false}, {kEveryRow[7], false},
+      {kEveryRow[8], false}, {kEveryRow[9], false}, {kEveryRow[6], true},
+  };
+  for (const CountCase& k : cases) KeepChannelsPastTheCount(k);
 }
 
 // A portable radio on the 0x1DC00 row is polled, whatever the mobile

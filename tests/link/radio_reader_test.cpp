@@ -461,6 +461,40 @@ TEST_F(RadioRead, UnusedBlocksAreSkippedButNeverTheSettingsOrZones) {
   }
 }
 
+// A radio whose byte 252 says its channels end in block 58, though a send
+// may have put channels past it: where every send writes that byte from the
+// records (the default layouts) the read leaves the channel blocks past it
+// alone; where no send writes it, every channel block of the layout is read.
+TEST_F(RadioRead, EveryChannelBlockIsReadWhereNoSendKeepsTheCount) {
+  const struct {
+    const char* name;
+    Family family;
+    std::uint32_t flash;
+    int lastEepromBlock;
+    int lastRead, lastChannelArea;  // the last channel block read, and of the layout
+  } cases[] = {
+      {"mobile 0x38000", kMobile, 0x38000, 1, 58, 184},
+      {"mobile 0x38000, 64 words", kMobile, 0x38000, 0, 184, 184},
+      {"portable 0x1A500", kPortable, 0x1A500, 1, 58, 166},
+      {"portable 0x1A500, 64 words", kPortable, 0x1A500, 0, 166, 166},
+      {"portable 0x1B400", kPortable, 0x1B400, 1, 135, 135},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    ReadSettings settings;
+    settings.layout.mobile.map = MemoryMapOf(kMobile, c.family == kMobile ? c.flash : 0x38000, c.lastEepromBlock, LinkProtocol::kPolled);
+    settings.layout.portable.map = MemoryMapOf(kPortable, c.family == kPortable ? c.flash : 0x1A500, c.lastEepromBlock, LinkProtocol::kPolled);
+    CSimRadio radio(SimProtocol::kPolled, RadioMemory(c.family, 26, 58));
+    ASSERT_EQ(Read(radio, settings), kTransferDone);
+    for (int b = 57; b <= c.lastChannelArea; ++b) {
+      const bool read = b <= c.lastRead;
+      EXPECT_EQ(SameBlock(g_pRadioImage, radio.Memory().data(), b), read) << b;
+      EXPECT_EQ(g_unreadBlocks.test(static_cast<std::size_t>(b)), !read) << b;
+    }
+  }
+}
+
 // The blocks a read leaves unread are exactly those it left alone: none
 // after a read through the memory editor or in manufacturer mode (whatever
 // the data open before had), and of a radio of another product code those
