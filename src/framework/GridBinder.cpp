@@ -264,11 +264,11 @@ void CGridBinder::Commit() {
   const std::uint32_t value = open_.rows[static_cast<std::size_t>(row)].value;
   if (!l.hookStores) l.line.Store(open_.item, value, ItemCount());
   if (l.afterCommit) l.afterCommit(open_.item, oldValue, value);
+  RecordsEdited();
   CLinkStatic* cell = open_.cell;
   Close();
   Refresh();
   OnNextControl(NotifyTargetOf(cell));
-  g_dataModified = true;
 }
 
 void CGridBinder::Close() {
@@ -353,7 +353,7 @@ void CGridBinder::Edited(const CellAt& at, QLineEdit* edit) {
   if (item == kNoItem) return;
   switch (l.edited(item, edit->text())) {
     case EditOutcome::kStored:
-      g_dataModified = true;
+      RecordsEdited();
       if (item == kDefaultItem) Refresh();
       break;
     case EditOutcome::kRefused: {
@@ -370,7 +370,7 @@ void CGridBinder::EditLeft(const CellAt& at, const QLineEdit* edit) {
   const GridEditLine& l = lines_[static_cast<std::size_t>(at.line)].edit;
   const int item = ItemOfColumn(at.column);
   if (item == kNoItem || !l.commit || !l.commit(item, edit->text())) return;
-  g_dataModified = true;
+  RecordsEdited();
   Refresh();
   focusText_ = edit->text();
 }

@@ -7,9 +7,9 @@
 //   the row of the stored value, without storing or marking anything;
 // - commits the chosen row on Enter or a double-click: exactly the field's
 //   bits (a Default choice also into the items it fans out to), then the
-//   line's afterCommit, the grid refreshed, the focus moved on to the next
-//   control (so it lands on what the commit has just enabled) and the data
-//   marked changed;
+//   line's afterCommit, what the radio does not take put back and the data
+//   marked changed (RecordsEdited), the grid refreshed and the focus moved
+//   on to the next control (so it lands on what the commit has just enabled);
 // - closes the list on Esc without committing;
 // - shows a cell whose setting the configured radio does not take (its
 //   line's placeOf, asked of the memory map at each refresh) disabled,

@@ -299,6 +299,43 @@ void CGlobalRecord::Unpack(const CFamilyModel& model, const std::uint8_t* image)
     optionByte31 = static_cast<std::uint8_t>((optionByte31 & ~0x78) | (3 << 3));
 }
 
+void CGlobalRecord::KeepImageBytes(const CFamilyModel& model, const std::uint8_t* image,
+                                   const std::function<bool(int)>& keep) {
+  CGlobalRecord file = *this;
+  file.Unpack(model, image);
+  const bool mobile = IsMobile();
+  const std::vector<ByteCopy> mine = ByteTable(*this);
+  const std::vector<ByteCopy> theirs = ByteTable(file);
+  for (std::size_t i = 0; i < mine.size(); ++i)
+    if ((mine[i].families == kBoth || mobile) && keep(mine[i].image)) *mine[i].field = *theirs[i].field;
+  const auto pairs = PairTable(*this);
+  const auto filePairs = PairTable(file);
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    if (keep(pairs[i].zoneImage)) *pairs[i].zone = *filePairs[i].zone;
+    if (!keep(pairs[i].groupImage)) continue;
+    *pairs[i].group = *filePairs[i].group;
+    keptPairGroups_[i] = file.keptPairGroups_[i];
+  }
+  if (mobile) {
+    for (std::size_t i = 0; i < dsubGroup.size(); ++i) {
+      if (!keep(static_cast<int>(pos::kDsubGroups + i))) continue;
+      dsubGroup[i] = file.dsubGroup[i];
+      keptDsubGroups_[i] = file.keptDsubGroups_[i];
+    }
+  }
+  const auto anyKept = [&keep](std::size_t first, std::size_t count) {
+    for (std::size_t b = first; b < first + count; ++b)
+      if (keep(static_cast<int>(b))) return true;
+    return false;
+  };
+  if (anyKept(pos::kPassword, radioPassword.size())) {
+    radioPassword = file.radioPassword;
+    passwordText = file.passwordText;
+  }
+  if (anyKept(pos::kEmergencyCode, emergencyCode.size())) emergencyCode = file.emergencyCode;
+  if (keep(PlaceOf(global::kBackLight, family_->family).first)) backLight = file.backLight;
+}
+
 // ---------------------------------------------------------------------------
 // Pack
 

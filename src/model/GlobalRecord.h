@@ -6,6 +6,7 @@
 // the image holds each group as its index within its zone.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "model/RadioImage.h"
@@ -106,6 +107,11 @@ public:
   static std::uint8_t ToAbsoluteGroup(const CFamilyModel& model, std::uint8_t group, std::uint8_t zone);
   // Home, data, short cut 1-4 and emergency.
   static constexpr std::size_t kGroupPairCount = 7;
+
+  // Every field kept in an image byte that `keep` names (a group of a pair
+  // by its zone's groups now) as an unpack of the image makes it; every
+  // other field stays.
+  void KeepImageBytes(const CFamilyModel& model, const std::uint8_t* image, const std::function<bool(int)>& keep);
 
   // The record's copy of a plain settings byte of the image, or nullptr when
   // the record keeps no such copy (or it is a group or zone of a pair).

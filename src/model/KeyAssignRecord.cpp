@@ -90,6 +90,19 @@ void CKeyAssignRecord::Unpack(const std::uint8_t* image) {
   RebuildInUse();
 }
 
+void CKeyAssignRecord::KeepImageBytes(const std::uint8_t* image, const std::function<bool(int)>& keep) {
+  CKeyAssignRecord file = *this;
+  file.Unpack(image);
+  const CKeyAssignRecord before = *this;
+  for (int k = 0; k < kKeyCodeCount; ++k)
+    if (keep(static_cast<int>(CodeByte(k)))) keyFunc[static_cast<std::size_t>(k)] = file.keyFunc[static_cast<std::size_t>(k)];
+  const std::size_t extraBytes[kKeyExtraCount] = {key::kExtraXY, key::kExtraXY, key::kExtraZ};
+  for (std::size_t i = 0; i < extraCodes.size(); ++i)
+    if (keep(static_cast<int>(extraBytes[i]))) extraCodes[i] = file.extraCodes[i];
+  if (keep(static_cast<int>(key::kFlags))) keyFlags = file.keyFlags;
+  if (*this != before) RebuildInUse();
+}
+
 bool CKeyAssignRecord::CanDial(const CFamilyModel& model) {
   if (model.family == kMobile) return IsMobileProductCode(model.RadioDataView().ProductCode());
   return ValueOf(model.global, global::kPortableCanDial) != 0;

@@ -4,6 +4,7 @@
 // three key flags (208 b0-2) and the in-use flag of every catalogue code.
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "model/RadioImage.h"
 #include "model/Settings.h"
@@ -47,6 +48,9 @@ public:
 
   void SetDefaults();
   void Unpack(const std::uint8_t* image);
+  // The key codes, extra codes and flags kept in an image byte that `keep`
+  // names, as an unpack of the image makes them; the rest stay.
+  void KeepImageBytes(const std::uint8_t* image, const std::function<bool(int)>& keep);
   // Refuses a Phone key when the model's radio can dial and its dial memory
   // #0 is empty (message shown, 0, nothing written). Otherwise writes and
   // returns 1.

@@ -332,6 +332,29 @@ bool CRadioDataCore::CheckZones(const CFamilyModel& model) const {
   return true;
 }
 
+void CRadioDataCore::KeepImageBytes(const std::uint8_t* image, const std::function<bool(int)>& keep) {
+  // A flag bit is set when its array bit is clear, as WriteBitArrays writes it.
+  const auto take = [&keep](std::uint8_t& flags, std::uint8_t flag, std::size_t array, std::size_t byte,
+                            bool arrayBit) {
+    if (!keep(static_cast<int>(array + byte))) return;
+    flags = static_cast<std::uint8_t>(arrayBit ? flags & ~flag : flags | flag);
+  };
+  for (int g = 0; g < kGroupCount; ++g) {
+    std::uint8_t& flags = m_groups[g].flags;
+    const auto byte = static_cast<std::size_t>(g / 8);
+    take(flags, group_flag::kEnabled, area::kGroupBits0, byte, GetBitLsb(image + area::kGroupBits0, g));
+    take(flags, group_flag::kSetting1, area::kGroupBits1, byte, GetBitLsb(image + area::kGroupBits1, g));
+    take(flags, group_flag::kSetting4, area::kGroupBits4, byte, GetBitLsb(image + area::kGroupBits4, g));
+  }
+  for (int z = 0; z < kZoneCount; ++z) {
+    const std::size_t byte = PairSwappedBit(z).byte;
+    take(m_zoneFlags[z], zone_flag::kEnabled, area::kZoneEnableBits, byte,
+         GetPairSwappedBit(image + area::kZoneEnableBits, z));
+    take(m_zoneFlags[z], zone_flag::kSetting4, area::kZoneSecondBits, byte,
+         GetPairSwappedBit(image + area::kZoneSecondBits, z));
+  }
+}
+
 void CRadioDataCore::WriteBitArrays(std::uint8_t* image) const {
   // Each bit is written both ways, so a setting switched off is saved off;
   // the six bits past group 249 are nobody's and keep their value.

@@ -219,6 +219,9 @@ public:
   // --- image ---
   // Everything but the group and channel records (and the tuning bytes).
   void LoadZonesFromImage(const std::uint8_t* image);
+  // The zone and group flag bits whose bit-array byte `keep` names, as the
+  // load reads them from the image; every other bit stays.
+  void KeepImageBytes(const std::uint8_t* image, const std::function<bool(int imageByte)>& keep);
   void LoadGroup(int g, const std::uint8_t* image);
   // 1 stored; 0 refused (portable checks, message shown) or no such group.
   // The model's radio-wide record tells the mobile option board.

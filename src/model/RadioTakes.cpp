@@ -5,9 +5,38 @@
 #include "model/FamilyModel.h"
 #include "model/Privilege.h"
 
+namespace {
+
+// What a full send to the family's configured radio takes of the model's data.
+struct TakenBytes {
+  RadioMemoryMap map;
+  bool mobileProduct;
+  bool Takes(int imageByte) const { return map.SendTakesByte(imageByte, mobileProduct, g_manufacturerMode); }
+};
+
+TakenBytes TakenBytesOf(const CFamilyModel& model) {
+  const std::uint8_t product = model.RadioDataView().ProductCode();
+  return {ConfigOf(model.family).Map().ForProductCode(product), IsMobileProductCode(product)};
+}
+
+}  // namespace
+
 std::string WhyRadioDoesNotTake(Family family, ImagePlace place) {
   if (place.count <= 0 || place.first < 0) return {};
-  const std::uint8_t product = ModelOf(family).RadioDataView().ProductCode();
-  return ConfigOf(family).Map().ForProductCode(product).NotTakenReason(place.first, place.count,
-                                                                       IsMobileProductCode(product), g_manufacturerMode);
+  const TakenBytes taken = TakenBytesOf(ModelOf(family));
+  return taken.map.NotTakenReason(place.first, place.count, taken.mobileProduct, g_manufacturerMode);
+}
+
+void KeepNotTakenSettings(CFamilyModel& model) {
+  if (g_pRadioImage == nullptr) return;
+  const TakenBytes taken = TakenBytesOf(model);
+  const auto notTaken = [&taken](int imageByte) { return !taken.Takes(imageByte); };
+  model.radioData.KeepImageBytes(g_pRadioImage, notTaken);
+  model.global.KeepImageBytes(model, g_pRadioImage, notTaken);
+  model.keys.KeepImageBytes(g_pRadioImage, notTaken);
+}
+
+void RecordsEdited() {
+  KeepNotTakenSettings(CurrentModel());
+  g_dataModified = true;
 }

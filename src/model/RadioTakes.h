@@ -3,14 +3,29 @@
 // map of the family's layout (flash start, EEPROM end) says which words and
 // blocks a send writes, and the data's product code which words its data
 // carries. Every page asks here, so a setting no send would write is shown
-// as one the radio does not take instead of being dropped in silence.
+// as one the radio does not take instead of being dropped in silence, and
+// every edit ends here, so none changes what the radio does not take.
 #include <string>
 
 #include "model/RadioImage.h"
 #include "model/Settings.h"
+
+class CFamilyModel;
 
 // Why a full send to the family's configured radio (a factory send in
 // manufacturer mode) leaves out what the data keeps at `place`, in words a
 // technician reads; empty when it takes all of it, and for a place of no
 // image byte.
 std::string WhyRadioDoesNotTake(Family family, ImagePlace place);
+
+// Puts every setting the model's records keep in an image byte that send
+// leaves out back to what the image holds (the file as loaded, read or last
+// saved), whichever edit changed it: a Default choice fanned out, a group
+// count that would switch a zone off, a zone copied. The bytes the send
+// takes keep the edit.
+void KeepNotTakenSettings(CFamilyModel& model);
+
+// The end of every edit of the current family's records: what its radio
+// does not take is put back (KeepNotTakenSettings) and the data is marked
+// changed.
+void RecordsEdited();

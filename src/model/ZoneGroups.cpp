@@ -5,6 +5,7 @@
 
 #include "model/FamilyModel.h"
 #include "model/FreshStart.h"
+#include "model/RadioTakes.h"
 
 bool g_newlyEnabledSystem;  // set by the fresh start below
 
@@ -82,12 +83,11 @@ void FreshGroup(CRadioDataCore& data, int g, int zone) {
   data.m_groups[static_cast<std::size_t>(g)].flags = 0;
 }
 
-// Clears a radio-wide zone that names `zone`; true when it did.
-bool ClearZone(std::uint8_t& zoneField, std::uint8_t& groupField, int zone) {
-  if (zoneField != zone) return false;
+// Clears a radio-wide zone that names `zone`.
+void ClearZone(std::uint8_t& zoneField, std::uint8_t& groupField, int zone) {
+  if (zoneField != zone) return;
   zoneField = kNoZone;
   groupField = kNoGroup;
-  return true;
 }
 
 }  // namespace
@@ -164,10 +164,13 @@ GroupCountResult SetGroupCount(CFamilyModel& model, int zone, int n) {
     data.m_selectedGroup[z] = 0;
     result.changed = true;
   }
-  const std::uint8_t flags = static_cast<std::uint8_t>(
-      n != 0 ? data.m_zoneFlags[z] | zone_flag::kEnabled : data.m_zoneFlags[z] & ~zone_flag::kEnabled);
+  const std::uint8_t flags = data.m_zoneFlags[z];
+  data.m_zoneFlags[z] =
+      static_cast<std::uint8_t>(n != 0 ? flags | zone_flag::kEnabled : flags & ~zone_flag::kEnabled);
+  // A radio that does not take the zone's on/off bit keeps the zone as it
+  // is, and its count stays editable.
+  KeepNotTakenSettings(model);
   result.changed |= flags != data.m_zoneFlags[z];
-  data.m_zoneFlags[z] = flags;
   result.count = n;
   return result;
 }
@@ -176,9 +179,15 @@ ZoneOffResult CommitGroupCount(CFamilyModel& model, int zone, int n) {
   ZoneOffResult result;
   result.count = SetGroupCount(model, zone, n);
   if (result.count.refused || result.count.count != 0) return result;
+  const std::uint8_t emergency = model.global.emergencyZone;
+  const std::uint8_t home = model.global.homeZone;
   CGlobalRecord& r = model.global;
-  result.emergencyCleared = ClearZone(r.emergencyZone, r.emergencyGroup, zone);
-  result.homeCleared = ClearZone(r.homeZone, r.homeGroup, zone);
+  ClearZone(r.emergencyZone, r.emergencyGroup, zone);
+  ClearZone(r.homeZone, r.homeGroup, zone);
+  // Only what the radio takes is cleared, and only that is reported.
+  KeepNotTakenSettings(model);
+  result.emergencyCleared = emergency == zone && r.emergencyZone != emergency;
+  result.homeCleared = home == zone && r.homeZone != home;
   result.count.changed |= result.emergencyCleared || result.homeCleared;
   return result;
 }
@@ -196,6 +205,7 @@ bool EnableZone(CFamilyModel& model, int zone) {
   if (!CRadioDataCore::IsValidZone(zone)) return false;
   const bool wasOff = !data.IsZoneEnabled(zone);
   data.m_zoneFlags[static_cast<std::size_t>(zone)] |= zone_flag::kEnabled;
-  g_newlyEnabledSystem = wasOff;
-  return wasOff;
+  KeepNotTakenSettings(model);
+  g_newlyEnabledSystem = wasOff && data.IsZoneEnabled(zone);
+  return g_newlyEnabledSystem;
 }

@@ -43,7 +43,8 @@ struct GroupCountResult {
 // whole records, records the zone gains or frees get the defaults (flags 0),
 // the zone's Revert Group becomes none when its count changes, its flag bit 0
 // follows the count, and every group reference follows its group (one to a
-// removed group becomes none).
+// removed group becomes none). Whatever of this lies where the configured
+// radio takes nothing stays as the file has it (KeepNotTakenSettings).
 GroupCountResult SetGroupCount(CFamilyModel& model, int zone, int n);
 
 // What switching a zone's groups off cleared of the radio-wide zones.
@@ -54,9 +55,11 @@ struct ZoneOffResult {
 };
 
 // A count commit: SetGroupCount, then, when the zone is left without
-// groups, the Emergency and Home System naming it become none.
+// groups, the Emergency and Home System naming it become none where the
+// radio takes them.
 ZoneOffResult CommitGroupCount(CFamilyModel& model, int zone, int n);
 // "Disable": the same with a count of 0.
 ZoneOffResult DisableZone(CFamilyModel& model, int zone);
-// "Enable": sets the zone's in-use flag; true when it was off.
+// "Enable": sets the zone's in-use flag where the radio takes it; true when
+// that switched it on.
 bool EnableZone(CFamilyModel& model, int zone);

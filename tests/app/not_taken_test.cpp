@@ -2,9 +2,13 @@
 // a setting its radio does not take is greyed with the reason when its
 // family's data is loaded, and the other family's pages, shown after a file
 // of that family is opened, follow theirs.
+#include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
+#include <filesystem>
 
 #include "MainDlgFixture.h"
+#include "framework/ButtonsAndLists.h"
 #include "platform/ControlIds.h"
 
 namespace {
@@ -48,6 +52,99 @@ TEST_F(NotTakenTest, EachFamilysPagesFollowTheirOwnLayoutAsTheFamilyChanges) {
   Settle();
   ASSERT_EQ(ShownSlot(), PageSlot::kMobileGlobal1);
   EXPECT_FALSE(Combo(kMobileScanResume)->isEnabled());
+  EXPECT_TRUE(msgs.texts().empty()) << msgs.texts().front();
+}
+
+// A mobile radio of 64 words on flash 0x38000 takes neither the zones' on/off
+// bits (word 71) nor the groups' Scan Memory bits of EEPROM (word 75): the
+// file keeps them through any edit that reaches them by another cell.
+class NotTakenEditTest : public NotTakenTest {
+protected:
+  static constexpr const char* kFile = "try-mobile-uhf.K58";  // zones 1-4 hold 4, 3, 2, 1 groups
+
+  void SetUp() override {
+    NotTakenTest::SetUp();
+    WriteWholeFile(dir.File("MB925.CFG"), FactoryFileBytes(0x3F, 0x38000));
+    original_ = ReadWholeFile(std::string(RP58_SOURCE_DIR) + "/tests/data/" + kFile);
+    ASSERT_EQ(original_[150], 0xFF);
+    ASSERT_EQ(original_[143], 0x0F);
+    StartOnZoneTab(kFile);
+  }
+
+  template <class T>
+  T* Control(int id) {
+    CGridPage* page = ShownGridPage();
+    T* control = page != nullptr ? FindControl<T>(page->Body(), id) : nullptr;
+    if (control != nullptr) page->ScrollToShow(control);
+    return control;
+  }
+
+  // Types into an edit of the page, as a user does, and leaves it with Tab.
+  void TypeAndLeave(int id, Qt::Key digit) {
+    QLineEdit* edit = Control<QLineEdit>(id);
+    ASSERT_NE(edit, nullptr);
+    PressAndRelease(edit, edit->rect().center());
+    edit->selectAll();
+    PressKey(dlg.get(), digit);
+    PressKey(dlg.get(), Qt::Key_Tab);
+    Settle();
+  }
+
+  std::vector<unsigned char> SavedFile() {
+    files.Choose(dir.File("saved.K58"));
+    dlg->Action(kCmdSaveFile)->trigger();
+    Settle();
+    return ReadWholeFile(dir.File("saved.K58"));
+  }
+
+  std::vector<unsigned char> original_;
+};
+
+TEST_F(NotTakenEditTest, AScanMemoryDefaultChoiceSetsOnlyTheHalfTheRadioTakes) {
+  QWidget* groups = Control<QWidget>(system_page::kGroups[1]);
+  ASSERT_NE(groups, nullptr);
+  PressAndRelease(groups, groups->rect().center());
+  Settle();
+  constexpr int kScanMemoryDefault = 17501;
+  constexpr std::array<int, 3> kScanMemoryOfGroups5To7 = {1749, 17481, 17471};
+  CLinkStatic* cell = Control<CLinkStatic>(kScanMemoryDefault);
+  ASSERT_NE(cell, nullptr);
+  for (int id : kScanMemoryOfGroups5To7) ASSERT_FALSE(Control<CLinkStatic>(id)->isEnabled()) << id;
+
+  PressAndRelease(cell, cell->rect().center());
+  auto* list = qobject_cast<CHotListBox*>(QApplication::focusWidget());
+  ASSERT_NE(list, nullptr);
+  PressKey(dlg.get(), Qt::Key_Home);  // "Enable"
+  PressKey(dlg.get(), Qt::Key_Return);
+  Settle();
+  for (int id : kScanMemoryOfGroups5To7) EXPECT_EQ(Control<CLinkStatic>(id)->text().toStdString(), "Dealer") << id;
+
+  const std::vector<unsigned char> saved = SavedFile();
+  ASSERT_EQ(saved.size(), kImageSize);
+  EXPECT_EQ(saved[150], 0xFF) << "word 75, which the send does not write";
+  EXPECT_EQ(saved[614], original_[614] & 0x8F) << "the flash half of groups 5-7";
+  EXPECT_TRUE(msgs.texts().empty()) << msgs.texts().front();
+}
+
+TEST_F(NotTakenEditTest, ACountOf0LeavesTheZoneOnWithItsCountOpen) {
+  constexpr int kZone4Enable = 1514;
+  TypeAndLeave(system_page::kCounts[3], Qt::Key_0);
+  CLinkStatic* enable = Control<CLinkStatic>(kZone4Enable);
+  ASSERT_NE(enable, nullptr);
+  EXPECT_EQ(enable->text().toStdString(), "Enable");
+  EXPECT_FALSE(enable->isEnabled());
+  QLineEdit* count = Control<QLineEdit>(system_page::kCounts[3]);
+  EXPECT_EQ(count->text().toStdString(), "0");
+  EXPECT_TRUE(count->isEnabled()) << "the zone can be given groups again";
+
+  const std::vector<unsigned char> saved = SavedFile();
+  ASSERT_EQ(saved.size(), kImageSize);
+  EXPECT_EQ(saved[143], 0x0F) << "word 71, which the send does not write";
+  EXPECT_EQ(saved[area::kZoneGroupCounts + 3], 0);
+
+  TypeAndLeave(system_page::kCounts[3], Qt::Key_2);
+  EXPECT_EQ(Control<QLineEdit>(system_page::kCounts[3])->text().toStdString(), "2");
+  EXPECT_EQ(SavedFile()[area::kZoneGroupCounts + 3], 2);
   EXPECT_TRUE(msgs.texts().empty()) << msgs.texts().front();
 }
 

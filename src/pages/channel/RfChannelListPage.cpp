@@ -7,6 +7,7 @@
 #include "framework/EditControls.h"
 #include "model/ChannelEdit.h"
 #include "model/FamilyModel.h"
+#include "model/RadioTakes.h"
 #include "pages/channel/ChannelPages.h"
 #include "platform/Beep.h"
 
@@ -357,7 +358,7 @@ LParam CRfChannelListPageBase::OnUserMessage(unsigned msg, WParam wParam, LParam
       return 0;
     case UM_VALUE_EDITED:
       if (wParam == static_cast<WParam>(kDefaultSplit)) OnSplitTyped();
-      g_dataModified = true;
+      RecordsEdited();
       return 0;
     default:
       return CGridPage::OnUserMessage(msg, wParam, lParam);

@@ -13,6 +13,7 @@
 #include "framework/EditControls.h"
 #include "model/FamilyModel.h"
 #include "model/MessageBox.h"
+#include "model/RadioTakes.h"
 #include "platform/Beep.h"
 
 namespace {
@@ -291,7 +292,7 @@ void CGroupPageBase::StoreTag(int column, const QString& text) {
   const int g = grid_.ItemOfColumn(column);
   if (!Range().Contains(g)) return;
   ModelOf(family_).radioData.m_groups[static_cast<std::size_t>(g)].SetPaddedTag(text.toUpper().toStdString());
-  g_dataModified = true;
+  RecordsEdited();
 }
 
 void CGroupPageBase::CheckId(GroupRowKind kind, int column) {
@@ -311,7 +312,7 @@ void CGroupPageBase::CheckId(GroupRowKind kind, int column) {
   }
   stored.Set(*id);
   if (kind == GroupRowKind::kTxId) txEdited_ = g;
-  g_dataModified = true;
+  RecordsEdited();
 }
 
 bool CGroupPageBase::CopyTxToRx(int g) {

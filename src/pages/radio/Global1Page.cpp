@@ -15,6 +15,7 @@
 #include "model/Privilege.h"
 #include "model/RadioData.h"
 #include "model/RadioModels.h"
+#include "model/RadioTakes.h"
 
 namespace {
 
@@ -165,7 +166,7 @@ void CGlobal1Page::ShowPassword() {
 
 void CGlobal1Page::OnPasswordCommitted() {
   StorePassword(Record(), password_->text().toUpper().toStdString());
-  g_dataModified = true;
+  RecordsEdited();
 }
 
 // ---------------------------------------------------------------------------
@@ -185,7 +186,7 @@ void CGlobal1Page::CommitLedTime(int which) {
   if (edit == nullptr) return;
   if (const auto stored = LedTimeOfText(edit->text().toStdString())) {
     Resolve(Record(), LedField(which)).Set(*stored);
-    g_dataModified = true;
+    RecordsEdited();
   }
   ShowLedTime(which);
 }
@@ -223,7 +224,7 @@ void CGlobal1Page::SelectOptionBoard() {
 
 void CGlobal1Page::OnOptionBoardActivated(int row) {
   SetOptionBoard(Record(), static_cast<OptionBoardRow>(row));
-  g_dataModified = true;
+  RecordsEdited();
 }
 
 // ---------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "framework/SettingsForm.h"
+#include "model/RadioTakes.h"
 #include "pages/radio/RadioPageLayout.h"
 #include "model/Digits.h"
 #include "model/DtmfData.h"
@@ -114,10 +115,10 @@ void CGlobal2Page::BuildPair(const FamilyRow& row, CSettingsForm& form) {
   pairs_.push_back({*ids, std::make_unique<CZoneGroupPickers>(zone, group, zoneByte, groupByte)});
   CZoneGroupPickers* pickers = pairs_.back().pickers.get();
   connect(zone, &QComboBox::activated, this, [this, pickers](int r) {
-    if (pickers->OnZonePicked(RadioData(), r)) g_dataModified = true;
+    if (pickers->OnZonePicked(RadioData(), r)) RecordsEdited();
   });
   connect(group, &QComboBox::activated, this, [pickers](int r) {
-    if (pickers->OnGroupPicked(r)) g_dataModified = true;
+    if (pickers->OnGroupPicked(r)) RecordsEdited();
   });
 }
 
@@ -159,7 +160,7 @@ LParam CGlobal2Page::OnUserMessage(unsigned msg, WParam wParam, LParam) {
   // The code is stored at every keystroke.
   if (msg == UM_NAME_EDITED && static_cast<int>(wParam) == global2::kCode && code_ != nullptr) {
     StoreEmergencyCode(Record(), code_->text().toStdString());
-    g_dataModified = true;
+    RecordsEdited();
   }
   return 0;
 }

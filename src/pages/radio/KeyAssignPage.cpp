@@ -171,7 +171,7 @@ void CKeyAssignPage::OnKeyFunctionChosen() {
   MessageBeep();
   model_.Choose(currentKey_, listCodes_[static_cast<std::size_t>(row)]);
   CloseList();
-  g_dataModified = true;
+  RecordsEdited();
 }
 
 void CKeyAssignPage::CloseList() {

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "framework/SettingsForm.h"
+#include "model/RadioTakes.h"
 #include "pages/radio/RadioPageLayout.h"
 #include "model/GlobalRecordText.h"
 #include "model/RadioData.h"
@@ -123,7 +124,7 @@ void CMobileSpecialPage::BuildCustomRow(const FamilyRow& row, CSettingsForm& for
         if (*zone != Record().dsubZone) Record().dsubGroup.fill(kNoGroup);
         Record().dsubZone = *zone;
         RefreshGroupSwitchTable();
-        g_dataModified = true;
+        RecordsEdited();
       });
       break;
     }
@@ -173,7 +174,7 @@ void CMobileSpecialPage::OnAccPicked(bool input, int port, int row) {
   StoreAccFunction(Record(), input, port, list.values[static_cast<std::size_t>(row)]);
   RefreshAcc(true);
   RefreshAcc(false);
-  g_dataModified = true;
+  RecordsEdited();
 }
 
 // ---------------------------------------------------------------------------
@@ -200,7 +201,7 @@ void CMobileSpecialPage::OnGroupPicked(int position, int row) {
   if (row < 0 || row >= static_cast<int>(list.values.size())) return;
   Record().dsubGroup[static_cast<std::size_t>(position)] = list.values[static_cast<std::size_t>(row)];
   RefreshGroupSwitchTable();
-  g_dataModified = true;
+  RecordsEdited();
 }
 
 // ---------------------------------------------------------------------------
@@ -217,7 +218,7 @@ void CMobileSpecialPage::CommitAfMinVr() {
   afMinVrTyped_ = false;
   if (const auto level = AfMinVrLevelOfText(afMinVr_->text().toStdString())) {
     Record().afMinVrLevel = *level;
-    g_dataModified = true;
+    RecordsEdited();
   }
   ShowAfMinVr();
 }

@@ -9,6 +9,7 @@
 #include "framework/SettingsForm.h"
 #include "model/Digits.h"
 #include "model/RadioData.h"
+#include "model/RadioTakes.h"
 
 namespace {
 
@@ -219,11 +220,11 @@ LParam CDtmfAniPage::OnUserMessage(unsigned msg, WParam wParam, LParam) {
     } else if (id == dtmf_ani::kAniPttOffCode) {
       dtmf.StoreAniPttOffCode(text);
     }
-    g_dataModified = true;
+    RecordsEdited();
   } else if (msg == UM_TEXT_EDITED) {
     if (const int m = IndexOf(dtmf_ani::kTagIds, id); m >= 0) {
       dtmf.StoreDialTag(m, text);
-      g_dataModified = true;
+      RecordsEdited();
     }
   }
   return 0;

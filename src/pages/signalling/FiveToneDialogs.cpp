@@ -13,6 +13,7 @@
 
 #include "framework/WholeScrollArea.h"
 #include "model/FamilyModel.h"
+#include "model/RadioTakes.h"
 #include "pages/PageBase.h"
 #include "platform/ControlIds.h"
 
@@ -210,7 +211,7 @@ void CFiveToneCommonDlg::CommitMsFields() {
     *f.field = FiveToneMsFromText(f.edit->text().toStdString());
     f.edit->setMaxLength(kShownLength);  // the limit is the typing's, not the shown text's
     f.edit->setText(QString::fromStdString(FiveToneMsText(*f.field)));
-    g_dataModified = true;
+    RecordsEdited();
   }
 }
 
@@ -220,7 +221,7 @@ void CFiveToneCommonDlg::OnOk() {
     const bool ticked = d.box->isChecked();
     if (ticked == (*d.element == 0)) continue;
     *d.element = ticked ? 0 : 1;
-    g_dataModified = true;
+    RecordsEdited();
   }
   if (g_pRadioImage != nullptr) record_.Pack(g_pRadioImage);
   accept();

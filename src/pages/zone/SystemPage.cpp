@@ -8,6 +8,7 @@
 #include "framework/EditControls.h"
 #include "model/FamilyModel.h"
 #include "model/MessageBox.h"
+#include "model/RadioTakes.h"
 #include "model/SystemCopy.h"
 #include "model/ZoneGroups.h"
 #include "pages/zone/SystemDataCopyDlg.h"
@@ -265,7 +266,7 @@ bool CSystemPageBase::CommitCount(int zone, const QString& text) {
 void CSystemPageBase::CheckGroupTotal(int column) {
   CValueEdit* edit = counts_[static_cast<std::size_t>(column)];
   const int zone = m_firstSystem + column;
-  g_dataModified = true;
+  RecordsEdited();
   const CRadioDataCore& data = ModelOf(family_).radioData;
   if (edit == nullptr || GroupCountFits(data, zone, edit->text().toInt())) return;
   // The count goes back before the box takes the focus, so the commit that
@@ -280,7 +281,7 @@ void CSystemPageBase::StoreAlias(int zone, const QString& text) {
   Text9 now{};
   for (int i = 0; i < kAliasLength; ++i) now[static_cast<std::size_t>(i)] = i < typed.size() ? typed[i] : ' ';
   name = now;
-  g_dataModified = true;
+  RecordsEdited();
 }
 
 // ---------------------------------------------------------------------------
@@ -299,7 +300,7 @@ void CSystemPageBase::OnSysCopy(int column) {
 
 void CSystemPageBase::CopySystem(int destination, int source) {
   if (!CopyZoneSettings(ModelOf(family_).radioData, destination, source)) return;
-  g_dataModified = true;
+  RecordsEdited();
   RefreshGrid();
 }
 

@@ -86,6 +86,9 @@ protected:
     Zones({2, 2}, {false, true});
     Data().m_productWord = 0x20u << 8;  // neither 11 nor 39: every line and column
     Resolve(Model().global, global::kPortableCanDial).Set(0);
+    // As the file holds it: the radio's own byte, which no send writes and no edit changes.
+    std::uint8_t& modelByte = g_pRadioImage[global::kPortableCanDial.imageByte];
+    modelByte = static_cast<std::uint8_t>(global::kPortableCanDial.bits.Put(modelByte, 0));
   }
   void OpenView(View view) {
     switch (view) {

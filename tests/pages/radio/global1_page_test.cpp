@@ -41,9 +41,12 @@ TEST_P(Global1Page, EveryListStoresEachChoiceIntoExactlyItsBits) {
     ASSERT_NE(combo, nullptr) << row.label;
     const Choices choices = row.ChoicesOf(family);
     ASSERT_EQ(combo->count(), static_cast<int>(choices.size())) << row.label;
+    // A row the radio does not take keeps the file's value, whatever is stored into it.
+    const bool taken = WhyRadioDoesNotTake(family, PlaceOf(row.field, family)).empty();
     for (const std::uint8_t background : {0x00, 0xFF}) {
       for (std::size_t r = 0; r < choices.size(); ++r) {
-        for (auto& [b, v] : Snapshot(Record())) *Record().FieldOfImageByte(b) = background;
+        // The file holds the record's bytes too.
+        for (auto& [b, v] : Snapshot(Record())) *Record().FieldOfImageByte(b) = g_pRadioImage[b] = background;
         Record().backLight = background;
         page->RefreshFromData();
         const auto before = Snapshot(Record());
@@ -51,17 +54,21 @@ TEST_P(Global1Page, EveryListStoresEachChoiceIntoExactlyItsBits) {
         UserChooses(combo, static_cast<int>(r));
         EXPECT_EQ(g_dataModified, 1) << row.label;
         EXPECT_EQ(combo->itemText(static_cast<int>(r)), QString::fromLatin1(choices[r].text));
-        EXPECT_EQ(Resolve(Record(), row.field).Get(), choices[r].value) << row.label << " row " << r;
+        if (taken) {
+          EXPECT_EQ(Resolve(Record(), row.field).Get(), choices[r].value) << row.label << " row " << r;
+        }
         // Every other bit of every settings byte stays as it was.
         for (const auto& [b, v] : Snapshot(Record())) {
-          const std::uint8_t expected = b == row.field.imageByte && row.field.word == nullptr
+          const std::uint8_t expected = taken && b == row.field.imageByte && row.field.word == nullptr
                                             ? static_cast<std::uint8_t>(row.field.bits.Put(before.at(b), choices[r].value))
                                             : before.at(b);
           EXPECT_EQ(v, expected) << row.label << " row " << r << " byte " << b;
         }
         // The refresh that follows shows the row just chosen.
         page->RefreshFromData();
-        EXPECT_EQ(combo->currentIndex(), static_cast<int>(r)) << row.label;
+        if (taken) {
+          EXPECT_EQ(combo->currentIndex(), static_cast<int>(r)) << row.label;
+        }
       }
     }
   }
@@ -236,8 +243,10 @@ TEST_P(Global1Page, EverySettingComesBackFromASavedFile) {
     // Packing always sets "System Scan", and the key flags replace the hidden
     // "Lock restriction"; "Home Grp Scan" needs a home zone to save.
     const std::string label = row.label;
+    // A row the radio does not take is greyed, and comes back as the file had it.
     if (combo == nullptr || row.kind != Global1Kind::kChoice || label == "System Scan" ||
-        label == "Lock restriction" || label == "Home Grp Scan")
+        label == "Lock restriction" || label == "Home Grp Scan" ||
+        !WhyRadioDoesNotTake(family, PlaceOf(row.field, family)).empty())
       continue;
     UserChooses(combo, combo->currentIndex() == combo->count() - 1 ? 0 : combo->count() - 1);
   }
