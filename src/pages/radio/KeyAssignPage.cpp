@@ -170,8 +170,8 @@ void CKeyAssignPage::OnKeyFunctionChosen() {
   if (row < 0 || row >= static_cast<int>(listCodes_.size())) return;
   MessageBeep();
   model_.Choose(currentKey_, listCodes_[static_cast<std::size_t>(row)]);
-  CloseList();
   RecordsEdited();
+  CloseList();
 }
 
 void CKeyAssignPage::CloseList() {

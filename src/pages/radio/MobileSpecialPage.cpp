@@ -123,8 +123,8 @@ void CMobileSpecialPage::BuildCustomRow(const FamilyRow& row, CSettingsForm& for
         // A new zone's groups are other groups: every position starts on none.
         if (*zone != Record().dsubZone) Record().dsubGroup.fill(kNoGroup);
         Record().dsubZone = *zone;
-        RefreshGroupSwitchTable();
         RecordsEdited();
+        RefreshGroupSwitchTable();
       });
       break;
     }
@@ -172,9 +172,9 @@ void CMobileSpecialPage::OnAccPicked(bool input, int port, int row) {
   const ValueList& list = (input ? inputs_ : outputs_)[static_cast<std::size_t>(port)];
   if (row < 0 || row >= static_cast<int>(list.values.size())) return;
   StoreAccFunction(Record(), input, port, list.values[static_cast<std::size_t>(row)]);
+  RecordsEdited();
   RefreshAcc(true);
   RefreshAcc(false);
-  RecordsEdited();
 }
 
 // ---------------------------------------------------------------------------
@@ -200,8 +200,8 @@ void CMobileSpecialPage::OnGroupPicked(int position, int row) {
   const ValueList& list = groups_[static_cast<std::size_t>(position)];
   if (row < 0 || row >= static_cast<int>(list.values.size())) return;
   Record().dsubGroup[static_cast<std::size_t>(position)] = list.values[static_cast<std::size_t>(row)];
-  RefreshGroupSwitchTable();
   RecordsEdited();
+  RefreshGroupSwitchTable();
 }
 
 // ---------------------------------------------------------------------------

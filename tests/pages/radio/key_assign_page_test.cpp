@@ -219,6 +219,22 @@ TEST_P(MobileKeyAssignPage, EmergencyTakesBothRowsAndIsThenOfferedOnlyWhereItIsH
   EXPECT_FALSE(List()->isVisible());
 }
 
+// The 0x1B400 radio takes no held Up key (word 99): Emergency chosen for Up
+// pressed, which takes the held row too, leaves that one as the file has it.
+TEST_P(MobileKeyAssignPage, APairedFunctionLeavesAHeldKeyTheRadioDoesNotTakeAsTheFileHasIt) {
+  TempDir dir;
+  ReadFactoryLayout(family, 0x7F, 0x1B400);
+  LoadDefaultFile(dir);
+  const std::uint8_t fileHeld = g_pRadioImage[KeyCodePlace(kUpHold).first];
+  const QString held = Button(kUpHold)->text();
+  ASSERT_NE(held, "Emergency");
+  Assign(kUpPress, "Emergency");
+  EXPECT_EQ(Button(kUpPress)->text(), "Emergency");
+  EXPECT_EQ(Button(kUpHold)->text(), held);
+  EXPECT_EQ(ModelOf(family).keys.keyFunc[kUpHold], fileHeld);
+  EXPECT_EQ(g_dataModified, 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Mobile, MobileKeyAssignPage, ::testing::Values(kMobile), FamilyName);
 
 }  // namespace
