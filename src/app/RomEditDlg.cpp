@@ -258,6 +258,7 @@ void CRomEditDlg::OnHexKey(char key) {
     m_held.reset();
     ApplyHexKey(r, caret, m_text, g_pRadioImage, g_adjustCopy.data());
     g_config.SetRawImageEdited(true);
+    g_typedBlocks.set(r.byte.imageIndex / kBlockSize);
     g_dataModified = true;
     // The records take the edited image and adjustment copy, as a load gives
     // them, so a packed save or send keeps the edit, and the page shows it.

@@ -226,9 +226,11 @@ PolledPlan CRadioSender::FullSendPlan() const {
   }
   if (Layout().romEditorMode) {
     // The memory editor's send writes the blocks its dump shows as they are,
-    // those the records leave unused too, and none a read left unread (the
-    // image holds the fill there, not the radio's bytes).
-    plan.skipsUnusedBlocks = false;
+    // none a read left unread (the image holds the fill there, not the
+    // radio's bytes), and of those the data leaves unused only the ones its
+    // keys changed: a loaded file does not say which blocks its read left
+    // alone, so those are decided as any send decides them.
+    plan.writesTypedBlocks = true;
     std::erase_if(plan.blocks, [this](int b) {
       return settings_.unreadBlocks.test(static_cast<std::size_t>(own_.FileBlockOf(b)));
     });
@@ -527,8 +529,11 @@ int CRadioSender::WriteBlocks(const SendFamilyTraits&, const PolledPlan& plan) {
     link_.Sleep(30);
     return kTransferDone;
   };
+  const auto typed = [&](int b) {
+    return plan.writesTypedBlocks && settings_.typedBlocks.test(static_cast<std::size_t>(own_.FileBlockOf(b)));
+  };
   for (const int b : plan.blocks) {
-    if (skipping && own_.IsUnusedBlock(b, {fields_.lastGroupBlock, fields_.lastChannelBlock})) continue;
+    if (skipping && own_.IsUnusedBlock(b, {fields_.lastGroupBlock, fields_.lastChannelBlock}) && !typed(b)) continue;
     const int r = send(b);
     if (r != kTransferDone) return r;
   }

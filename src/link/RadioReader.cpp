@@ -497,6 +497,7 @@ void CRadioReader::Commit() {
   std::memcpy(g_pRadioImage, image_.data(), kImageSize);
   g_adjustCopy = adjust_;
   g_unreadBlocks = unread_;
+  g_typedBlocks.reset();
   // The radio's image holds no hex edits: sends pack the records again.
   g_config.SetRawImageEdited(false);
   // A polled read names no file; a streamed one keeps the name, unless it is

@@ -37,6 +37,7 @@ SendSettings CurrentSendSettings(bool manufacturerMode, bool serviceMode) {
   settings.manufacturerMode = manufacturerMode;
   settings.serviceMode = serviceMode;
   settings.unreadBlocks = g_unreadBlocks;
+  settings.typedBlocks = g_typedBlocks;
   return settings;
 }
 

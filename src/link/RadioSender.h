@@ -28,6 +28,9 @@ struct SendSettings {
   // The image blocks no read brought (g_unreadBlocks): the memory editor's
   // sends write none of them.
   ImageBlockSet unreadBlocks;
+  // The image blocks the memory editor's keys changed (g_typedBlocks): its
+  // full send writes them where the data leaves them unused too.
+  ImageBlockSet typedBlocks;
 };
 
 // Settings of a send started now: the configured layout and the family shown.

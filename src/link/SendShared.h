@@ -29,6 +29,8 @@ struct PolledPlan {
   // file's block that holds it.
   std::vector<int> blocks;
   // On the layouts whose radios get the patches, blocks the records do not
-  // use are left alone; the memory editor's sends write what its dump shows.
+  // use are left alone; the memory editor's one block is written whatever
+  // they use, and its full send writes the blocks its keys changed.
   bool skipsUnusedBlocks = true;
+  bool writesTypedBlocks = false;
 };

@@ -267,8 +267,9 @@ int CDataFile::LoadDataFile(const std::string& path, const std::string& programD
   }
   std::memcpy(g_pRadioImage, file.image.data(), kImageSize);
   g_adjustCopy = file.adjust;
-  // The file gives every block.
+  // The file gives every block, and no key has changed one yet.
   g_unreadBlocks.reset();
+  g_typedBlocks.reset();
   // A loaded image holds no hex edits: sends pack the records again.
   g_config.SetRawImageEdited(false);
   g_isPortable = file.family == kPortable;

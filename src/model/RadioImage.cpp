@@ -20,6 +20,7 @@ std::array<std::uint8_t, kAdjustCopySize> g_adjustCopy;
 bool g_saveWithoutPack;
 std::string g_dataFileName;
 ImageBlockSet g_unreadBlocks;
+ImageBlockSet g_typedBlocks;
 
 namespace {
 // No image, the plain allocator, a zeroed adjustment copy, the mobile family,
@@ -35,6 +36,7 @@ void FreshImageState() {
   g_saveWithoutPack = false;
   g_dataFileName = kDefaultDataFileName;
   g_unreadBlocks.reset();
+  g_typedBlocks.reset();
 }
 const FreshStartReset kFreshStart(&FreshImageState);
 }  // namespace

@@ -148,6 +148,10 @@ extern std::string g_dataFileName;
 // load, a read of every block and a fresh start know every block.
 using ImageBlockSet = std::bitset<kImageBlocks>;
 extern ImageBlockSet g_unreadBlocks;
+// The image blocks the memory editor's keys changed since the last read or
+// load: its full send writes them even where the data leaves them unused, and
+// leaves the other unused blocks as the radio holds them, as any send does.
+extern ImageBlockSet g_typedBlocks;
 
 // Allocates the image buffer once (later calls return the same buffer) and
 // fills the image with 0xFF. Returns false when memory is short; the caller

@@ -569,6 +569,52 @@ TEST_F(RomEditTest, ABlockTheReadLeftAloneIsShownAsNotReadAndSentOnlyOnceTheEdit
                          memory.begin() + kBlock * kBlockSize));
 }
 
+// A file saved from the editor after a normal read and loaded again no
+// longer knows which blocks the read left alone: the editor's full send then
+// leaves every block the data does not use as the radio holds it (a channel
+// block past the radio's channels, blocks of the carried area), and writes
+// only the one of them its keys changed since. Before, it wrote the read's
+// fill over all of them.
+TEST_F(RomEditTest, AFullSendAfterFileLoadKeepsTheBlocksTheReadLeftAlone) {
+  StartWith(kMobile);
+  constexpr int kChannelBlock = 0x40, kCarried = 0xC8, kTypedBlock = 0xD0;
+  std::vector<std::uint8_t> memory = RadioInService(kMobile);
+  for (const int b : {kChannelBlock, kCarried, kTypedBlock})
+    for (std::size_t i = 0; i < kBlockSize; ++i) memory[b * kBlockSize + i] = static_cast<std::uint8_t>(3 * i + b);
+  Radio(SimProtocol::kPolled, memory);
+  Serve();
+  ASSERT_EQ(Read().line1, "Upload is completed");
+  const ImageBlockSet unread = g_unreadBlocks;
+  for (const int b : {kChannelBlock, kCarried, kTypedBlock}) ASSERT_TRUE(unread.test(b)) << b;
+
+  CRomEditDlg* editor = Open();
+  ASSERT_NE(editor, nullptr);
+  const std::string saved = dir.File("read.K58");
+  files.Choose(saved);
+  QTest::mouseClick(FindControl<QPushButton>(editor, kRomEditSaveId), Qt::LeftButton);
+  files.Choose(saved);
+  QTest::mouseClick(FindControl<QPushButton>(editor, kRomEditLoadId), Qt::LeftButton);
+  ASSERT_TRUE(msgs.texts().empty()) << msgs.texts()[0];
+  EXPECT_TRUE(g_unreadBlocks.none());
+  Type(editor, kTypedBlock, 0, kDumpFirstDigitColumn, "5a");
+  ASSERT_EQ(g_pRadioImage[kTypedBlock * kBlockSize], 0x5A);
+
+  const CloneOutcome sent =
+      RunFrom([editor] { QTest::mouseClick(FindControl<QPushButton>(editor, kRomEditSendId), Qt::LeftButton); });
+  ASSERT_EQ(sent.line1, "Download is completed");
+  pty.reset();
+  const std::vector<std::uint8_t>& radio = sim->Memory();
+  EXPECT_EQ(radio[kTypedBlock * kBlockSize], 0x5A);
+  std::vector<int> overwritten;
+  for (int b = 0; b < static_cast<int>(kImageBlocks); ++b) {
+    if (!unread.test(static_cast<std::size_t>(b)) || b == kTypedBlock) continue;
+    const auto at = radio.begin() + b * static_cast<std::ptrdiff_t>(kBlockSize);
+    if (!std::equal(at, at + kBlockSize, memory.begin() + b * static_cast<std::ptrdiff_t>(kBlockSize)))
+      overwritten.push_back(b);
+  }
+  EXPECT_EQ(overwritten, std::vector<int>{});
+}
+
 // The editor's read is the main window's: the question first, then the
 // radio's family with its tab row.
 TEST_F(RomEditTest, ReadFromTheEditorSwitchesFamilyLikeTheMainRead) {

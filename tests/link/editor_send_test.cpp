@@ -76,6 +76,9 @@ TEST_F(RadioSend, TheEditorTakesAKeyOnlyWhereItsSendsWriteWhatWasTyped) {
     }
     ASSERT_FALSE(typed.empty());
     ASSERT_GT(refused, 0);
+    // As the editor notes them: its full send writes a block the data leaves unused only once typed into.
+    settings.typedBlocks.reset();
+    for (const auto& [b, bytes] : typed) settings.typedBlocks.set(static_cast<std::size_t>(map.FileBlockOf(b)));
     // Each send starts from the image as typed: a send that succeeds commits its own changes.
     const std::vector<std::uint8_t> edited(g_pRadioImage, g_pRadioImage + kImageBufferSize);
     const auto editedCopy = g_adjustCopy;

@@ -117,10 +117,10 @@ namespace {
 // (they hold the fill, not the radio's bytes): the one block refuses such a
 // block with why before anything is written, and the full send writes every
 // other block the radio has past the band block as the editor shows it,
-// those the records leave unused too, and none of the unread ones, which
-// keep the radio's bytes. Before, the one block wrote the fill over the
-// radio's bytes, and the full send said it completed without the edits in
-// the blocks the records leave unused.
+// those the records leave unused only where its keys changed them, and none
+// of the unread ones, which keep the radio's bytes. Before, the one block
+// wrote the fill over the radio's bytes, and the full send said it completed
+// without the edits in the blocks the records leave unused.
 TEST_F(RadioSend, TheEditorSendsNoBlockTheReadLeftUnreadAndEveryOtherItShows) {
   const struct {
     const char* name;
@@ -148,6 +148,8 @@ TEST_F(RadioSend, TheEditorSendsNoBlockTheReadLeftUnreadAndEveryOtherItShows) {
     SendSettings settings = c.family == kPortable ? PortableSettings() : MobileSettings();
     (c.family == kPortable ? settings.layout.portable : settings.layout.mobile).romEditorMode = true;
     settings.unreadBlocks = unread;
+    // Typed into: a block past the records' channels, and one past the unread ones.
+    for (const int b : {90, 160}) settings.typedBlocks.set(static_cast<std::size_t>(b));
     if (c.text) settings.oneBlockText = c.text;
     const int result = Send(radio, settings);
     const auto& writes = radio.Writes();
@@ -171,8 +173,10 @@ TEST_F(RadioSend, TheEditorSendsNoBlockTheReadLeftUnreadAndEveryOtherItShows) {
     for (const int b : map.Blocks()) {
       // Block 3 of the big mobile flash goes out with bits of its own.
       if (b <= map.firstFlashBlock || map.IsCopyBlock(b) || (c.family == kMobile && b == 3)) continue;
-      const std::uint8_t* expected = unread.test(static_cast<std::size_t>(b)) ? memory.data() : before_.data();
-      EXPECT_TRUE(SameBlock(held.data(), expected, b)) << "block " << b;
+      const auto at = static_cast<std::size_t>(b);
+      const bool kept = unread.test(at) || (map.IsUnusedBlock(b, {fields_.lastGroupBlock, fields_.lastChannelBlock}) &&
+                                            !settings.typedBlocks.test(at));
+      EXPECT_TRUE(SameBlock(held.data(), kept ? memory.data() : before_.data(), b)) << "block " << b;
     }
   }
 }
