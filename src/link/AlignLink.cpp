@@ -191,10 +191,17 @@ int CAlignLink::ReadMemory(const std::uint8_t* frame, std::vector<std::uint8_t>&
   CExchangeDiscipline& exchanges = link_.Exchanges();
   CReadAgreement agreement(exchanges);
   int asked = 0;
+  // Once the radio has answered, a failed exchange is one of the agreement's
+  // tries, not one of the read's resends.
+  bool answered = false;
   for (int resend = 0;;) {
     int r = ReadOnce(frame, reply);
     if (r == kAlignOk) {
-      if (agreement.Empty() && exchanges.OneAnswerStands(trust)) return kAlignOk;
+      if (!answered && exchanges.OneAnswerStands(trust)) {
+        exchanges.Stood(reply.data() + 2, reply.size() - 3);
+        return kAlignOk;
+      }
+      answered = true;
       // A whole answer's command, length and sum follow from its data.
       if (agreement.Take(reply.data() + 2, reply.size() - 3)) return kAlignOk;
       if (++asked > kAgreeingReads + kOwedLimit) return kAlignWrongReply;
@@ -202,7 +209,7 @@ int CAlignLink::ReadMemory(const std::uint8_t* frame, std::vector<std::uint8_t>&
     }
     agreement.Broken();
     const int failed = r;
-    if (!AskAgain(r, resend, asked)) return r;
+    if (answered ? ++asked > kAgreeingReads + kOwedLimit : !AskAgain(r, resend, asked)) return r;
     DrainBeforeResend(failed, 100, frame, static_cast<int>(reply.size()));
   }
 }

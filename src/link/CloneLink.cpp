@@ -29,7 +29,7 @@ constexpr std::uint32_t kBytePauseMicros = 200;
 constexpr std::uint8_t kPolledWakeUp = 0x40;
 // A pause between two bytes longer than this ends a run of talk on the line.
 constexpr std::uint64_t kTalkPauseMicros = 10'000;
-// Reads of one request while the line is suspect before two must have agreed.
+// Tries of one read, besides the answers owed it may have to outlast.
 constexpr int kAgreeingReads = 6;
 // Bytes of one drain kept to be read for owed answers: a block answer and more.
 constexpr std::size_t kDrainKept = 1024;
@@ -165,12 +165,14 @@ int CCloneLink::EndRequest(int result) {
   const AnswerCame came = result == kLinkOk ? AnswerCame::kClean
                           : frameWhole_     ? AnswerCame::kGarbled
                                             : AnswerCame::kSpoiled;
-  if (!exchanges_.End(came, kShortReadTimeouts.readTotalConstant, frameBytes_))
-    return result == kLinkOk ? kLinkFailed : result;
+  const bool taken = exchanges_.End(came, kShortReadTimeouts.readTotalConstant, frameBytes_);
+  crossed_ = result == kLinkOk && !taken;
+  if (!taken) return result == kLinkOk ? kLinkFailed : result;
   return kLinkOk;
 }
 
 int CCloneLink::ReadOnce(std::uint8_t command, std::uint8_t address, std::uint8_t len, std::uint8_t* data) {
+  crossed_ = false;
   BeginRequest(command, address);
   if (SendFrame(command, 2, &address) != kLinkOk) return kLinkFailed;
   return EndRequest(ReceiveFrame(command, len, data));
@@ -178,17 +180,30 @@ int CCloneLink::ReadOnce(std::uint8_t command, std::uint8_t address, std::uint8_
 
 int CCloneLink::ReadMemory(std::uint8_t command, std::uint8_t address, std::uint8_t len, std::uint8_t* data,
                            ReadTrust trust) {
-  int r = ReadOnce(command, address, len, data);
-  if (r != kLinkOk || exchanges_.OneAnswerStands(trust)) return r;
   const std::size_t size = len - 1u;
   CReadAgreement agreement(exchanges_);
-  agreement.Take(data, size);
-  for (int tries = 0; tries < kAgreeingReads + kOwedLimit; ++tries) {
+  int r = kLinkFailed;
+  // Once the radio has answered, an exchange that fails is one of the
+  // read's tries, and so is an answer the discipline would not take while
+  // answers are owed: the caller's limit counts reads that could not stand
+  // after all their tries, not every answer the line spoiled while each
+  // read is asked twice or more. A first exchange that fails otherwise is
+  // the caller's to count, as on a clean line.
+  for (int tries = 0; tries < 1 + kAgreeingReads + kOwedLimit; ++tries) {
     r = ReadOnce(command, address, len, data);
-    if (r != kLinkOk) return r;
+    if (tries == 0 && r != kLinkOk && !crossed_) return r;
+    if (r != kLinkOk) {
+      agreement.Broken();
+      if (r == kLinkFailed) DiscardReply();
+      continue;
+    }
+    if (agreement.Empty() && exchanges_.OneAnswerStands(trust)) {
+      exchanges_.Stood(data, size);
+      return kLinkOk;
+    }
     if (agreement.Take(data, size)) return kLinkOk;
   }
-  return kLinkFailed;
+  return r == kLinkOk ? kLinkFailed : r;
 }
 
 int CCloneLink::ReadWord(std::uint8_t address, std::uint16_t& word, ReadTrust trust) {

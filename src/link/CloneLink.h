@@ -157,6 +157,8 @@ private:
   ICloneStatus& status_;
   // The last ReceiveFrame read its frame up to the sum, and the bytes it read.
   bool frameWhole_ = false;
+  // The last request's answer came clean but the discipline did not take it.
+  bool crossed_ = false;
   std::vector<std::uint8_t> frameBytes_;
   std::size_t drained_ = 0;
   std::vector<std::uint8_t> drainedBytes_;

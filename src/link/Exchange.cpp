@@ -22,7 +22,7 @@ void CExchangeDiscipline::Fault() {
 void CExchangeDiscipline::Owe(AnswerShape shape) {
   for (std::deque<Owed>* list : {&owed_, &mayCome_}) {
     if (list->size() == static_cast<std::size_t>(kOwedLimit)) list->pop_front();
-    list->push_back({shape, link_.Clock().NowMicros()});
+    list->push_back({shape, link_.Clock().NowMicros(), lastKey_});
   }
   waitedOut_ = false;
   Fault();
@@ -61,7 +61,18 @@ std::size_t CExchangeDiscipline::Alike(const std::deque<Owed>& list, AnswerShape
 void CExchangeDiscipline::Renew(std::deque<Owed>& list) {
   const auto oldest = std::find_if(list.begin(), list.end(), [&](const Owed& o) { return o.shape == lastShape_; });
   if (oldest != list.end()) list.erase(oldest);
-  list.push_back({lastShape_, link_.Clock().NowMicros()});
+  list.push_back({lastShape_, link_.Clock().NowMicros(), lastKey_});
+}
+
+std::size_t CExchangeDiscipline::AlikeToOne(const std::deque<Owed>& list, AnswerShape shape) {
+  std::size_t most = 0;
+  for (const Owed& owed : list) {
+    if (!(owed.shape == shape)) continue;
+    const auto toIt = static_cast<std::size_t>(std::count_if(
+        list.begin(), list.end(), [&](const Owed& o) { return o.shape == shape && o.key == owed.key; }));
+    most = std::max(most, toIt);
+  }
+  return most;
 }
 
 std::size_t CExchangeDiscipline::AnswersToAgree() const { return 1 + std::max<std::size_t>(1, mayComeForOthers_); }
@@ -71,7 +82,7 @@ void CExchangeDiscipline::Lapse() {
   for (std::deque<Owed>* list : {&owed_, &mayCome_})
     while (!list->empty() && now - list->front().since >= kOwedAnswerMicros) list->pop_front();
   // Fewer could come than could come in the last request's place: some lapsed.
-  mayComeForOthers_ = std::min(mayComeForOthers_, Alike(mayCome_, lastShape_));
+  mayComeForOthers_ = std::min(mayComeForOthers_, AlikeToOne(mayCome_, lastShape_));
   if (owed_.empty() && state_ == LineState::kAnswerOwed)
     state_ = run_ >= kProvingReads && mayCome_.empty() ? LineState::kClean : LineState::kRadioBehind;
 }
@@ -86,7 +97,7 @@ void CExchangeDiscipline::Begin(int key, AnswerShape shape, bool ownAnswer, std:
   // and an answer of its own following it is caught.
   const bool owing = !owed_.empty() && !waitedOut_;
   if (ownAnswer ? !owed_.empty() || !lastClean_ : owing && key != lastKey_) WaitOut(talkMicros);
-  if (key != lastKey_) mayComeForOthers_ = Alike(mayCome_, shape);
+  if (key != lastKey_) mayComeForOthers_ = AlikeToOne(mayCome_, shape);
   lastKey_ = key;
   lastShape_ = shape;
 }
@@ -120,7 +131,13 @@ bool CExchangeDiscipline::End(AnswerCame came, std::uint32_t readMillis, const s
   return true;
 }
 
+std::size_t CExchangeDiscipline::AnswersToAgree(const std::uint8_t* answer, std::size_t size) const {
+  const bool repeats = Suspicious() && std::equal(answer, answer + size, lastRead_.begin(), lastRead_.end());
+  return AnswersToAgree() + (repeats ? 1 : 0);
+}
+
 void CExchangeDiscipline::Agreed(bool firstTry, const std::uint8_t* answer, std::size_t size) {
+  lastRead_.assign(answer, answer + size);
   std::vector<std::uint8_t> now(answer, answer + size);
   if (firstTry && now != lastAgreed_ && ++run_ >= kProvingReads && mayCome_.empty()) state_ = LineState::kClean;
   lastAgreed_ = std::move(now);
@@ -131,7 +148,7 @@ void CExchangeDiscipline::Disagreed() { Fault(); }
 bool CReadAgreement::Take(const std::uint8_t* answer, std::size_t size) {
   ++answers_;
   if (!held_.empty() && std::equal(answer, answer + size, held_.begin(), held_.end())) {
-    if (++inRow_ < exchanges_.AnswersToAgree()) return false;
+    if (++inRow_ < exchanges_.AnswersToAgree(answer, size)) return false;
     exchanges_.Agreed(!broken_ && answers_ == 2, answer, size);
     return true;
   }
@@ -162,6 +179,7 @@ void CExchangeDiscipline::RadioRestarted(bool fresh) {
     metFault_ = false;
     run_ = 0;
     lastAgreed_.clear();
+    lastRead_.clear();
   } else if (state_ == LineState::kAnswerOwed) {
     state_ = LineState::kRadioBehind;
   }

@@ -15,8 +15,10 @@
 //   no longer come (kOwedAnswerMicros);
 // - radio behind: the line has met a fault and has not proven itself since.
 // Outside the clean state every read stands only once two answers to it
-// agree (more while answers of its kind to earlier requests could still
-// come: AnswersToAgree); a run of kProvingReads reads agreeing at the first
+// agree (more while answers of its kind to one earlier request could
+// still come, and one more when it repeats the previous read's answer:
+// AnswersToAgree); an exchange of the agreement that fails is one of the
+// read's tries, not a failure of the read (CCloneLink::ReadMemory); a run of kProvingReads reads agreeing at the first
 // try, with no answer that could still come, brings the line back to clean,
 // and any fault (a time-out, noise, a garbled answer, two answers that
 // disagree, a late answer) starts the run again. No time alone lifts it: a radio that stays one answer
@@ -105,15 +107,24 @@ public:
   // a frame they begin can still pay what is owed.
   bool End(AnswerCame came, std::uint32_t readMillis, const std::vector<std::uint8_t>& consumed = {});
   // How many answers in a row must agree for a read that does not stand on
-  // its first: two, and more while answers of its kind to earlier requests
-  // could still come, for those could come one after another in its place
-  // and, answers to one request asked again, agree with each other. One
-  // more than those leaves at least one of the read's own among them.
+  // its first: two, and more while answers of its kind to one earlier
+  // request could still come, for those, alike since they answer one
+  // request asked again, could come one after another in its place and
+  // agree with each other. One more than those leaves at least one of the
+  // read's own among them. Answers owed to different requests are counted
+  // apart: on a line that loses an answer now and then, counting them all
+  // would have every read wait for a run of answers it rarely gets.
   std::size_t AnswersToAgree() const;
   // A read asked twice or more stood on answers that agreed; firstTry:
   // its first two answers did. A first-try agreement that repeats the
   // previous read's answer proves nothing (a radio one behind gives it too).
   void Agreed(bool firstTry, const std::uint8_t* answer, std::size_t size);
+  // A read stood on its first answer.
+  void Stood(const std::uint8_t* answer, std::size_t size) { lastRead_.assign(answer, answer + size); }
+  // Answers in a row a read must have alike before it stands on this one:
+  // AnswersToAgree, and one more while the line is suspect when it repeats
+  // what the previous read stood on, which a radio one behind gives too.
+  std::size_t AnswersToAgree(const std::uint8_t* answer, std::size_t size) const;
   // Two answers to one request disagreed.
   void Disagreed();
   // An answer that owes nothing more came spoiled or not at all (a streamed
@@ -133,9 +144,13 @@ private:
   struct Owed {
     AnswerShape shape;
     std::uint64_t since;
+    int key;  // the request it answers
   };
   // Answers of this shape in the list.
   static std::size_t Alike(const std::deque<Owed>& list, AnswerShape shape);
+  // The most answers of this shape in the list to any one request, which,
+  // asked again, gives answers alike.
+  static std::size_t AlikeToOne(const std::deque<Owed>& list, AnswerShape shape);
   // The oldest of the last request's shape is owed from now on.
   void Renew(std::deque<Owed>& list);
   // Waits once for a quiet line while an answer is owed.
@@ -157,11 +172,13 @@ private:
   bool waitedOut_ = false;
   int lastKey_ = -1;
   AnswerShape lastShape_;
-  // Answers of the last request's shape that could come in its place, from
-  // the requests before it was first made.
+  // Answers of the last request's shape to any one earlier request that
+  // could come in its place, from when it was first made.
   std::size_t mayComeForOthers_ = 0;
   // What the last agreed read stood on.
   std::vector<std::uint8_t> lastAgreed_;
+  // What the last read stood on, whatever came since.
+  std::vector<std::uint8_t> lastRead_;
   // Bytes of a spoiled answer kept to be read with what comes next.
   std::vector<std::uint8_t> carry_;
 };

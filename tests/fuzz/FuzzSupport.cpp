@@ -153,7 +153,10 @@ int CCautiousMessages::Show(const std::string& text, const std::string&, unsigne
 CCautiousMessages& CautiousUser(bool before2013) {
   static CCautiousMessages messages;
   SetMessageSink(&messages);
-  SetYearSource(before2013 ? [] { return 2012; } : nullptr);
+  if (before2013)
+    SetYearSource([] { return 2012; });
+  else
+    SetYearSource(nullptr);
   return messages;
 }
 

@@ -25,6 +25,13 @@
 
 // Plans the line by the script.
 void PlanLineFromScript(CSimLine& line, const std::uint8_t* script, std::size_t size);
+// Whether the line's faults are no denser than one answer in `every`: any
+// two answers it does not bring whole (held, late, split, duplicated,
+// dropped, held by the adapter, or with stray bytes; a held run counts each
+// answer) are at least `every` answers apart, none is among the first
+// `every` (a transfer's wake-up and identification, each asked once) and
+// none is held back longer than maxDelayMicros.
+bool LineFaultsNoDenserThan(const std::uint8_t* script, std::size_t size, int every, std::uint64_t maxDelayMicros);
 // What the script does, in words (for reading a reproducer).
 std::string DescribeLineScript(const std::uint8_t* script, std::size_t size);
 

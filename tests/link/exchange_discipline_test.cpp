@@ -136,7 +136,7 @@ TEST(ExchangeDiscipline, AnAnswerOwedKeepsTheLineSuspectUntilItCameOrCouldNoLong
   EXPECT_EQ(d.ex.State(), LineState::kClean);
 }
 
-TEST(ExchangeDiscipline, AReadStandsOnOneAnswerMoreThanTheAnswersOwedToOthersThatCouldTakeItsPlace) {
+TEST(ExchangeDiscipline, AReadStandsOnOneAnswerMoreThanTheAnswersOwedToAnotherThatCouldTakeItsPlace) {
   Discipline d;
   const AnswerShape word = AnswerShape::Frame(kCmdReadWord, 3);
   for (int i = 0; i < 3; ++i) d.SpoilWordRead(1);
@@ -148,22 +148,29 @@ TEST(ExchangeDiscipline, AReadStandsOnOneAnswerMoreThanTheAnswersOwedToOthersTha
   d.ex.Came(WordAnswer(0x12, 0x34));
   EXPECT_EQ(d.ex.State(), LineState::kAnswerOwed);
   EXPECT_EQ(d.ex.AnswersToAgree(), 4u);
-  // Word 99's own answers owed do not count against it, but against the next word.
+  // Word 99's own answers owed do not count against it, but against the
+  // next word, apart from word 1's: answers to two requests are not alike.
   d.ex.End(AnswerCame::kSpoiled, 0);
   d.ex.Begin(kCmdReadWord << 8 | 99, word);
   EXPECT_EQ(d.ex.AnswersToAgree(), 4u);
   d.ex.Begin(kCmdReadWord << 8 | 100, word);
+  EXPECT_EQ(d.ex.AnswersToAgree(), 4u);
+  for (int i = 0; i < 3; ++i) {
+    d.ex.Begin(kCmdReadWord << 8 | 99, word);
+    d.ex.End(AnswerCame::kSpoiled, 0);
+  }
+  d.ex.Begin(kCmdReadWord << 8 | 101, word);
   EXPECT_EQ(d.ex.AnswersToAgree(), 5u);
   // An answer taken while several are owed may have been one of them, and
   // the request's own is owed from now on.
   d.b.clock.SleepMicros(kOwedAnswerMicros - 2'000'000);
   EXPECT_TRUE(d.ex.End(AnswerCame::kClean, 0));
   d.b.clock.SleepMicros(2'000'000);
-  d.ex.Begin(kCmdReadWord << 8 | 101, word);
+  d.ex.Begin(kCmdReadWord << 8 | 102, word);
   EXPECT_EQ(d.ex.State(), LineState::kAnswerOwed);
   EXPECT_EQ(d.ex.AnswersToAgree(), 2u);
   d.b.clock.SleepMicros(kOwedAnswerMicros);
-  d.ex.Begin(kCmdReadWord << 8 | 102, word);
+  d.ex.Begin(kCmdReadWord << 8 | 103, word);
   EXPECT_EQ(d.ex.State(), LineState::kRadioBehind);
   EXPECT_EQ(d.ex.AnswersToAgree(), 2u);
 }

@@ -830,6 +830,15 @@ std::vector<std::uint8_t> WordRequest(std::uint8_t w) {
   return {kCmdReadWord, 2, w, static_cast<std::uint8_t>(kCmdReadWord + 2 + w)};
 }
 
+// A full read of a portable radio, into a fresh image.
+int ReadPortable(CCloneLink& link, bool manufacturer) {
+  AllocateRadioImage();
+  ReadSettings settings;
+  settings.manufacturerMode = manufacturer;
+  settings.currentFamily = kPortable;
+  return ReadFromRadio(link, settings, ReadHooks{});
+}
+
 const std::vector<std::uint8_t> kTenZeros(10, 0x00);
 
 TEST_F(UncleanLine, NoiseNeverPaysAnAnswerOwed) {
@@ -951,6 +960,102 @@ TEST_F(UncleanLine, AnAnswerSecondsLateIsOwedUntilItCouldNoLongerCome) {
     ASSERT_GT(ran_, c.late);
     for (int b = 0; b <= 60; ++b) EXPECT_TRUE(SameBlock(g_pRadioImage, memory.data(), b)) << b;
   }
+}
+
+TEST_F(UncleanLine, AWordNeverStandsOnThePreviousWordsAnswersFromARadioOneBehind) {
+  // The radio is one answer behind for the whole read, and around words 117
+  // and 118 three answers come 1.58 s late and a run 0.3-0.7 s late: word
+  // 117 is FFFF, word 118 FF37. Two answers to word 118 alike can both be
+  // word 117's, one from the radio being behind and one late, so an
+  // agreement that repeats the previous read's answer takes one answer
+  // more. Wherever the late answers fall, the read, in normal and in
+  // manufacturer mode, takes the radio's bytes or says the line failed;
+  // before, word 118 completed as FFFF.
+  std::vector<std::uint8_t> memory = RadioMemory(kPortable);
+  PutWord(memory, 117, 0xFFFF);
+  PutWord(memory, 118, 0xFF37);
+  for (const bool manufacturer : {false, true}) {
+    auto read = [manufacturer](CCloneLink& link) { return ReadPortable(link, manufacturer); };
+    Reset(kPortable);
+    CSimRadio behind(SimProtocol::kPolled, memory, 1, 256);
+    behind.Plan({SimFault::kHeld, 1, 100'000});
+    ASSERT_EQ(Over(behind, read, std::nullopt, [](CSimLine&) {}), kTransferDone);
+    const int word116 = AnswerTo(WordRequest(116));
+    for (int at = word116; at < word116 + 12; ++at) {
+      SCOPED_TRACE((manufacturer ? "manufacturer mode, late from answer " : "late from answer ") + std::to_string(at));
+      Reset(kPortable);
+      CSimRadio radio(SimProtocol::kPolled, memory, 1, 256);
+      radio.Plan({SimFault::kHeld, 1, 100'000});
+      const int result = Over(radio, read, std::nullopt, [at](CSimLine& line) {
+        for (int k = 0; k < 3; ++k) line.Plan(at + 2 * k, LineAnswer::Late(1'580'000));
+        for (int k = 0; k < 6; ++k) line.Plan(at + 7 + k, LineAnswer::Late(300'000 + 80'000 * k));
+      });
+      if (result == kTransferDone) {
+        EXPECT_EQ(g_pRadioImage[2 * 117 + 1] << 8 | g_pRadioImage[2 * 117], 0xFFFF);
+        EXPECT_EQ(g_pRadioImage[2 * 118 + 1] << 8 | g_pRadioImage[2 * 118], 0xFF37);
+        for (int b = 0; b <= 1; ++b) EXPECT_TRUE(SameBlock(g_pRadioImage, memory.data(), b)) << b;
+      } else {
+        EXPECT_EQ(status_.line1, " Upload Error!");
+      }
+    }
+  }
+}
+
+TEST_F(UncleanLine, ANoisyLineIsReadSentAndStartedThroughExactly) {
+  // One answer in 20 or 35 lost, 600 ms late or spoiled by four stray bytes
+  // ahead of it: a polled read in manufacturer mode, a polled send and an
+  // alignment start each end as on a clean line. Every read then asks its
+  // word or block twice or more, and an exchange of the agreement that
+  // fails is one of the read's tries: the failure limits count reads that
+  // could not stand, so the line meets them no sooner than when each read
+  // was asked once. Before, the read said " Upload Error!" and the start
+  // "special upload error -3" where the build before the discipline got
+  // through.
+  struct Noise {
+    const char* name;
+    LineAnswer what;
+  };
+  const Noise noises[] = {{"lost", LineAnswer::Drop()},
+                          {"600 ms late", LineAnswer::Late(600'000)},
+                          {"stray-spoiled", LineAnswer::Whole().Around({0x11, 0x5A, 0x00, 0x7E}, {})}};
+  const std::vector<std::uint8_t> memory = Radio(kPortable, 56, 60);
+  auto read = [](CCloneLink& link) { return ReadPortable(link, true); };
+  Reset(kPortable);
+  CSimRadio cleanRead(SimProtocol::kPolled, memory, 1, 256);
+  ASSERT_EQ(Over(cleanRead, read), kTransferDone);
+  const std::vector<std::uint8_t> image(g_pRadioImage, g_pRadioImage + kImageBufferSize);
+  Reset(kPortable);
+  CSimRadio cleanSent(SimProtocol::kPolled, memory, 1, 256);
+  ASSERT_EQ(SendOver(cleanSent, PortableSettings()), kTransferDone);
+  Reset(kPortable);
+  CSimRadio cleanStarted(SimProtocol::kPolled, memory, 1, 256);
+  cleanStarted.SetFamily(true);
+  AlignData started;
+  ASSERT_EQ(StartAlignment(cleanStarted, kPortable, started), kAlignOk);
+
+  for (const Noise& noise : noises) {
+    for (const int every : {20, 35}) {
+      SCOPED_TRACE(std::string("one answer in ") + std::to_string(every) + " " + noise.name);
+      linePlan_ = [&](CSimLine& line) {
+        for (int a = every - 1; a < 20'000; a += every) line.Plan(a, noise.what);
+      };
+      Reset(kPortable);
+      CSimRadio reader(SimProtocol::kPolled, memory, 1, 256);
+      EXPECT_EQ(Over(reader, read), kTransferDone) << status_.line1;
+      EXPECT_TRUE(std::equal(image.begin(), image.end(), g_pRadioImage)) << "the read";
+      Reset(kPortable);
+      CSimRadio sent(SimProtocol::kPolled, memory, 1, 256);
+      EXPECT_EQ(SendOver(sent, PortableSettings()), kTransferDone) << status_.line1;
+      EXPECT_TRUE(sent.Memory() == cleanSent.Memory()) << "the send";
+      Reset(kPortable);
+      CSimRadio aligned(SimProtocol::kPolled, memory, 1, 256);
+      aligned.SetFamily(true);
+      AlignData data;
+      EXPECT_EQ(StartAlignment(aligned, kPortable, data), kAlignOk);
+      EXPECT_TRUE(data.words == started.words && data.image == started.image) << "the alignment start";
+    }
+  }
+  linePlan_ = nullptr;
 }
 
 TEST_F(UncleanLine, ARadioOneAnswerBehindNeverProvesItself) {
