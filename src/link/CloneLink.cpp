@@ -194,7 +194,8 @@ int CCloneLink::ReadMemory(std::uint8_t command, std::uint8_t address, std::uint
     if (tries == 0 && r != kLinkOk && !crossed_) return r;
     if (r != kLinkOk) {
       agreement.Broken();
-      if (r == kLinkFailed) DiscardReply();
+      // An answer not taken was read to a quiet line already.
+      if (r == kLinkFailed && !crossed_) DiscardReply();
       continue;
     }
     if (agreement.Empty() && exchanges_.OneAnswerStands(trust)) {

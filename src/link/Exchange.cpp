@@ -120,10 +120,12 @@ bool CExchangeDiscipline::End(AnswerCame came, std::uint32_t readMillis, const s
     link_.DrainInput(readMillis);
     if (link_.Drained() > 0) return false;
   }
-  if (Alike(owed_, lastShape_) >= 2) {
+  if (AlikeToOne(owed_, lastShape_) >= 2) {
     // The answer taken may have been one owed, and this request's own is
     // owed in its place: the oldest is owed from now on. (One answer owed
-    // alone cannot make a read stand on two that agree: it is not renewed.)
+    // to a request cannot make a read stand on two that agree, nor can
+    // answers to different requests, which are not alike: those are not
+    // renewed, and lapse in time on a line that loses one now and then.)
     Renew(owed_);
     Renew(mayCome_);
   }

@@ -175,6 +175,32 @@ TEST(ExchangeDiscipline, AReadStandsOnOneAnswerMoreThanTheAnswersOwedToAnotherTh
   EXPECT_EQ(d.ex.AnswersToAgree(), 2u);
 }
 
+TEST(ExchangeDiscipline, AnswersLostToDifferentRequestsLapseInTime) {
+  // One answer lost to each of two words, then a word answered clean: the
+  // two owed, answers to different requests, are not alike, so the answer
+  // taken keeps none of them owed longer, and a line that loses an answer
+  // now and then proves itself again once they could no longer come. Two
+  // lost to one word keep one owed from the answer taken on.
+  const AnswerShape word = AnswerShape::Frame(kCmdReadWord, 3);
+  struct Case {
+    const char* name;
+    std::uint8_t second;  // the word whose answer is lost second
+    LineState after;
+  } cases[] = {{"two words", 4, LineState::kClean}, {"one word twice", 3, LineState::kAnswerOwed}};
+  for (const Case& c : cases) {
+    Discipline d;
+    d.SpoilWordRead(3);
+    d.SpoilWordRead(c.second);
+    d.b.clock.SleepMicros(kOwedAnswerMicros / 2);
+    d.ex.Begin(kCmdReadWord << 8 | 5, word);
+    EXPECT_TRUE(d.ex.End(AnswerCame::kClean, 0)) << c.name;
+    d.AgreeFirstTry(CExchangeDiscipline::kProvingReads);
+    d.b.clock.SleepMicros(kOwedAnswerMicros / 2);
+    d.ex.Begin(kCmdReadWord << 8 | 6, word);
+    EXPECT_EQ(d.ex.State(), c.after) << c.name;
+  }
+}
+
 TEST(ExchangeDiscipline, ARadioJustSwitchedOnStartsTheTransferClean) {
   Discipline d;
   d.SpoilWordRead(2);
