@@ -6,6 +6,7 @@
 
 #include "model/Digits.h"
 #include "model/RadioImage.h"
+#include "model/RadioTakes.h"
 #include "model/TextFields.h"
 
 namespace {
@@ -329,7 +330,7 @@ void CFiveToneCodeTable::ToggleCell(int row, int column) {
       FlipBit(head[1], column - 6);  // input digits 1..5
     }
   }
-  g_dataModified = true;
+  RecordsEdited();
 }
 
 bool CFiveToneCodeTable::GetCellText(int row, int column, std::string& text) const {
@@ -351,7 +352,7 @@ void CFiveToneCodeTable::SetCellText(int row, int column, const std::string& tex
   FiveToneRow& r = rows[static_cast<std::size_t>(row)];
   if (column == 1) CopyFixedText(r.code, text, kFiveToneCodeDigits);
   if (column == 2) CopyFixedText(r.tag, text, kFiveToneTagLength);
-  g_dataModified = true;
+  RecordsEdited();
 }
 
 CMobileFiveToneEncodeTable::CMobileFiveToneEncodeTable()
@@ -478,7 +479,7 @@ void CFiveToneCodeRecord::SetCellText(int row, int column, const std::string& te
   } else {
     return;
   }
-  g_dataModified = true;
+  RecordsEdited();
 }
 
 // ===========================================================================
@@ -543,7 +544,7 @@ void CFiveToneToneRecord::SetCellText(int row, int column, const std::string& te
   } else {
     return;
   }
-  g_dataModified = true;
+  RecordsEdited();
 }
 
 namespace {

@@ -28,7 +28,8 @@ std::string WhyRadioDoesNotTake(Family family, ImagePlace place) {
 }
 
 void KeepNotTakenSettings(CFamilyModel& model) {
-  if (g_pRadioImage == nullptr) return;
+  // The image holds the file of the family shown, and of no other.
+  if (g_pRadioImage == nullptr || model.family != (g_isPortable ? kPortable : kMobile)) return;
   const TakenBytes taken = TakenBytesOf(model);
   const auto notTaken = [&taken](int imageByte) { return !taken.Takes(imageByte); };
   model.radioData.KeepImageBytes(g_pRadioImage, notTaken);

@@ -18,11 +18,11 @@ class CFamilyModel;
 // image byte.
 std::string WhyRadioDoesNotTake(Family family, ImagePlace place);
 
-// Puts every setting the model's records keep in an image byte that send
-// leaves out back to what the image holds (the file as loaded, read or last
-// saved), whichever edit changed it: a Default choice fanned out, a group
-// count that would switch a zone off, a zone copied. The bytes the send
-// takes keep the edit.
+// Puts every setting the records of the family shown keep in an image byte
+// that send leaves out back to what the image holds (the file as loaded,
+// read or last saved), whichever edit changed it: a Default choice fanned
+// out, a group count that would switch a zone off, a zone copied. The bytes
+// the send takes keep the edit; another family's model is left alone.
 void KeepNotTakenSettings(CFamilyModel& model);
 
 // The end of every edit of the current family's records: what its radio

@@ -5,6 +5,7 @@
 // all: the file and the radio never part.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -205,6 +206,19 @@ TEST_F(NotTakenEditsTest, NothingIsPutBackOnALayoutThatTakesEverySetting) {
     EXPECT_EQ(model.global.homeZone, 2);
     EXPECT_EQ(model.global.scanResumeTimes, resume);
   }
+}
+
+// The image holds the file of the family shown: the other family's records
+// are never put back from it.
+TEST_F(NotTakenEditsTest, TheOtherFamilysRecordsAreLeftAlone) {
+  Load({kPortable, 0x3F, 0x1A500});
+  ReadFactoryLayout(kMobile, 0x3F, 0x38000);
+  CFamilyModel& mobile = ModelOf(kMobile);
+  for (std::uint8_t& flags : mobile.radioData.m_zoneFlags) flags = zone_flag::kEnabled;
+  const auto zones = mobile.radioData.m_zoneFlags;
+  std::fill(g_pRadioImage + area::kZoneEnableBits, g_pRadioImage + area::kZoneSecondBits, 0xFF);
+  KeepNotTakenSettings(mobile);
+  EXPECT_EQ(mobile.radioData.m_zoneFlags, zones);
 }
 
 }  // namespace
