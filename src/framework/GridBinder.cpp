@@ -7,6 +7,7 @@
 
 #include "framework/ChoiceHelpers.h"
 #include "framework/FocusNavigation.h"
+#include "framework/NotTaken.h"
 #include "framework/TextFit.h"
 #include "model/RadioImage.h"
 #include "model/RadioTakes.h"
@@ -194,7 +195,7 @@ void CGridBinder::RefreshLine(int index) const {
     // A setting the radio does not take takes no clicks and says why.
     const std::string why = item >= 0 && line.placeOf ? WhyRadioDoesNotTake(family, line.placeOf(item)) : "";
     ApplyLook(cell, why.empty() ? lookOf(item) : CellLook::Disabled);
-    cell->setToolTip(QString::fromStdString(why));
+    MarkNotTaken(cell, why);
   }
   if (l.list.defaultCell != nullptr && line.HasDefault()) {
     l.list.defaultCell->setText(QString::fromStdString(line.Text(kDefaultItem)));

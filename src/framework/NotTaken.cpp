@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QVariant>
 
+#include "framework/ScrollablePage.h"
+
 namespace {
 
 constexpr const char* kWanted = "rp58WantedEnabled";
@@ -18,6 +20,16 @@ QWidget* LabelOf(const QWidget* control) {
   return qobject_cast<QWidget*>(control->property(kLabel).value<QObject*>());
 }
 
+// The page holding the control says again what its marked controls share.
+void TellPage(QWidget* control) {
+  for (QWidget* w = control->parentWidget(); w != nullptr; w = w->parentWidget()) {
+    if (auto* page = dynamic_cast<CScrollablePage*>(w)) {
+      page->NotTakenChanged();
+      return;
+    }
+  }
+}
+
 void Apply(QWidget* control) {
   const QString reason = control->property(kReason).toString();
   control->setEnabled(Wanted(control) && reason.isEmpty());
@@ -26,6 +38,7 @@ void Apply(QWidget* control) {
     label->setEnabled(reason.isEmpty());
     label->setToolTip(reason);
   }
+  TellPage(control);
 }
 
 }  // namespace
@@ -51,4 +64,17 @@ void SetWantedEnabled(QWidget* control, bool enabled) {
 
 void SetRowLabel(QWidget* control, QWidget* label) {
   if (control != nullptr) control->setProperty(kLabel, QVariant::fromValue<QObject*>(label));
+}
+
+void MarkNotTaken(QWidget* cell, const std::string& reason) {
+  if (cell == nullptr) return;
+  const QString text = QString::fromStdString(reason);
+  cell->setToolTip(text);
+  if (cell->property(kReason).toString() == text) return;
+  cell->setProperty(kReason, text);
+  TellPage(cell);
+}
+
+QString NotTakenReasonOf(const QWidget* control) {
+  return control != nullptr ? control->property(kReason).toString() : QString();
 }

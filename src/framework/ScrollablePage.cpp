@@ -3,10 +3,14 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QTimer>
 #include <algorithm>
 
+#include "framework/NotTaken.h"
 #include "framework/TextFit.h"
 #include "model/FreshStart.h"
+#include "model/RadioImage.h"
+#include "model/RadioTakes.h"
 
 // Set by the fresh start below.
 bool g_takePageSize;
@@ -105,17 +109,66 @@ bool CScrollablePage::Create(QWidget* parent) {
   OnInitDialog();
   FitTextsToContent(body_);
   FitBodyToContent();
+  // The note is there before the window is sized for the page.
+  UpdateNote();
   UpdateScrollRanges();
   return true;
 }
 
-QSize CScrollablePage::ScrollExtent() const {
+QSize CScrollablePage::BodyExtent() const {
   QSize extent = g_refPageRect.size();
   if (body_ != nullptr) {
     const QRect controls = body_->childrenRect();
     if (!controls.isEmpty()) extent = extent.expandedTo(QSize(controls.right() + 1, controls.bottom() + 1));
   }
   return extent;
+}
+
+QSize CScrollablePage::ScrollExtent() const {
+  const QSize body = BodyExtent();
+  return body + QSize(0, NoteHeight(body.width()));
+}
+
+void CScrollablePage::NotTakenChanged() {
+  if (noteQueued_ || body_ == nullptr) return;
+  noteQueued_ = true;
+  QTimer::singleShot(0, this, [this] {
+    noteQueued_ = false;
+    UpdateNote();
+  });
+}
+
+void CScrollablePage::UpdateNote() {
+  if (body_ == nullptr) return;
+  std::vector<std::string> reasons;
+  for (const QWidget* control : body_->findChildren<QWidget*>()) {
+    const QString reason = NotTakenReasonOf(control);
+    if (!reason.isEmpty() && control->isVisibleTo(body_)) reasons.push_back(reason.toStdString());
+  }
+  // The pages show the family shown.
+  const QString text = QString::fromStdString(LeftOutNote(g_isPortable ? kPortable : kMobile, reasons));
+  if (text.isEmpty() && note_ == nullptr) return;
+  if (note_ == nullptr) {
+    note_ = new QLabel(this);
+    note_->setObjectName(QStringLiteral("pageNote"));
+    note_->setWordWrap(true);
+    note_->setContentsMargins(8, 4, 8, 4);
+  }
+  if (note_->text() == text && note_->isHidden() == text.isEmpty()) return;
+  note_->setText(text);
+  note_->setVisible(!text.isEmpty());
+  PlaceNote();
+}
+
+int CScrollablePage::NoteHeight(int width) const {
+  if (note_ == nullptr || note_->isHidden()) return 0;
+  return note_->heightForWidth(width);
+}
+
+void CScrollablePage::PlaceNote() {
+  const int height = NoteHeight(width());
+  if (note_ != nullptr) note_->setGeometry(0, 0, width(), height);
+  if (viewportMargins().top() != height) setViewportMargins(0, height, 0, 0);
 }
 
 void CScrollablePage::FitBodyToContent() {
@@ -139,6 +192,8 @@ void CScrollablePage::DestroyWindow() {
   body->setParent(nullptr);
   body->deleteLater();
   delete sizeGrip_.data();
+  delete note_.data();
+  setViewportMargins(0, 0, 0, 0);
   // A later Create() is a new child of the tab control again.
   setParent(nullptr);
 }
@@ -146,7 +201,7 @@ void CScrollablePage::DestroyWindow() {
 QSize CScrollablePage::ClientSize() const {
   // Until the page is shown Qt has not laid out the viewport; the client
   // area is then the whole page (no scroll bar is shown yet).
-  return isVisible() ? viewport()->size() : size();
+  return isVisible() ? viewport()->size() : size() - QSize(0, viewportMargins().top());
 }
 
 bool CScrollablePage::OnInitDialog() {
@@ -175,10 +230,12 @@ void CScrollablePage::ResetScroll() {
 }
 
 void CScrollablePage::UpdateScrollRanges() {
-  const QSize extent = ScrollExtent();
+  const QSize extent = BodyExtent();
   // A page that has grown to show everything needs no scroll bars, although
-  // the bars of its smaller size still narrow the viewport.
-  const QSize client = extent.boundedTo(size()) == extent ? size() : ClientSize();
+  // the bars of its smaller size still narrow the viewport. The note line
+  // stands over what scrolls.
+  const QSize whole = size() - QSize(0, viewportMargins().top());
+  const QSize client = extent.boundedTo(whole) == extent ? whole : ClientSize();
   // Integer division truncates toward zero, so a page larger than the
   // reference gets a negative extent and no scrolling. Controls reaching
   // past the reference round up, so the last of them can be scrolled into
@@ -233,6 +290,8 @@ void CScrollablePage::scrollContentsBy(int, int) {
 
 void CScrollablePage::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
+  // The note wraps to the page's width.
+  if (note_ != nullptr) PlaceNote();
   // Every size change returns the page to its origin.
   if (ready_) {
     ResetScroll();

@@ -5,6 +5,7 @@
 // own members. When the tab area is smaller than the reference page size the
 // page scrolls in steps of 8 pixels across and 4 pixels down.
 #include <QAbstractScrollArea>
+#include <QLabel>
 #include <QPointer>
 #include <QRect>
 #include <QSize>
@@ -80,6 +81,14 @@ public:
   // Scrolls the page so that a control of it lies whole in sight.
   void ScrollToShow(const QWidget* control);
 
+  // The note line above the page's controls, which says once why the radio
+  // takes none of the settings the page shows greyed for that (NotTaken.h);
+  // hidden, and no room taken, while the radio takes all it shows.
+  const QLabel* Note() const { return note_; }
+  // A control's not-taken mark changed: the note follows once the page has
+  // marked all it marks now.
+  void NotTakenChanged();
+
   // Shows what the records hold now, as when the page is shown: the main
   // window calls it after a save or send whose checks changed the records.
   // Nothing while there is no window.
@@ -108,8 +117,14 @@ protected:
 
 private:
   QSize ClientSize() const;
+  // What the controls need, without the note line.
+  QSize BodyExtent() const;
   void FitBodyToContent();
   void MoveBody();
+  void UpdateNote();
+  // The note's height at a width of the page; 0 while it is hidden.
+  int NoteHeight(int width) const;
+  void PlaceNote();
 
   int templateId_;
   QSize templateSize_;
@@ -117,6 +132,8 @@ private:
   QWidget* body_ = nullptr;
   QPointer<CSizeGrip> sizeGrip_;
   QObject* focusFollower_ = nullptr;  // a child: scrolls to the focus while the window exists
+  QPointer<QLabel> note_;              // a child of the page, over the viewport
+  bool noteQueued_ = false;
   QRect gripRect_;
   bool ready_ = false;
   int hRange_ = 0;

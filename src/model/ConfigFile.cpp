@@ -441,23 +441,42 @@ bool RadioMemoryMap::SendTakesByte(int imageByte, bool mobileProduct, bool manuf
 }
 
 std::string RadioMemoryMap::NotTakenReason(int firstByte, int count, bool mobileProduct, bool manufacturer) const {
-  char text[200];
   for (int b = firstByte; b < firstByte + count; ++b) {
     if (SendTakesByte(b, mobileProduct, manufacturer)) continue;
+    // Said as a technician knows the radio: the layout its factory file
+    // names, the product the data is of, the radio's own alignment places.
+    if (!mobileProduct && SendTakesByte(b, true, manufacturer))
+      return "A send of data of another product leaves this setting as the radio holds it. The file keeps its value.";
     const int block = b / static_cast<int>(kBlockSize);
-    if (block < 2)
-      std::snprintf(text, sizeof text,
-                    "Not sent to this radio: on flash start %05XH with EEPROM end %02XH a send writes no word %d, "
-                    "where this setting is kept. The file keeps its value.",
-                    static_cast<unsigned>(flashRomStart), static_cast<unsigned>(lastEepromWord), b / 2);
-    else
-      std::snprintf(text, sizeof text,
-                    "Not sent to this radio: on flash start %05XH a send writes no block %02XH, where this setting "
-                    "is kept. The file keeps its value.",
-                    static_cast<unsigned>(flashRomStart), static_cast<unsigned>(block));
-    return text;
+    const bool radiosOwn = block < 2 ? b / 2 < FirstFileWord() || b / 2 == validMarkerWord
+                                     : (block == firstFlashBlock && !streamed) || IsCopyBlock(block);
+    if (radiosOwn && !manufacturer && SendTakesByte(b, mobileProduct, true))
+      return "This radio keeps its own value here: only a send in manufacturer mode writes it. The file keeps its "
+             "value.";
+    return NoPlaceReason();
   }
   return {};
+}
+
+std::string RadioMemoryMap::NoPlaceReason(int onPage) const {
+  char layout[96];
+  std::snprintf(layout, sizeof layout, "This radio (its factory file's layout: flash start %05XH, EEPROM end %02XH)",
+                static_cast<unsigned>(flashRomStart), static_cast<unsigned>(lastEepromWord));
+  char text[320];
+  if (onPage <= 0)
+    std::snprintf(text, sizeof text,
+                  "%s has no place for this setting, so a send leaves it out. The file keeps its value.", layout);
+  else if (onPage == 1)
+    std::snprintf(text, sizeof text,
+                  "%s has no place for one of the settings here, so a send leaves it out; it is greyed, and the file "
+                  "keeps its value.",
+                  layout);
+  else
+    std::snprintf(text, sizeof text,
+                  "%s has no place for %d of the settings here, so a send leaves them out; they are greyed, and the "
+                  "file keeps their values.",
+                  layout, onPage);
+  return text;
 }
 
 std::uint16_t RadioMemoryMap::CheckWordOf(const std::uint8_t* words) const {

@@ -199,6 +199,9 @@ struct RadioMemoryMap {
   // Why it leaves out some of the `count` image bytes from `firstByte`, as a
   // technician reads it; empty when it takes every one.
   std::string NotTakenReason(int firstByte, int count, bool mobileProduct, bool manufacturer = false) const;
+  // The reason for a setting this layout has no place for, or (onPage > 0)
+  // what a page says once over that many of them.
+  std::string NoPlaceReason(int onPage = 0) const;
   // The patches a polled send applies on this layout (none in a stream).
   std::span<const WordPatch> SendPatches() const;
   // The family's condition the patches go by, from the data's product code

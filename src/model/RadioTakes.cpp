@@ -1,5 +1,8 @@
 #include "model/RadioTakes.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "model/ConfigFile.h"
 #include "model/Digits.h"
 #include "model/FamilyModel.h"
@@ -40,4 +43,19 @@ void KeepNotTakenSettings(CFamilyModel& model) {
 void RecordsEdited() {
   KeepNotTakenSettings(CurrentModel());
   g_dataModified = true;
+}
+
+std::string LeftOutNote(Family family, const std::vector<std::string>& reasons) {
+  if (reasons.empty()) return {};
+  const RadioMemoryMap& map = ConfigOf(family).Map();
+  const int count = static_cast<int>(reasons.size());
+  const std::string noPlace = map.NoPlaceReason();
+  if (std::all_of(reasons.begin(), reasons.end(), [&](const std::string& r) { return r == noPlace; }))
+    return map.NoPlaceReason(count);
+  char text[160];
+  std::snprintf(text, sizeof text,
+                "A send to this radio leaves out %d of the settings here (greyed: point at one to see why). The file "
+                "keeps %s.",
+                count, count == 1 ? "its value" : "their values");
+  return text;
 }

@@ -6,6 +6,7 @@
 // as one the radio does not take instead of being dropped in silence, and
 // every edit ends here, so none changes what the radio does not take.
 #include <string>
+#include <vector>
 
 #include "model/RadioImage.h"
 #include "model/Settings.h"
@@ -29,3 +30,8 @@ void KeepNotTakenSettings(CFamilyModel& model);
 // does not take is put back (KeepNotTakenSettings) and the data is marked
 // changed.
 void RecordsEdited();
+
+// What a page says once over the settings it shows greyed for the reasons
+// given (one per setting): the layout's own words when the radio has no place
+// for any of them, else how many a send leaves out; empty for none.
+std::string LeftOutNote(Family family, const std::vector<std::string>& reasons);

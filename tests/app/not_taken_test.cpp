@@ -4,12 +4,17 @@
 // of that family is opened, follow theirs.
 #include <QApplication>
 #include <QComboBox>
+#include <QTabBar>
+#include <QTest>
 #include <QLineEdit>
 #include <filesystem>
 
+#include "LaptopScreens.h"
 #include "MainDlgFixture.h"
+#include "ShownTexts.h"
 #include "framework/ButtonsAndLists.h"
 #include "platform/ControlIds.h"
+#include "platform/ScreenArea.h"
 
 namespace {
 
@@ -19,6 +24,7 @@ protected:
     const std::optional<PageSlot> slot = ShownSlot();
     return slot ? FindControl<QComboBox>(dlg->Pages().Page(*slot).Body(), id) : nullptr;
   }
+  void CheckNotesOn(const QRect& area);
 };
 
 constexpr int kMobileScanResume = 1060, kPortableScanResume = 1671, kPortableLowBattery = 1661;
@@ -35,7 +41,7 @@ TEST_F(NotTakenTest, EachFamilysPagesFollowTheirOwnLayoutAsTheFamilyChanges) {
   QComboBox* resume = Combo(kMobileScanResume);
   ASSERT_NE(resume, nullptr);
   EXPECT_FALSE(resume->isEnabled());
-  EXPECT_NE(resume->toolTip().indexOf("EEPROM end 3FH a send writes no word 91"), -1);
+  EXPECT_NE(resume->toolTip().indexOf("flash start 38000H, EEPROM end 3FH) has no place for this setting"), -1);
 
   files.Choose(dir.File("p.P58"));
   dlg->Action(kCmdOpenFile)->trigger();
@@ -45,7 +51,7 @@ TEST_F(NotTakenTest, EachFamilysPagesFollowTheirOwnLayoutAsTheFamilyChanges) {
   EXPECT_EQ(Combo(kPortableScanResume)->toolTip(), "");
   QComboBox* lowBattery = Combo(kPortableLowBattery);
   EXPECT_FALSE(lowBattery->isEnabled());
-  EXPECT_NE(lowBattery->toolTip().indexOf("flash start 1B400H with EEPROM end 7FH a send writes no word 102"), -1);
+  EXPECT_NE(lowBattery->toolTip().indexOf("flash start 1B400H, EEPROM end 7FH) has no place for this setting"), -1);
 
   files.Choose(dir.File("m.K58"));
   dlg->Action(kCmdOpenFile)->trigger();
@@ -146,6 +152,97 @@ TEST_F(NotTakenEditTest, ACountOf0LeavesTheZoneOnWithItsCountOpen) {
   EXPECT_EQ(Control<QLineEdit>(system_page::kCounts[3])->text().toStdString(), "2");
   EXPECT_EQ(SavedFile()[area::kZoneGroupCounts + 3], 2);
   EXPECT_TRUE(msgs.texts().empty()) << msgs.texts().front();
+}
+
+// On a laptop's screen, as a technician clicks through the tabs with a
+// factory file of a 64-word mobile radio: a page that greys settings the
+// radio has no place for says so once, on a note line above its controls,
+// drawn and whole in sight with the window on the screen, counting the
+// greyed controls that say why; a page that leaves nothing out shows no note,
+// and a file of the other family brings its own layout's note.
+void NotTakenTest::CheckNotesOn(const QRect& area) {
+  SetAvailableScreenArea(area);
+  WriteWholeFile(dir.File("MB925.CFG"), FactoryFileBytes(0x3F, 0x38000));
+  WriteDataFile(dir.File("m.K58"), kMobile);
+  ASSERT_FALSE(Start({"m.K58"}));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
+  QTabBar* tabs = dlg->TabBar();
+  for (const char* tab : {"Global 1", "Key Assignment", "RF Ch. List", "Zone"}) {
+    SCOPED_TRACE(tab);
+    int index = 0;
+    while (index < tabs->count() && tabs->tabText(index) != QLatin1String(tab)) ++index;
+    ASSERT_LT(index, tabs->count());
+    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(index).center());
+    Settle();
+    const std::optional<PageSlot> slot = ShownSlot();
+    ASSERT_TRUE(slot);
+    const CScrollablePage& page = dlg->Pages().Page(*slot);
+    EXPECT_TRUE(area.contains(dlg->frameGeometry()));
+    const QLabel* note = page.Note();
+    if (std::string(tab) == "RF Ch. List") {
+      EXPECT_TRUE(note == nullptr || !note->isVisible()) << note->text().toStdString();
+      continue;
+    }
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(WholeInSight(note, area));
+    const std::string text = note->text().toStdString();
+    EXPECT_TRUE(text.starts_with("This radio (its factory file's layout: flash start 38000H, EEPROM end 3FH) has no "
+                                 "place for "))
+        << text;
+    EXPECT_TRUE(text.ends_with(" of the settings here, so a send leaves them out; they are greyed, and the file "
+                               "keeps their values."))
+        << text;
+    if (std::string(tab) != "Zone") {
+      // The controls greyed with a reason of their own (their row labels apart).
+      int greyed = 0;
+      for (const QWidget* w : page.Body()->findChildren<QWidget*>())
+        if (qobject_cast<const QLabel*>(w) == nullptr && w->isVisible() && !w->isEnabled() && !w->toolTip().isEmpty())
+          ++greyed;
+      EXPECT_GT(greyed, 1);
+      EXPECT_NE(text.find(" place for " + std::to_string(greyed) + " of the settings"), std::string::npos) << greyed;
+    }
+    // Drawn: its line holds text in the window's pixels, and the first control below it shows whole.
+    const QImage shot = dlg->grab(QRect(note->mapTo(dlg.get(), QPoint(0, 0)), note->size())).toImage();
+    const QRgb ground = shot.pixel(1, 1);
+    int inked = 0;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x) inked += shot.pixel(x, y) != ground;
+    EXPECT_GT(inked, 200);
+    // The page's top left control.
+    const QWidget* first = nullptr;
+    for (QWidget* w : page.Body()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (w->isVisible() && (first == nullptr || std::pair(w->x(), w->y()) < std::pair(first->x(), first->y())))
+        first = w;
+    ASSERT_NE(first, nullptr);
+    EXPECT_GE(first->mapToGlobal(QPoint(0, 0)).y(), note->mapToGlobal(QPoint(0, note->height())).y());
+    EXPECT_TRUE(WholeInSight(first, area));
+  }
+  // A portable file: its own family's layout (the default one, which has no
+  // place for the microphone sensitivity and back-light dimmer words).
+  WriteDataFile(dir.File("p.P58"), kPortable);
+  files.Choose(dir.File("p.P58"));
+  dlg->Action(kCmdOpenFile)->trigger();
+  Settle();
+  const std::optional<PageSlot> slot = ShownSlot();
+  ASSERT_TRUE(slot);
+  const QLabel* note = dlg->Pages().Page(*slot).Note();
+  ASSERT_NE(note, nullptr);
+  EXPECT_TRUE(WholeInSight(note, area));
+  EXPECT_TRUE(note->text().startsWith("This radio (its factory file's layout: flash start 1A500H, EEPROM end 7FH) has "
+                                      "no place for 2 of the settings here"))
+      << note->text().toStdString();
+  EXPECT_TRUE(msgs.texts().empty()) << msgs.texts().front();
+  SetAvailableScreenArea(QRect());
+}
+
+TEST_F(NotTakenTest, APageSaysOnceWhatTheRadioHasNoPlaceForOnA1366x768Screen) {
+  CheckNotesOn(QRect(0, 0, 1366, 728));
+}
+
+// 1920x1080 at a scale of 1.5, its 40 px panel: 1280x693 of the program's pixels.
+TEST_F(NotTakenTest, APageSaysOnceWhatTheRadioHasNoPlaceForAtAScaleOfOneAndAHalf) {
+  if (RanElsewhereAtScale(1.5)) return;
+  CheckNotesOn(QRect(0, 0, 1280, 693));
 }
 
 }  // namespace

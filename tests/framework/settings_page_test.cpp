@@ -287,8 +287,8 @@ TEST_P(RadioRowsTest, ARowTheRadioDoesNotTakeIsDisabledAndSaysWhy) {
   auto* code = Control<QLineEdit>(2014, 3014);
   ASSERT_TRUE(alert && resume && label && code);
   const QString why = QString::fromLatin1(
-      "Not sent to this radio: on flash start 1B400H with EEPROM end 7FH a send writes no word 102, where this "
-      "setting is kept. The file keeps its value.");
+      "This radio (its factory file's layout: flash start 1B400H, EEPROM end 7FH) has no place for this setting, "
+      "so a send leaves it out. The file keeps its value.");
   EXPECT_FALSE(alert->isEnabled());
   EXPECT_EQ(alert->toolTip(), why);
   EXPECT_FALSE(label->isEnabled());
@@ -326,7 +326,7 @@ TEST_P(RadioRowsTest, ARowTheRadioDoesNotTakeIsDisabledAndSaysWhy) {
   page->RefreshFromData();
   EXPECT_FALSE(alert->isEnabled());
   EXPECT_FALSE(resume->isEnabled());
-  EXPECT_NE(resume->toolTip().indexOf("EEPROM end 3FH a send writes no word 91"), -1) << resume->toolTip().toStdString();
+  EXPECT_NE(resume->toolTip().indexOf("EEPROM end 3FH) has no place for this setting"), -1) << resume->toolTip().toStdString();
   Configure(0x7F, 0x1A500);
   page->RefreshFromData();
   EXPECT_TRUE(alert->isEnabled());

@@ -133,14 +133,25 @@ TEST(RadioTakes, TheConfiguredLayoutSaysWhyASettingIsNotSent) {
   ScriptedMessages messages;
   const ImagePlace lowBattery = PlaceOf(global::kLowBatteryAlert, kPortable);
   ReadFactoryLayout(kPortable, 0x7F, 0x1B400);
-  EXPECT_EQ(WhyRadioDoesNotTake(kPortable, lowBattery),
-            "Not sent to this radio: on flash start 1B400H with EEPROM end 7FH a send writes no word 102, where "
-            "this setting is kept. The file keeps its value.");
+  const std::string noPlace =
+      "This radio (its factory file's layout: flash start 1B400H, EEPROM end 7FH) has no place for this setting, so "
+      "a send leaves it out. The file keeps its value.";
+  EXPECT_EQ(WhyRadioDoesNotTake(kPortable, lowBattery), noPlace);
   EXPECT_EQ(WhyRadioDoesNotTake(kPortable, PlaceOf(global::kScanResumeRx, kPortable)), "");
   EXPECT_EQ(WhyRadioDoesNotTake(kPortable, ImagePlace{}), "");
-  EXPECT_EQ(WhyRadioDoesNotTake(kPortable, {static_cast<int>(area::kPortableFiveToneCommon), 16}),
-            "Not sent to this radio: on flash start 1B400H a send writes no block A8H, where this setting is kept. "
-            "The file keeps its value.");
+  EXPECT_EQ(WhyRadioDoesNotTake(kPortable, {static_cast<int>(area::kPortableFiveToneCommon), 16}), noPlace);
+  // A page says it once over the settings it greys: in the layout's words
+  // when the radio has no place for any of them, else as how many.
+  EXPECT_EQ(LeftOutNote(kPortable, {}), "");
+  EXPECT_EQ(LeftOutNote(kPortable, {noPlace}),
+            "This radio (its factory file's layout: flash start 1B400H, EEPROM end 7FH) has no place for one of the "
+            "settings here, so a send leaves it out; it is greyed, and the file keeps its value.");
+  EXPECT_EQ(LeftOutNote(kPortable, {noPlace, noPlace, noPlace}),
+            "This radio (its factory file's layout: flash start 1B400H, EEPROM end 7FH) has no place for 3 of the "
+            "settings here, so a send leaves them out; they are greyed, and the file keeps their values.");
+  EXPECT_EQ(LeftOutNote(kPortable, {noPlace, "A send of data of another product leaves this setting as it is."}),
+            "A send to this radio leaves out 2 of the settings here (greyed: point at one to see why). The file keeps "
+            "their values.");
 
   ReadFactoryLayout(kPortable, 0x7F, 0x1A500);
   EXPECT_EQ(WhyRadioDoesNotTake(kPortable, lowBattery), "");
@@ -158,14 +169,18 @@ TEST(RadioTakes, TheConfiguredLayoutSaysWhyASettingIsNotSent) {
   EXPECT_EQ(WhyRadioDoesNotTake(kMobile, board), "");
   EXPECT_EQ(WhyRadioDoesNotTake(kMobile, {static_cast<int>(area::kBandBlock), 1}), "");
   g_manufacturerMode = false;
-  EXPECT_NE(WhyRadioDoesNotTake(kMobile, {static_cast<int>(area::kBandBlock), 1}), "");
+  // The band block is the radio's own: only the factory's send writes it.
+  EXPECT_EQ(WhyRadioDoesNotTake(kMobile, {static_cast<int>(area::kBandBlock), 1}),
+            "This radio keeps its own value here: only a send in manufacturer mode writes it. The file keeps its "
+            "value.");
 
   // Word 111 goes to a mobile radio only with data of a mobile product.
   const ImagePlace mic = PlaceOf(global::kMicrophoneSens, kMobile);
   g_mobileData.m_productWord = 0x0B00;
   EXPECT_EQ(WhyRadioDoesNotTake(kMobile, mic), "");
   g_mobileData.m_productWord = 0x2800;
-  EXPECT_NE(WhyRadioDoesNotTake(kMobile, mic), "");
+  EXPECT_EQ(WhyRadioDoesNotTake(kMobile, mic),
+            "A send of data of another product leaves this setting as the radio holds it. The file keeps its value.");
   // The back-light flag is where the family's read takes it.
   EXPECT_EQ(PlaceOf(global::kBackLight, kPortable), (ImagePlace{0x2A, 1}));
   EXPECT_EQ(PlaceOf(global::kBackLight, kMobile), (ImagePlace{0xB6, 1}));

@@ -141,7 +141,7 @@ TEST_P(LtrBasic, ScanMemoryARadioOf64WordsDoesNotTakeIsGreyedAndSaysWhy) {
   SetUpZones();
   CLinkStatic* scan = Control(C().scan[0]);
   EXPECT_FALSE(scan->isEnabled());
-  EXPECT_NE(scan->toolTip().indexOf("EEPROM end 3FH a send writes no word"), -1) << scan->toolTip().toStdString();
+  EXPECT_NE(scan->toolTip().indexOf("EEPROM end 3FH) has no place for this setting"), -1) << scan->toolTip().toStdString();
   QTest::mouseClick(scan, Qt::LeftButton);
   EXPECT_EQ(page->Grid().OpenList(), nullptr);
   EXPECT_TRUE(Control(C().compander[0])->isEnabled());  // kept in flash

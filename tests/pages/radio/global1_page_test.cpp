@@ -466,8 +466,8 @@ TEST_P(Global1Page, ASettingTheRadiosLayoutDoesNotTakeIsGreyedAndSaysWhy) {
     ConfigureLayouts(0x1B400, 0x7F, 0x1A500, 0x7F);
     page->RefreshFromData();
   }
-  const std::string why = std::string("Not sent to this radio: on flash start 1B400H with EEPROM end 7FH a send ") +
-                          "writes no word 102, where this setting is kept. The file keeps its value.";
+  const std::string why = std::string("This radio (its factory file's layout: flash start 1B400H, EEPROM end 7FH) ") +
+                          "has no place for this setting, so a send leaves it out. The file keeps its value.";
   EXPECT_FALSE(alert->isEnabled());
   EXPECT_FALSE(label->isEnabled());
   EXPECT_EQ(alert->toolTip().toStdString(), why);
@@ -503,6 +503,6 @@ TEST_P(Global1Page, ASettingTheRadiosLayoutDoesNotTakeIsGreyedAndSaysWhy) {
   page->RefreshFromData();
   for (const std::array<int, 2>& ids : {std::array<int, 2>{1060, 1671}, std::array<int, 2>{1061, 1672}}) {
     EXPECT_FALSE(Control(ids)->isEnabled());
-    EXPECT_NE(Control(ids)->toolTip().indexOf("EEPROM end 3FH a send writes no word 91,"), -1);
+    EXPECT_NE(Control(ids)->toolTip().indexOf("EEPROM end 3FH) has no place for this setting,"), -1);
   }
 }

@@ -72,7 +72,7 @@ TEST_P(KeyAssignPage, AKeyTheRadiosLayoutDoesNotTakeIsGreyedAndSaysWhy) {
     EXPECT_EQ(Button(k)->isEnabled(), taken) << k;
     EXPECT_EQ(Button(k)->toolTip().isEmpty(), taken) << k;
   }
-  EXPECT_NE(Button(kUpHold)->toolTip().indexOf("flash start 1B400H with EEPROM end 7FH a send writes no word 99"), -1)
+  EXPECT_NE(Button(kUpHold)->toolTip().indexOf("flash start 1B400H, EEPROM end 7FH) has no place for this setting"), -1)
       << Button(kUpHold)->toolTip().toStdString();
   QTest::mouseClick(Button(kUpHold), Qt::LeftButton);
   EXPECT_FALSE(List()->isVisible());

@@ -245,7 +245,8 @@ TEST_P(FiveTonePageTest, ARadioWithoutThe5ToneBlocksGreysThePageAndSaysWhy) {
   for (const int id : {kGrid, kEditor, kCommonSystem, kEncodeDecode}) {
     QWidget* w = Control<QWidget>(id);
     ASSERT_FALSE(w->isEnabled()) << id;  // a live button would open its modal dialog below
-    EXPECT_NE(w->toolTip().indexOf("on flash start 1B400H a send writes no block"), -1) << w->toolTip().toStdString();
+    EXPECT_NE(w->toolTip().indexOf("flash start 1B400H, EEPROM end 7FH) has no place for this setting"), -1)
+        << w->toolTip().toStdString();
     QTest::mouseClick(w, Qt::LeftButton);
   }
   QTest::mouseDClick(Grid()->viewport(), Qt::LeftButton);

@@ -489,7 +489,7 @@ TEST_P(SystemPage, AZoneBitTheRadioDoesNotTakeIsGreyedAndSaysWhy) {
   for (const std::array<int, 5>& cells : rows) {
     CLinkStatic* cell = Control(cells[1]);
     EXPECT_FALSE(cell->isEnabled());
-    EXPECT_NE(cell->toolTip().indexOf("EEPROM end 3FH a send writes no word 7"), -1) << cell->toolTip().toStdString();
+    EXPECT_NE(cell->toolTip().indexOf("flash start 1A500H, EEPROM end 3FH) has no place for this setting"), -1) << cell->toolTip().toStdString();
     QTest::mouseClick(cell, Qt::LeftButton);
     QTest::keyClick(cell, Qt::Key_Return);
     EXPECT_EQ(page->Grid().OpenList(), nullptr);
