@@ -460,7 +460,7 @@ std::string RadioMemoryMap::NotTakenReason(int firstByte, int count, bool mobile
 
 std::string RadioMemoryMap::NoPlaceReason(int onPage) const {
   char layout[96];
-  std::snprintf(layout, sizeof layout, "This radio (its factory file's layout: flash start %05XH, EEPROM end %02XH)",
+  std::snprintf(layout, sizeof layout, "This radio's layout (flash start %05XH, EEPROM end %02XH)",
                 static_cast<unsigned>(flashRomStart), static_cast<unsigned>(lastEepromWord));
   char text[320];
   if (onPage <= 0)

@@ -186,7 +186,7 @@ void NotTakenTest::CheckNotesOn(const QRect& area) {
     ASSERT_NE(note, nullptr);
     EXPECT_TRUE(WholeInSight(note, area));
     const std::string text = note->text().toStdString();
-    EXPECT_TRUE(text.starts_with("This radio (its factory file's layout: flash start 38000H, EEPROM end 3FH) has no "
+    EXPECT_TRUE(text.starts_with("This radio's layout (flash start 38000H, EEPROM end 3FH) has no "
                                  "place for "))
         << text;
     EXPECT_TRUE(text.ends_with(" of the settings here, so a send leaves them out; they are greyed, and the file "
@@ -228,7 +228,7 @@ void NotTakenTest::CheckNotesOn(const QRect& area) {
   const QLabel* note = dlg->Pages().Page(*slot).Note();
   ASSERT_NE(note, nullptr);
   EXPECT_TRUE(WholeInSight(note, area));
-  EXPECT_TRUE(note->text().startsWith("This radio (its factory file's layout: flash start 1A500H, EEPROM end 7FH) has "
+  EXPECT_TRUE(note->text().startsWith("This radio's layout (flash start 1A500H, EEPROM end 7FH) has "
                                       "no place for 2 of the settings here"))
       << note->text().toStdString();
   EXPECT_TRUE(msgs.texts().empty()) << msgs.texts().front();

@@ -287,7 +287,7 @@ TEST_P(RadioRowsTest, ARowTheRadioDoesNotTakeIsDisabledAndSaysWhy) {
   auto* code = Control<QLineEdit>(2014, 3014);
   ASSERT_TRUE(alert && resume && label && code);
   const QString why = QString::fromLatin1(
-      "This radio (its factory file's layout: flash start 1B400H, EEPROM end 7FH) has no place for this setting, "
+      "This radio's layout (flash start 1B400H, EEPROM end 7FH) has no place for this setting, "
       "so a send leaves it out. The file keeps its value.");
   EXPECT_FALSE(alert->isEnabled());
   EXPECT_EQ(alert->toolTip(), why);

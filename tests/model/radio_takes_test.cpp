@@ -134,7 +134,7 @@ TEST(RadioTakes, TheConfiguredLayoutSaysWhyASettingIsNotSent) {
   const ImagePlace lowBattery = PlaceOf(global::kLowBatteryAlert, kPortable);
   ReadFactoryLayout(kPortable, 0x7F, 0x1B400);
   const std::string noPlace =
-      "This radio (its factory file's layout: flash start 1B400H, EEPROM end 7FH) has no place for this setting, so "
+      "This radio's layout (flash start 1B400H, EEPROM end 7FH) has no place for this setting, so "
       "a send leaves it out. The file keeps its value.";
   EXPECT_EQ(WhyRadioDoesNotTake(kPortable, lowBattery), noPlace);
   EXPECT_EQ(WhyRadioDoesNotTake(kPortable, PlaceOf(global::kScanResumeRx, kPortable)), "");
@@ -144,10 +144,10 @@ TEST(RadioTakes, TheConfiguredLayoutSaysWhyASettingIsNotSent) {
   // when the radio has no place for any of them, else as how many.
   EXPECT_EQ(LeftOutNote(kPortable, {}), "");
   EXPECT_EQ(LeftOutNote(kPortable, {noPlace}),
-            "This radio (its factory file's layout: flash start 1B400H, EEPROM end 7FH) has no place for one of the "
+            "This radio's layout (flash start 1B400H, EEPROM end 7FH) has no place for one of the "
             "settings here, so a send leaves it out; it is greyed, and the file keeps its value.");
   EXPECT_EQ(LeftOutNote(kPortable, {noPlace, noPlace, noPlace}),
-            "This radio (its factory file's layout: flash start 1B400H, EEPROM end 7FH) has no place for 3 of the "
+            "This radio's layout (flash start 1B400H, EEPROM end 7FH) has no place for 3 of the "
             "settings here, so a send leaves them out; they are greyed, and the file keeps their values.");
   EXPECT_EQ(LeftOutNote(kPortable, {noPlace, "A send of data of another product leaves this setting as it is."}),
             "A send to this radio leaves out 2 of the settings here (greyed: point at one to see why). The file keeps "

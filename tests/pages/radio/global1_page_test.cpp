@@ -466,7 +466,7 @@ TEST_P(Global1Page, ASettingTheRadiosLayoutDoesNotTakeIsGreyedAndSaysWhy) {
     ConfigureLayouts(0x1B400, 0x7F, 0x1A500, 0x7F);
     page->RefreshFromData();
   }
-  const std::string why = std::string("This radio (its factory file's layout: flash start 1B400H, EEPROM end 7FH) ") +
+  const std::string why = std::string("This radio's layout (flash start 1B400H, EEPROM end 7FH) ") +
                           "has no place for this setting, so a send leaves it out. The file keeps its value.";
   EXPECT_FALSE(alert->isEnabled());
   EXPECT_FALSE(label->isEnabled());
