@@ -1001,6 +1001,44 @@ TEST_F(UncleanLine, AWordNeverStandsOnThePreviousWordsAnswersFromARadioOneBehind
   }
 }
 
+TEST_F(UncleanLine, ARadioOneBehindOnASlowLineNeverGivesAWordThePreviousWordsValue) {
+  // The radio is one answer behind for the whole read over a line that
+  // brings every answer 30 ms late, so the read's first fault is forgotten
+  // by word 117 (FFFF). The radio's third answer at word 117 comes 2.05 s
+  // late, after the read has waited for the line to go quiet, and its
+  // answer to word 118 (FF37) 0.6 s late: word 118's first answer is word
+  // 117's from the radio being behind, its second the late one, and the two
+  // agree. The read, in normal and in manufacturer mode, takes the radio's
+  // bytes or says the line failed; before, word 118 completed as FFFF.
+  std::vector<std::uint8_t> memory = RadioMemory(kPortable);
+  PutWord(memory, 117, 0xFFFF);
+  PutWord(memory, 118, 0xFF37);
+  auto slowLine = [](CSimLine& line) { line.PlanRun(0, 100'000, LineAnswer::Late(30'000)); };
+  for (const bool manufacturer : {false, true}) {
+    SCOPED_TRACE(manufacturer ? "manufacturer mode" : "normal mode");
+    auto read = [manufacturer](CCloneLink& link) { return ReadPortable(link, manufacturer); };
+    Reset(kPortable);
+    CSimRadio behind(SimProtocol::kPolled, memory, 1, 256);
+    behind.Plan({SimFault::kHeld, 1, 100'000});
+    ASSERT_EQ(Over(behind, read, std::nullopt, slowLine), kTransferDone);
+    const int word117 = AnswerTo(WordRequest(117));
+    Reset(kPortable);
+    CSimRadio radio(SimProtocol::kPolled, memory, 1, 256);
+    radio.Plan({SimFault::kHeld, 1, 100'000});
+    const int result = Over(radio, read, std::nullopt, [&](CSimLine& line) {
+      slowLine(line);
+      line.Plan(word117 + 2, LineAnswer::Late(2'050'000));
+      line.Plan(word117 + 6, LineAnswer::Late(600'000));
+    });
+    if (result == kTransferDone) {
+      EXPECT_EQ(g_pRadioImage[2 * 118 + 1] << 8 | g_pRadioImage[2 * 118], 0xFF37);
+      for (int b = 0; b <= 1; ++b) EXPECT_TRUE(SameBlock(g_pRadioImage, memory.data(), b)) << b;
+    } else {
+      EXPECT_EQ(status_.line1, " Upload Error!");
+    }
+  }
+}
+
 TEST_F(UncleanLine, ANoisyLineIsReadSentAndStartedThroughExactly) {
   // One answer in 20 or 35 lost, 600 ms late or spoiled by four stray bytes
   // ahead of it: a polled read in manufacturer mode, a polled send and an
