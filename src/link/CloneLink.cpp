@@ -251,13 +251,14 @@ void CCloneLink::DiscardReply() { DrainInput(kShortReadTimeouts.readTotalConstan
 
 bool CCloneLink::DrainInput(std::uint32_t quietMillis, std::uint64_t talkMicros) {
   const bool quiet = DrainOnly(quietMillis, talkMicros);
-  exchanges_.Came(drainedBytes_);
+  exchanges_.Came(drainedBytes_, drainedAfterQuiet_);
   return quiet;
 }
 
 bool CCloneLink::DrainOnly(std::uint32_t quietMillis, std::uint64_t talkMicros) {
   drained_ = 0;
   drainedBytes_.clear();
+  drainedAfterQuiet_.clear();
   const std::uint64_t start = clock_.NowMicros();
   const std::uint64_t quietMicros = 1000ull * quietMillis;
   std::uint64_t quietSince = start;
@@ -275,9 +276,12 @@ bool CCloneLink::DrainOnly(std::uint32_t quietMillis, std::uint64_t talkMicros) 
     if (r == kLinkFailed) return false;
     if (r == kLinkOk) {
       ++drained_;
-      if (drainedBytes_.size() < kDrainKept) drainedBytes_.push_back(byte);
       const std::uint64_t at = clock_.NowMicros();
-      if (at - quietSince > kTalkPauseMicros) talkingSince = at;
+      if (at - quietSince > kTalkPauseMicros) {
+        talkingSince = at;
+        if (drainedBytes_.size() < kDrainKept) drainedAfterQuiet_.push_back(drainedBytes_.size());
+      }
+      if (drainedBytes_.size() < kDrainKept) drainedBytes_.push_back(byte);
       quietSince = at;
       if (at - talkingSince >= talkMicros) return false;
       continue;

@@ -162,5 +162,7 @@ private:
   std::vector<std::uint8_t> frameBytes_;
   std::size_t drained_ = 0;
   std::vector<std::uint8_t> drainedBytes_;
+  // Where in drainedBytes_ bytes began after a quiet line.
+  std::vector<std::size_t> drainedAfterQuiet_;
   CExchangeDiscipline exchanges_{*this};
 };

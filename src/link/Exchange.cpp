@@ -28,9 +28,10 @@ void CExchangeDiscipline::Owe(AnswerShape shape) {
   Fault();
 }
 
-void CExchangeDiscipline::Came(const std::vector<std::uint8_t>& bytes) {
+void CExchangeDiscipline::Came(const std::vector<std::uint8_t>& bytes, const std::vector<std::size_t>& quietBefore) {
   std::vector<std::uint8_t> all;
   all.swap(carry_);
+  const std::size_t carried = all.size();
   all.insert(all.end(), bytes.begin(), bytes.end());
   if (all.empty()) return;
   // Each frame of an owed answer's shape pays it; every other byte is noise.
@@ -38,8 +39,25 @@ void CExchangeDiscipline::Came(const std::vector<std::uint8_t>& bytes) {
     const auto paid =
         std::find_if(owed_.begin(), owed_.end(), [&](const Owed& owed) { return FrameAt(all, at, owed.shape); });
     if (paid == owed_.end()) {
-      ++at;
+      const auto extra =
+          std::find_if(mayCome_.begin(), mayCome_.end(), [&](const Owed& o) { return FrameAt(all, at, o.shape); });
+      if (extra != mayCome_.end() && extra->shape.length > 0) {
+        copies_ = true;
+        at += extra->shape.Size();
+      } else {
+        ++at;
+      }
       continue;
+    }
+    // A line's copy comes right behind what it copies; a frame after a quiet
+    // line answers one of the requests its shape is owed to, and the answers
+    // still to come are one fewer.
+    const bool afterQuiet =
+        at >= carried && std::find(quietBefore.begin(), quietBefore.end(), at - carried) != quietBefore.end();
+    if (afterQuiet && !copies_) {
+      const auto one = std::find_if(mayCome_.begin(), mayCome_.end(),
+                                    [&](const Owed& o) { return o.shape == paid->shape && !o.settled; });
+      if (one != mayCome_.end()) one->settled = true;
     }
     at += paid->shape.Size();
     owed_.erase(paid);
@@ -75,6 +93,14 @@ std::size_t CExchangeDiscipline::AlikeToOne(const std::deque<Owed>& list, Answer
   return most;
 }
 
+bool CExchangeDiscipline::ToCome(AnswerShape shape) const {
+  return std::any_of(mayCome_.begin(), mayCome_.end(), [&](const Owed& o) { return o.shape == shape && !o.settled; });
+}
+
+bool CExchangeDiscipline::AnyToCome() const {
+  return std::any_of(mayCome_.begin(), mayCome_.end(), [](const Owed& o) { return !o.settled; });
+}
+
 std::size_t CExchangeDiscipline::AnswersToAgree() const { return 1 + std::max<std::size_t>(1, mayComeForOthers_); }
 
 void CExchangeDiscipline::Lapse() {
@@ -84,7 +110,7 @@ void CExchangeDiscipline::Lapse() {
   // Fewer could come than could come in the last request's place: some lapsed.
   mayComeForOthers_ = std::min(mayComeForOthers_, AlikeToOne(mayCome_, lastShape_));
   if (owed_.empty() && state_ == LineState::kAnswerOwed)
-    state_ = run_ >= kProvingReads && mayCome_.empty() ? LineState::kClean : LineState::kRadioBehind;
+    state_ = run_ >= kProvingReads && !AnyToCome() ? LineState::kClean : LineState::kRadioBehind;
 }
 
 void CExchangeDiscipline::Begin(int key, AnswerShape shape, bool ownAnswer, std::uint64_t talkMicros) {
@@ -134,14 +160,17 @@ bool CExchangeDiscipline::End(AnswerCame came, std::uint32_t readMillis, const s
 }
 
 std::size_t CExchangeDiscipline::AnswersToAgree(const std::uint8_t* answer, std::size_t size) const {
-  const bool repeats = Suspicious() && std::equal(answer, answer + size, lastRead_.begin(), lastRead_.end());
+  // Both answers could be the previous request's only if one of its kind is
+  // still to come besides the one a radio behind gives.
+  const bool repeats =
+      Suspicious() && ToCome(lastShape_) && std::equal(answer, answer + size, lastRead_.begin(), lastRead_.end());
   return AnswersToAgree() + (repeats ? 1 : 0);
 }
 
 void CExchangeDiscipline::Agreed(bool firstTry, const std::uint8_t* answer, std::size_t size) {
   lastRead_.assign(answer, answer + size);
   std::vector<std::uint8_t> now(answer, answer + size);
-  if (firstTry && now != lastAgreed_ && ++run_ >= kProvingReads && mayCome_.empty()) state_ = LineState::kClean;
+  if (firstTry && now != lastAgreed_ && ++run_ >= kProvingReads && !AnyToCome()) state_ = LineState::kClean;
   lastAgreed_ = std::move(now);
 }
 
@@ -172,6 +201,7 @@ void CExchangeDiscipline::RadioRestarted(bool fresh) {
   owed_.clear();
   mayCome_.clear();
   mayComeForOthers_ = 0;
+  if (fresh) copies_ = false;
   carry_.clear();
   waitedOut_ = false;
   lastKey_ = -1;

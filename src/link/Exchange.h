@@ -16,11 +16,12 @@
 // - radio behind: the line has met a fault and has not proven itself since.
 // Outside the clean state every read stands only once two answers to it
 // agree (more while answers of its kind to one earlier request could
-// still come, and one more when it repeats the previous read's answer:
-// AnswersToAgree); an exchange of the agreement that fails is one of the
-// read's tries, not a failure of the read (CCloneLink::ReadMemory); a run of kProvingReads reads agreeing at the first
-// try, with no answer that could still come, brings the line back to clean,
-// and any fault (a time-out, noise, a garbled answer, two answers that
+// still come, and one more when it repeats the previous read's answer
+// while an answer of its kind is still to come: AnswersToAgree); an
+// exchange of the agreement that fails is one of the read's tries, not a
+// failure of the read (CCloneLink::ReadMemory); a run of kProvingReads
+// reads agreeing at the first try, with no answer still to come, brings
+// the line back to clean, and any fault (a time-out, noise, a garbled answer, two answers that
 // disagree, a late answer) starts the run again. No time alone lifts it: a radio that stays one answer
 // behind never proves itself.
 #include <cstddef>
@@ -130,8 +131,10 @@ public:
   // An answer that owes nothing more came spoiled or not at all (a streamed
   // block, which the radio sends again when asked): the line is suspect.
   void Spoiled();
-  // Bytes came that no exchange was reading: the link's drains hand them here.
-  void Came(const std::vector<std::uint8_t>& bytes);
+  // Bytes came that no exchange was reading: the link's drains hand them
+  // here. quietBefore: where in them bytes began after the line had been
+  // quiet; a frame there is no copy of one that came before it.
+  void Came(const std::vector<std::uint8_t>& bytes, const std::vector<std::size_t>& quietBefore = {});
   // The radio has just been switched on: it owes nothing, and what came
   // before was no fault of the line's. fresh: the transfer starts here.
   void RadioRestarted(bool fresh);
@@ -145,6 +148,9 @@ private:
     AnswerShape shape;
     std::uint64_t since;
     int key;  // the request it answers
+    // A frame of its shape that was no line's copy came: one of its shape
+    // came for it, though this one may still come if that was another's.
+    bool settled = false;
   };
   // Answers of this shape in the list.
   static std::size_t Alike(const std::deque<Owed>& list, AnswerShape shape);
@@ -153,6 +159,10 @@ private:
   static std::size_t AlikeToOne(const std::deque<Owed>& list, AnswerShape shape);
   // The oldest of the last request's shape is owed from now on.
   void Renew(std::deque<Owed>& list);
+  // An answer of the shape may still come that no frame settled: the
+  // answers owed of the shape outnumber the frames that came for them.
+  bool ToCome(AnswerShape shape) const;
+  bool AnyToCome() const;
   // Waits once for a quiet line while an answer is owed.
   void WaitOut(std::uint64_t talkMicros);
   // Whether bytes at `at` make up a whole frame of the shape, sum and all.
@@ -168,6 +178,9 @@ private:
   // shape came since: a line that duplicates an answer sends a frame that
   // pays what is still to come. Only time ends these.
   std::deque<Owed> mayCome_;
+  // A frame came of a shape that may still come with none owed: the line
+  // brings more than was asked, and no frame settles an answer any more.
+  bool copies_ = false;
   // The owed answers were waited for once already.
   bool waitedOut_ = false;
   int lastKey_ = -1;

@@ -175,6 +175,65 @@ TEST(ExchangeDiscipline, AReadStandsOnOneAnswerMoreThanTheAnswersOwedToAnotherTh
   EXPECT_EQ(d.ex.AnswersToAgree(), 2u);
 }
 
+TEST(ExchangeDiscipline, AnAnswerThatCameAfterAQuietLineIsNoLongerToComeButACopyOfOneIs) {
+  // A late answer drained after a quiet line answers the request it was
+  // owed to: sixteen first-try reads prove the line again at once. A frame
+  // right behind other bytes may be the line's copy of an answer, and once
+  // the line brought a frame with none owed, no frame settles one any more:
+  // only the window ends what could come.
+  const Bytes answer = WordAnswer(0x12, 0x34);
+  const auto behind = [&answer](Bytes before) {
+    before.insert(before.end(), answer.begin(), answer.end());
+    return before;
+  };
+  struct Case {
+    const char* name;
+    Bytes came;
+    std::vector<std::size_t> quietBefore;
+    bool provedAtOnce;
+  } cases[] = {
+      {"after a quiet line", answer, {0}, true},
+      {"right behind other bytes", answer, {}, false},
+      {"behind noise after a quiet line", behind({0x00, 0x13}), {0}, false},
+  };
+  for (const Case& c : cases) {
+    Discipline d;
+    d.SpoilWordRead(7);
+    d.ex.Came(c.came, c.quietBefore);
+    d.AgreeFirstTry(CExchangeDiscipline::kProvingReads);
+    EXPECT_EQ(d.ex.State(), c.provedAtOnce ? LineState::kClean : LineState::kRadioBehind) << c.name;
+    d.b.clock.SleepMicros(kOwedAnswerMicros);
+    d.ex.Begin(kCmdReadWord << 8 | 8, AnswerShape::Frame(kCmdReadWord, 3));
+    d.AgreeFirstTry(1);
+    EXPECT_EQ(d.ex.State(), LineState::kClean) << c.name;
+  }
+  Discipline d;
+  d.SpoilWordRead(7);
+  d.ex.Came(behind(answer), {0});
+  d.AgreeFirstTry(CExchangeDiscipline::kProvingReads);
+  EXPECT_EQ(d.ex.State(), LineState::kClean);
+  d.SpoilWordRead(9);
+  d.ex.Came(answer, {0});
+  d.AgreeFirstTry(CExchangeDiscipline::kProvingReads);
+  EXPECT_EQ(d.ex.State(), LineState::kRadioBehind);
+}
+
+TEST(ExchangeDiscipline, ARepeatedAnswerTakesOneMoreOnlyWhileAnAnswerOfItsKindIsStillToCome) {
+  // A radio one behind gives the previous read's answer first; only another
+  // of its kind still to come can make a second that agrees with it.
+  const std::uint8_t value[2] = {0xFF, 0xFF};
+  const std::uint8_t other[2] = {0xFF, 0x37};
+  Discipline d;
+  d.SpoilWordRead(4);
+  d.ex.Stood(value, 2);
+  d.ex.Begin(kCmdReadWord << 8 | 5, AnswerShape::Frame(kCmdReadWord, 3));
+  EXPECT_EQ(d.ex.AnswersToAgree(value, 2), 3u);
+  EXPECT_EQ(d.ex.AnswersToAgree(other, 2), 2u);
+  d.ex.Came(WordAnswer(0xFF, 0xFF), {0});
+  EXPECT_TRUE(d.ex.Suspicious());
+  EXPECT_EQ(d.ex.AnswersToAgree(value, 2), 2u);
+}
+
 TEST(ExchangeDiscipline, AnswersLostToDifferentRequestsLapseInTime) {
   // One answer lost to each of two words, then a word answered clean: the
   // two owed, answers to different requests, are not alike, so the answer
