@@ -82,13 +82,14 @@ void PlanLineFromScript(CSimLine& line, const std::uint8_t* script, std::size_t 
   WalkScript(script, size, [&line](int first, int count, const LineAnswer& what) { line.PlanRun(first, count, what); });
 }
 
-bool LineFaultsNoDenserThan(const std::uint8_t* script, std::size_t size, int every, std::uint64_t maxDelayMicros) {
+bool LineFaultsNoDenserThan(const std::uint8_t* script, std::size_t size, int every, int wholeFirst,
+                            std::uint64_t maxDelayMicros) {
   bool sparse = true;
   int lastFault = 0;
   WalkScript(script, size, [&](int first, int count, const LineAnswer& what) {
     const bool whole = what.kind == LineAnswer::kWhole && what.before.empty() && what.after.empty();
     if (whole) return;
-    if (count > 1 || first - lastFault < every || what.delay > maxDelayMicros) sparse = false;
+    if (count > 1 || first < wholeFirst || first - lastFault < every || what.delay > maxDelayMicros) sparse = false;
     lastFault = first + count - 1;
   });
   return sparse;

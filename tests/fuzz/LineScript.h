@@ -29,9 +29,12 @@ void PlanLineFromScript(CSimLine& line, const std::uint8_t* script, std::size_t 
 // two answers it does not bring whole (held, late, split, duplicated,
 // dropped, held by the adapter, or with stray bytes; a held run counts each
 // answer) are at least `every` answers apart, none is among the first
-// `every` (a transfer's wake-up and identification, each asked once) and
-// none is held back longer than maxDelayMicros.
-bool LineFaultsNoDenserThan(const std::uint8_t* script, std::size_t size, int every, std::uint64_t maxDelayMicros);
+// `wholeFirst` (the requests a transfer asks once: its wake-up and
+// identification, and a send's reads of the radio's own words before it
+// marks the radio not valid) and none is held back longer than
+// maxDelayMicros.
+bool LineFaultsNoDenserThan(const std::uint8_t* script, std::size_t size, int every, int wholeFirst,
+                            std::uint64_t maxDelayMicros);
 // What the script does, in words (for reading a reproducer).
 std::string DescribeLineScript(const std::uint8_t* script, std::size_t size);
 

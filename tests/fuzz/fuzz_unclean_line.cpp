@@ -15,7 +15,9 @@
 //   the line's last fault;
 // - the polled read and send and the alignment start complete on a line
 //   whose faults are no denser than one answer in 20, none held back longer
-//   than 2 s, with a radio without faults of its own
+//   than 2 s and none on a request the transfer asks once (its wake-up and
+//   identification; a send's reads before it marks the radio not valid), with
+//   a radio without faults of its own
 //   (LineFaultsNoDenserThan). Not the streamed engines: a block the line
 //   loses has the radio switched off and on, and it streams again from its
 //   first block; nor an alignment item, whose channel select and item load
@@ -42,6 +44,12 @@ namespace {
 
 // A line this sparse is one the engines that ask every exchange again get through.
 constexpr int kSparseEvery = 20;
+// A polled send asks once for the radio's identity, hardware, version and
+// alignment check before it marks the radio not valid, within its first 64
+// answers on every layout, mode and data file (a single lost, adapter-held or
+// stray-spoiled answer at 62 to 110 never fails it); the other engines ask
+// once only for their wake-up and identification.
+constexpr int kSendAsksOnceUpTo = 64;
 constexpr std::uint64_t kSparseDelayMicros = 2'000'000;
 const char* const kWrongCauses[] = {"Hardware configuration mismatched!", "Password mismatched!",
                                     "Adjustment Data Checksum mismatched!"};
@@ -145,7 +153,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(*s, clean, got);
   const bool retriesEveryExchange = s->engine == kPolledRead || s->engine == kPolledSend || s->engine == kAlignStart;
   if (s->radioFault == 0 && retriesEveryExchange &&
-      LineFaultsNoDenserThan(data + kLineHeader, size - kLineHeader, kSparseEvery, kSparseDelayMicros))
+      LineFaultsNoDenserThan(data + kLineHeader, size - kLineHeader, kSparseEvery,
+                             s->engine == kPolledSend ? kSendAsksOnceUpTo : kSparseEvery, kSparseDelayMicros))
     FUZZ_CHECK(got.ok, std::string(kLineEngineNames[s->engine]) + " failed on a line with faults no denser than one answer in " +
                            std::to_string(kSparseEvery) + ": " + (got.texts.empty() ? got.overrun : got.texts.back()));
   return 0;
