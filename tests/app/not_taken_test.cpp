@@ -208,6 +208,8 @@ void NotTakenTest::CheckNotesOn(const QRect& area) {
     for (int y = 0; y < shot.height(); ++y)
       for (int x = 0; x < shot.width(); ++x) inked += shot.pixel(x, y) != ground;
     EXPECT_GT(inked, 200);
+    // And it reads on its ground, light or dark.
+    EXPECT_GE(ReadCell(note).contrast, 4.5);
     // The page's top left control.
     const QWidget* first = nullptr;
     for (QWidget* w : page.Body()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
@@ -236,6 +238,11 @@ void NotTakenTest::CheckNotesOn(const QRect& area) {
 }
 
 TEST_F(NotTakenTest, APageSaysOnceWhatTheRadioHasNoPlaceForOnA1366x768Screen) {
+  CheckNotesOn(QRect(0, 0, 1366, 728));
+}
+
+TEST_F(NotTakenTest, APageSaysOnceWhatTheRadioHasNoPlaceForUnderADarkPalette) {
+  const DarkDesktop desktop;
   CheckNotesOn(QRect(0, 0, 1366, 728));
 }
 
