@@ -18,7 +18,6 @@ constexpr int kMemoryResends = 5;
 // resends: to have two reads agree, or after an answer was not trusted.
 constexpr int kAgreeingReads = 8;
 // Trusted's result for an answer that came whole but is not trusted.
-constexpr int kCrossedAnswer = -100;
 constexpr int kConfirmSends = 5;
 constexpr std::uint8_t kRawZero = '0';
 // About the time one frame byte takes: written, echoed and paused after.
@@ -130,30 +129,12 @@ void CAlignLink::Drain(std::uint32_t millis, const std::uint8_t* frame, int repl
   link_.DrainInput(millis, FrameMicros(frame) + static_cast<std::uint64_t>(replyBytes) * kFrameByteMicros);
 }
 
-int CAlignLink::Trusted(int result, std::uint32_t readMillis, bool framed, const std::uint8_t* read,
-                        std::size_t readCount) {
+int CAlignLink::Trusted(int result, bool framed, const std::uint8_t* read, std::size_t readCount) {
   const AnswerCame came = result == kAlignOk ? AnswerCame::kClean
                           : framed           ? AnswerCame::kGarbled
                                              : AnswerCame::kSpoiled;
-  const std::vector<std::uint8_t> consumed(read, read + readCount);
-  if (link_.Exchanges().End(came, readMillis, consumed)) return kAlignOk;
-  return result == kAlignOk ? kCrossedAnswer : result;
-}
-
-void CAlignLink::DrainBeforeResend(int failed, std::uint32_t millis, const std::uint8_t* frame, int replyBytes) {
-  // A crossed answer's line was drained while it was checked; what comes
-  // after a time-out is read for the answer that was late.
-  if (failed != kCrossedAnswer) Drain(millis, frame, replyBytes);
-}
-
-bool CAlignLink::AskAgain(int& result, int& resend, int& asked) {
-  if (result == kCrossedAnswer) {
-    // An answer taken for an owed one is no failure of the radio's: it is
-    // asked again apart from the resends, a few times at most.
-    result = kAlignWrongReply;
-    return ++asked <= kAgreeingReads + kOwedLimit;
-  }
-  return resend++ < kMemoryResends;
+  link_.Exchanges().End(came, std::vector<std::uint8_t>(read, read + readCount));
+  return result;
 }
 
 int CAlignLink::SendAlignFrame(const std::uint8_t* frame) {
@@ -184,7 +165,7 @@ int CAlignLink::ReadOnce(const std::uint8_t* frame, std::vector<std::uint8_t>& r
   }
   const bool framed = r == kAlignOk && reply[0] == frame[0] && reply[1] == reply.size() - 2;
   if (r == kAlignOk && (!framed || reply.back() != sum)) r = kAlignWrongReply;
-  return Trusted(r, 100, framed, reply.data(), read);
+  return Trusted(r, framed, reply.data(), read);
 }
 
 int CAlignLink::ReadMemory(const std::uint8_t* frame, std::vector<std::uint8_t>& reply, ReadTrust trust) {
@@ -208,9 +189,9 @@ int CAlignLink::ReadMemory(const std::uint8_t* frame, std::vector<std::uint8_t>&
       continue;
     }
     agreement.Broken();
-    const int failed = r;
-    if (answered ? ++asked > kAgreeingReads + kOwedLimit : !AskAgain(r, resend, asked)) return r;
-    DrainBeforeResend(failed, 100, frame, static_cast<int>(reply.size()));
+    if (answered ? ++asked > kAgreeingReads + kOwedLimit : resend++ >= kMemoryResends) return r;
+    // What comes after a time-out is read for the answer that was late.
+    Drain(100, frame, static_cast<int>(reply.size()));
   }
 }
 
@@ -237,7 +218,6 @@ int CAlignLink::ReadRadioBlock(std::uint8_t wireBlock, std::uint8_t* destination
 
 int CAlignLink::WriteAlignWord(std::uint8_t address, std::uint16_t value) {
   const std::uint8_t frame[5] = {kCmdWriteWord, 4, address, Hi(value), Lo(value)};
-  int asked = 0;
   for (int resend = 0;;) {
     link_.BeginRequest(kCmdWriteWord, address);
     int r = SendAlignFrame(frame);
@@ -257,7 +237,7 @@ int CAlignLink::WriteAlignWord(std::uint8_t address, std::uint16_t value) {
         r = kAlignWrongReply;
     }
     // Another word's value is an answer not this request's: its own is owed.
-    r = Trusted(r, 200, false, reply, read);
+    r = Trusted(r, false, reply, read);
     if (r == kAlignOk) {
       const std::uint8_t readFrame[3] = {kCmdReadWord, 2, address};
       r = CheckWritten(readFrame, frame + 3, 2);
@@ -266,9 +246,8 @@ int CAlignLink::WriteAlignWord(std::uint8_t address, std::uint16_t value) {
       Sleep(2);
       return kAlignOk;
     }
-    const int failed = r;
-    if (!AskAgain(r, resend, asked)) return r;
-    DrainBeforeResend(failed, 200, frame, 5);
+    if (resend++ >= kMemoryResends) return r;
+    Drain(200, frame, 5);
   }
 }
 
@@ -278,7 +257,6 @@ int CAlignLink::WriteAlignBlock(std::uint8_t wireBlock, const std::uint8_t* data
   frame[1] = 0x82;
   frame[2] = wireBlock;
   for (std::size_t i = 0; i < kBlockSize; ++i) frame[3 + i] = data[i];
-  int asked = 0;
   for (int resend = 0;;) {
     link_.BeginRequest(kCmdWriteBlock, wireBlock);
     int r = SendAlignFrame(frame.data());
@@ -286,12 +264,12 @@ int CAlignLink::WriteAlignBlock(std::uint8_t wireBlock, const std::uint8_t* data
     if (r == kAlignOk) r = ReadCommByte(answer, 200);
     // A refusal is an answer in step; any other byte is not the radio's.
     if (r == kAlignOk && answer == kNak) {
-      link_.Exchanges().End(AnswerCame::kClean, 200);
+      link_.Exchanges().End(AnswerCame::kClean);
       r = kAlignWrongReply;
     } else {
       const bool read = r == kAlignOk;
       if (r == kAlignOk && answer != kAck) r = kAlignWrongReply;
-      r = Trusted(r, 200, false, &answer, read && answer != kAck ? 1 : 0);
+      r = Trusted(r, false, &answer, read && answer != kAck ? 1 : 0);
     }
     if (r == kAlignOk) {
       const std::uint8_t readFrame[3] = {kCmdReadBlock, 2, wireBlock};
@@ -301,9 +279,8 @@ int CAlignLink::WriteAlignBlock(std::uint8_t wireBlock, const std::uint8_t* data
       Sleep(10);
       return kAlignOk;
     }
-    const int failed = r;
-    if (!AskAgain(r, resend, asked)) return r;
-    DrainBeforeResend(failed, 200, frame.data(), 1);
+    if (resend++ >= kMemoryResends) return r;
+    Drain(200, frame.data(), 1);
   }
 }
 
@@ -417,13 +394,7 @@ int CAlignLink::Exchange(std::uint8_t command, const std::uint8_t* frame, std::u
       if (r != kAlignOk) came = framed ? AnswerCame::kGarbled : AnswerCame::kSpoiled;
     }
     if (sendFailed) came = AnswerCame::kSpoiled;
-    // While an answer is owed, bytes following one that looked right mean it
-    // may have been another request's: it is not taken.
-    const bool taken = rule.reply == Reply::kNone || exchanges.End(came, kAckReadMs, consumed);
-    if (r == kAlignOk && !taken) {
-      r = kAlignWrongReply;
-      came = AnswerCame::kSpoiled;
-    }
+    if (rule.reply != Reply::kNone) exchanges.End(came, consumed);
     // Bytes that are no answer to this command (a radio one behind gives the
     // previous command's) are no failure of the radio's: the command, which
     // sets what it sets however often it comes, is asked again apart from

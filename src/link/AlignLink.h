@@ -107,16 +107,10 @@ public:
   bool LastExchangeClean() const { return link_.Exchanges().LastClean(); }
 
 private:
-  // A memory command's result as the discipline takes its answer, read with
-  // readMillis a byte (framed: a reply whole but for its sum; read: the
-  // bytes of it that came): an answer it does not trust is kCrossedAnswer.
-  int Trusted(int result, std::uint32_t readMillis, bool framed, const std::uint8_t* read, std::size_t readCount);
-  // After a memory command's failed exchange: whether to ask again, the
-  // result turned into what the caller is told when not. A crossed answer
-  // counts apart from the resends.
-  bool AskAgain(int& result, int& resend, int& asked);
-  // The drain before a memory command goes again after the failed result.
-  void DrainBeforeResend(int failed, std::uint32_t millis, const std::uint8_t* frame, int replyBytes);
+  // Ends a memory command's exchange with the discipline, telling it how
+  // the answer came (framed: a reply whole but for its sum; read: the bytes
+  // of it that came); the result as it was.
+  int Trusted(int result, bool framed, const std::uint8_t* read, std::size_t readCount);
   // One memory read (0xF0 or 0xF2 frame) and its whole reply, checked.
   int ReadOnce(const std::uint8_t* frame, std::vector<std::uint8_t>& reply);
   // The read with its resends; while the line is suspect, until two agree.

@@ -165,14 +165,11 @@ int CCloneLink::EndRequest(int result) {
   const AnswerCame came = result == kLinkOk ? AnswerCame::kClean
                           : frameWhole_     ? AnswerCame::kGarbled
                                             : AnswerCame::kSpoiled;
-  const bool taken = exchanges_.End(came, kShortReadTimeouts.readTotalConstant, frameBytes_);
-  crossed_ = result == kLinkOk && !taken;
-  if (!taken) return result == kLinkOk ? kLinkFailed : result;
-  return kLinkOk;
+  exchanges_.End(came, frameBytes_);
+  return result;
 }
 
 int CCloneLink::ReadOnce(std::uint8_t command, std::uint8_t address, std::uint8_t len, std::uint8_t* data) {
-  crossed_ = false;
   BeginRequest(command, address);
   if (SendFrame(command, 2, &address) != kLinkOk) return kLinkFailed;
   return EndRequest(ReceiveFrame(command, len, data));
@@ -184,18 +181,16 @@ int CCloneLink::ReadMemory(std::uint8_t command, std::uint8_t address, std::uint
   CReadAgreement agreement(exchanges_);
   int r = kLinkFailed;
   // Once the radio has answered, an exchange that fails is one of the
-  // read's tries, and so is an answer the discipline would not take while
-  // answers are owed: the caller's limit counts reads that could not stand
+  // read's tries: the caller's limit counts reads that could not stand
   // after all their tries, not every answer the line spoiled while each
-  // read is asked twice or more. A first exchange that fails otherwise is
-  // the caller's to count, as on a clean line.
+  // read is asked twice or more. A first exchange that fails is the
+  // caller's to count, as on a clean line.
   for (int tries = 0; tries < 1 + kAgreeingReads + kOwedLimit; ++tries) {
     r = ReadOnce(command, address, len, data);
-    if (tries == 0 && r != kLinkOk && !crossed_) return r;
+    if (tries == 0 && r != kLinkOk) return r;
     if (r != kLinkOk) {
       agreement.Broken();
-      // An answer not taken was read to a quiet line already.
-      if (r == kLinkFailed && !crossed_) DiscardReply();
+      if (r == kLinkFailed) DiscardReply();
       continue;
     }
     if (agreement.Empty() && exchanges_.OneAnswerStands(trust)) {
@@ -239,10 +234,7 @@ int CCloneLink::WriteBlock(const std::uint8_t* frame) {
   const bool inStep = r == kLinkOk && (answer == kAck || answer == kNak);
   std::vector<std::uint8_t> consumed;
   if (r == kLinkOk && !inStep) consumed.push_back(answer);
-  if (!exchanges_.End(inStep ? AnswerCame::kClean : AnswerCame::kSpoiled, kShortReadTimeouts.readTotalConstant,
-                      consumed) &&
-      r == kLinkOk)
-    r = kLinkFailed;
+  if (!exchanges_.End(inStep ? AnswerCame::kClean : AnswerCame::kSpoiled, consumed) && r == kLinkOk) r = kLinkFailed;
   if (r != kLinkOk) return r;
   return answer == kAck ? kLinkOk : kLinkFailed;
 }
@@ -255,7 +247,13 @@ bool CCloneLink::DrainInput(std::uint32_t quietMillis, std::uint64_t talkMicros)
   return quiet;
 }
 
-bool CCloneLink::DrainOnly(std::uint32_t quietMillis, std::uint64_t talkMicros) {
+bool CCloneLink::DrainUntilOwedCame(std::uint32_t quietMillis, std::uint64_t talkMicros) {
+  const bool quiet = DrainOnly(quietMillis, talkMicros, true);
+  exchanges_.Came(drainedBytes_, drainedAfterQuiet_);
+  return quiet;
+}
+
+bool CCloneLink::DrainOnly(std::uint32_t quietMillis, std::uint64_t talkMicros, bool untilOwedCame) {
   drained_ = 0;
   drainedBytes_.clear();
   drainedAfterQuiet_.clear();
@@ -282,6 +280,7 @@ bool CCloneLink::DrainOnly(std::uint32_t quietMillis, std::uint64_t talkMicros) 
         if (drainedBytes_.size() < kDrainKept) drainedAfterQuiet_.push_back(drainedBytes_.size());
       }
       if (drainedBytes_.size() < kDrainKept) drainedBytes_.push_back(byte);
+      if (untilOwedCame && exchanges_.AllOwedCame(drainedBytes_)) return true;
       quietSince = at;
       if (at - talkingSince >= talkMicros) return false;
       continue;

@@ -103,6 +103,9 @@ public:
   // when the line went quiet; Drained() tells how many bytes it dropped.
   // What it drops is handed to the discipline: an owed answer, or noise.
   bool DrainInput(std::uint32_t quietMillis, std::uint64_t talkMicros = kDrainLimitMicros);
+  // The same, ending as soon as what came pays every answer owed: a wait
+  // for an owed answer is over when it came. True then too.
+  bool DrainUntilOwedCame(std::uint32_t quietMillis, std::uint64_t talkMicros = kDrainLimitMicros);
   std::size_t Drained() const { return drained_; }
 
   // Every request of the transfer goes through this one discipline (see
@@ -113,8 +116,8 @@ public:
   // A memory command's request (0xF0-0xF3) is about to go out, naming its
   // word or block: CExchangeDiscipline::Begin with the command's answer shape.
   void BeginRequest(std::uint8_t command, std::uint8_t address);
-  // Ends it with ReceiveFrame's result: kLinkOk only when the discipline
-  // takes the answer (a clean answer it does not take is kLinkFailed).
+  // Ends it with ReceiveFrame's result, telling the discipline how the
+  // answer came; the result as it was.
   int EndRequest(int frameResult);
   // The bytes the last drain read.
   const std::vector<std::uint8_t>& DrainedBytes() const { return drainedBytes_; }
@@ -147,7 +150,7 @@ private:
   int ReadMemory(std::uint8_t command, std::uint8_t address, std::uint8_t len, std::uint8_t* data, ReadTrust trust);
   int ReadOne(const CommTimeouts& timeouts, std::uint8_t& byte);
   // DrainInput without handing what it read to the discipline.
-  bool DrainOnly(std::uint32_t quietMillis, std::uint64_t talkMicros);
+  bool DrainOnly(std::uint32_t quietMillis, std::uint64_t talkMicros, bool untilOwedCame = false);
   // Reads and drops up to count echo bytes.
   void DropEcho(std::size_t count);
 
@@ -157,8 +160,6 @@ private:
   ICloneStatus& status_;
   // The last ReceiveFrame read its frame up to the sum, and the bytes it read.
   bool frameWhole_ = false;
-  // The last request's answer came clean but the discipline did not take it.
-  bool crossed_ = false;
   std::vector<std::uint8_t> frameBytes_;
   std::size_t drained_ = 0;
   std::vector<std::uint8_t> drainedBytes_;

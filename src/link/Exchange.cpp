@@ -22,7 +22,7 @@ void CExchangeDiscipline::Fault() {
 void CExchangeDiscipline::Owe(AnswerShape shape) {
   for (std::deque<Owed>* list : {&owed_, &mayCome_}) {
     if (list->size() == static_cast<std::size_t>(kOwedLimit)) list->pop_front();
-    list->push_back({shape, link_.Clock().NowMicros(), lastKey_});
+    list->push_back({shape, link_.Clock().NowMicros(), lastKey_, false, {}, false, false});
   }
   waitedOut_ = false;
   Fault();
@@ -39,14 +39,9 @@ void CExchangeDiscipline::Came(const std::vector<std::uint8_t>& bytes, const std
     const auto paid =
         std::find_if(owed_.begin(), owed_.end(), [&](const Owed& owed) { return FrameAt(all, at, owed.shape); });
     if (paid == owed_.end()) {
-      const auto extra =
-          std::find_if(mayCome_.begin(), mayCome_.end(), [&](const Owed& o) { return FrameAt(all, at, o.shape); });
-      if (extra != mayCome_.end() && extra->shape.length > 0) {
-        copies_ = true;
-        at += extra->shape.Size();
-      } else {
-        ++at;
-      }
+      const std::size_t copy = CopyAt(all, at);
+      if (copy > 0) copies_ = true;
+      at += copy > 0 ? copy : 1;
       continue;
     }
     // A line's copy comes right behind what it copies; a frame after a quiet
@@ -66,9 +61,34 @@ void CExchangeDiscipline::Came(const std::vector<std::uint8_t>& bytes, const std
   Fault();
 }
 
+std::size_t CExchangeDiscipline::CopyAt(const std::vector<std::uint8_t>& bytes, std::size_t at) const {
+  const auto extra =
+      std::find_if(mayCome_.begin(), mayCome_.end(), [&](const Owed& o) { return FrameAt(bytes, at, o.shape); });
+  return extra != mayCome_.end() && extra->shape.length > 0 ? extra->shape.Size() : 0;
+}
+
+bool CExchangeDiscipline::AllOwedCame(const std::vector<std::uint8_t>& bytes) const {
+  if (owed_.empty()) return false;
+  std::vector<std::uint8_t> all(carry_);
+  all.insert(all.end(), bytes.begin(), bytes.end());
+  // Paid as Came pays them.
+  std::deque<Owed> owed = owed_;
+  for (std::size_t at = 0; at < all.size() && !owed.empty();) {
+    const auto paid = std::find_if(owed.begin(), owed.end(), [&](const Owed& o) { return FrameAt(all, at, o.shape); });
+    if (paid == owed.end()) {
+      const std::size_t copy = CopyAt(all, at);
+      at += copy > 0 ? copy : 1;
+      continue;
+    }
+    at += paid->shape.Size();
+    owed.erase(paid);
+  }
+  return owed.empty();
+}
+
 void CExchangeDiscipline::WaitOut(std::uint64_t talkMicros) {
   waitedOut_ = true;
-  link_.DrainInput(kLateAnswerMillis, talkMicros);
+  link_.DrainUntilOwedCame(kLateAnswerMillis, talkMicros);
 }
 
 std::size_t CExchangeDiscipline::Alike(const std::deque<Owed>& list, AnswerShape shape) {
@@ -79,18 +99,23 @@ std::size_t CExchangeDiscipline::Alike(const std::deque<Owed>& list, AnswerShape
 void CExchangeDiscipline::Renew(std::deque<Owed>& list) {
   const auto oldest = std::find_if(list.begin(), list.end(), [&](const Owed& o) { return o.shape == lastShape_; });
   if (oldest != list.end()) list.erase(oldest);
-  list.push_back({lastShape_, link_.Clock().NowMicros(), lastKey_});
+  list.push_back({lastShape_, link_.Clock().NowMicros(), lastKey_, false, {}, false, true});
 }
 
-std::size_t CExchangeDiscipline::AlikeToOne(const std::deque<Owed>& list, AnswerShape shape) {
+template <class Which>
+std::size_t CExchangeDiscipline::MostToOne(const std::deque<Owed>& list, const Which& which) {
   std::size_t most = 0;
   for (const Owed& owed : list) {
-    if (!(owed.shape == shape)) continue;
-    const auto toIt = static_cast<std::size_t>(std::count_if(
-        list.begin(), list.end(), [&](const Owed& o) { return o.shape == shape && o.key == owed.key; }));
+    if (!which(owed)) continue;
+    const auto toIt = static_cast<std::size_t>(
+        std::count_if(list.begin(), list.end(), [&](const Owed& o) { return which(o) && o.key == owed.key; }));
     most = std::max(most, toIt);
   }
   return most;
+}
+
+std::size_t CExchangeDiscipline::AlikeToOne(const std::deque<Owed>& list, AnswerShape shape) {
+  return MostToOne(list, [&](const Owed& o) { return o.shape == shape; });
 }
 
 bool CExchangeDiscipline::ToCome(AnswerShape shape) const {
@@ -102,6 +127,27 @@ bool CExchangeDiscipline::AnyToCome() const {
 }
 
 std::size_t CExchangeDiscipline::AnswersToAgree() const { return 1 + std::max<std::size_t>(1, mayComeForOthers_); }
+
+std::size_t CExchangeDiscipline::AlikeToOtherCouldBe(const std::uint8_t* answer, std::size_t size) const {
+  return MostToOne(mayCome_, [&](const Owed& o) {
+    return o.shape == lastShape_ && o.key != lastKey_ &&
+           (!o.known || (o.value.size() == size && std::equal(o.value.begin(), o.value.end(), answer)));
+  });
+}
+
+void CExchangeDiscipline::Known(const std::uint8_t* answer, std::size_t size) {
+  for (std::deque<Owed>* list : {&owed_, &mayCome_})
+    for (Owed& o : *list)
+      if (o.key == lastKey_ && !o.known && !o.renewed) {
+        o.value.assign(answer, answer + size);
+        o.known = true;
+      }
+}
+
+void CExchangeDiscipline::Stood(const std::uint8_t* answer, std::size_t size) {
+  lastRead_.assign(answer, answer + size);
+  Known(answer, size);
+}
 
 void CExchangeDiscipline::Lapse() {
   const std::uint64_t now = link_.Clock().NowMicros();
@@ -119,8 +165,6 @@ void CExchangeDiscipline::Begin(int key, AnswerShape shape, bool ownAnswer, std:
   Lapse();
   link_.DrainInput(0);
   if (link_.Drained() > 0) link_.DrainInput(kShortReadTimeouts.readTotalConstant, talkMicros);
-  // The same request again may take the owed answer: it is the same word,
-  // and an answer of its own following it is caught.
   const bool owing = !owed_.empty() && !waitedOut_;
   if (ownAnswer ? !owed_.empty() || !lastClean_ : owing && key != lastKey_) WaitOut(talkMicros);
   if (key != lastKey_) mayComeForOthers_ = AlikeToOne(mayCome_, shape);
@@ -128,7 +172,7 @@ void CExchangeDiscipline::Begin(int key, AnswerShape shape, bool ownAnswer, std:
   lastShape_ = shape;
 }
 
-bool CExchangeDiscipline::End(AnswerCame came, std::uint32_t readMillis, const std::vector<std::uint8_t>& consumed) {
+bool CExchangeDiscipline::End(AnswerCame came, const std::vector<std::uint8_t>& consumed) {
   lastClean_ = false;
   switch (came) {
     case AnswerCame::kSpoiled:
@@ -140,11 +184,6 @@ bool CExchangeDiscipline::End(AnswerCame came, std::uint32_t readMillis, const s
       return false;
     case AnswerCame::kClean:
       break;
-  }
-  if (!owed_.empty() && !waitedOut_) {
-    // Had an owed answer been taken for this one, its own would follow.
-    link_.DrainInput(readMillis);
-    if (link_.Drained() > 0) return false;
   }
   if (AlikeToOne(owed_, lastShape_) >= 2) {
     // The answer taken may have been one owed, and this request's own is
@@ -164,11 +203,12 @@ std::size_t CExchangeDiscipline::AnswersToAgree(const std::uint8_t* answer, std:
   // still to come besides the one a radio behind gives.
   const bool repeats =
       Suspicious() && ToCome(lastShape_) && std::equal(answer, answer + size, lastRead_.begin(), lastRead_.end());
-  return AnswersToAgree() + (repeats ? 1 : 0);
+  const std::size_t others = std::min(mayComeForOthers_, AlikeToOtherCouldBe(answer, size));
+  return 1 + std::max<std::size_t>(1, others) + (repeats ? 1 : 0);
 }
 
 void CExchangeDiscipline::Agreed(bool firstTry, const std::uint8_t* answer, std::size_t size) {
-  lastRead_.assign(answer, answer + size);
+  Stood(answer, size);
   std::vector<std::uint8_t> now(answer, answer + size);
   if (firstTry && now != lastAgreed_ && ++run_ >= kProvingReads && !AnyToCome()) state_ = LineState::kClean;
   lastAgreed_ = std::move(now);

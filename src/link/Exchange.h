@@ -10,9 +10,10 @@
 //   answer may still come. Only a frame of the owed answer's shape
 //   (command, length, sum; a lone ACK or NAK for a block write) pays it;
 //   noise leaves it owed. A request for another word or block first waits
-//   once for the line to be quiet, and until then an answer is taken only
-//   when nothing follows it; the answer stays owed until it came or could
-//   no longer come (kOwedAnswerMicros);
+//   once for the line to be quiet, or until what is owed came; the request
+//   asked again may take the answer owed to it, which is its own alike. The
+//   answer stays owed until it came or could no longer come
+//   (kOwedAnswerMicros);
 // - radio behind: the line has met a fault and has not proven itself since.
 // Outside the clean state every read stands only once two answers to it
 // agree (more while answers of its kind to one earlier request could
@@ -96,17 +97,19 @@ public:
   // A request is about to go out. What is left of earlier exchanges is read
   // off the line first; while an answer is owed and was not yet waited for,
   // a request other than the last one (`key` tells them apart) waits for
-  // the line to be quiet for longer than a slow radio takes to answer. ownAnswer: the request must
-  // never take an answer owed to another (the unkey), so it waits after
-  // any exchange that was not clean, even when it is asked again. A line
-  // that keeps talking is given up after talkMicros.
+  // the line to be quiet for longer than a slow radio takes to answer, or
+  // until every answer owed came: an answer that came needs no more quiet.
+  // The same request asked again does not wait: an answer owed to it is its
+  // own alike, and the answer of its own that then follows is read off the
+  // line before the next request and pays what is owed. ownAnswer: the
+  // request must never take an answer owed to another (the unkey), so it
+  // waits after any exchange that was not clean. A line that keeps talking
+  // is given up after talkMicros.
   void Begin(int key, AnswerShape shape, bool ownAnswer = false, std::uint64_t talkMicros = kDrainLimitMicros);
-  // Ends the exchange begun last; true when its answer may be taken. Until
-  // the line was waited quiet for an owed answer, a clean answer is taken
-  // only when nothing follows it within readMillis (had an owed answer been
-  // taken for it, its own would follow). consumed: the bytes the exchange read of a spoiled answer, so
-  // a frame they begin can still pay what is owed.
-  bool End(AnswerCame came, std::uint32_t readMillis, const std::vector<std::uint8_t>& consumed = {});
+  // Ends the exchange begun last; true when its answer may be taken.
+  // consumed: the bytes the exchange read of a spoiled answer, so a frame
+  // they begin can still pay what is owed.
+  bool End(AnswerCame came, const std::vector<std::uint8_t>& consumed = {});
   // How many answers in a row must agree for a read that does not stand on
   // its first: two, and more while answers of its kind to one earlier
   // request could still come, for those, alike since they answer one
@@ -121,10 +124,13 @@ public:
   // previous read's answer proves nothing (a radio one behind gives it too).
   void Agreed(bool firstTry, const std::uint8_t* answer, std::size_t size);
   // A read stood on its first answer.
-  void Stood(const std::uint8_t* answer, std::size_t size) { lastRead_.assign(answer, answer + size); }
+  void Stood(const std::uint8_t* answer, std::size_t size);
   // Answers in a row a read must have alike before it stands on this one:
-  // AnswersToAgree, and one more while the line is suspect when it repeats
-  // what the previous read stood on, which a radio one behind gives too.
+  // AnswersToAgree, counting only the answers owed that could be this one
+  // (those to a request whose read stood on another value cannot: the
+  // radio answers a request asked again alike), and one more while the
+  // line is suspect when it repeats what the previous read stood on, which
+  // a radio one behind gives too.
   std::size_t AnswersToAgree(const std::uint8_t* answer, std::size_t size) const;
   // Two answers to one request disagreed.
   void Disagreed();
@@ -135,6 +141,9 @@ public:
   // here. quietBefore: where in them bytes began after the line had been
   // quiet; a frame there is no copy of one that came before it.
   void Came(const std::vector<std::uint8_t>& bytes, const std::vector<std::size_t>& quietBefore = {});
+  // Whether these bytes, come since the last Came, would pay every answer
+  // owed (some answer is owed).
+  bool AllOwedCame(const std::vector<std::uint8_t>& bytes) const;
   // The radio has just been switched on: it owes nothing, and what came
   // before was no fault of the line's. fresh: the transfer starts here.
   void RadioRestarted(bool fresh);
@@ -151,12 +160,27 @@ private:
     // A frame of its shape that was no line's copy came: one of its shape
     // came for it, though this one may still come if that was another's.
     bool settled = false;
+    // What the request's read stood on: the answer that may still come is
+    // that, for the radio answers a request asked again alike.
+    std::vector<std::uint8_t> value;
+    bool known = false;
+    // Owed in the place of another request's answer that may have been
+    // taken for this one's (Renew): it is either's, so its value is never known.
+    bool renewed = false;
   };
   // Answers of this shape in the list.
   static std::size_t Alike(const std::deque<Owed>& list, AnswerShape shape);
+  // The most answers `which` picks in the list to any one request.
+  template <class Which>
+  static std::size_t MostToOne(const std::deque<Owed>& list, const Which& which);
   // The most answers of this shape in the list to any one request, which,
   // asked again, gives answers alike.
   static std::size_t AlikeToOne(const std::deque<Owed>& list, AnswerShape shape);
+  // The same, of the answers to other requests than the last that could be
+  // this answer.
+  std::size_t AlikeToOtherCouldBe(const std::uint8_t* answer, std::size_t size) const;
+  // The last request's read stood on this answer: what is owed to it is known.
+  void Known(const std::uint8_t* answer, std::size_t size);
   // The oldest of the last request's shape is owed from now on.
   void Renew(std::deque<Owed>& list);
   // An answer of the shape may still come that no frame settled: the
@@ -165,6 +189,9 @@ private:
   bool AnyToCome() const;
   // Waits once for a quiet line while an answer is owed.
   void WaitOut(std::uint64_t talkMicros);
+  // The size of a frame at `at` of a shape that may still come (a line's
+  // copy when none is owed), or 0.
+  std::size_t CopyAt(const std::vector<std::uint8_t>& bytes, std::size_t at) const;
   // Whether bytes at `at` make up a whole frame of the shape, sum and all.
   static bool FrameAt(const std::vector<std::uint8_t>& bytes, std::size_t at, AnswerShape shape);
 

@@ -225,8 +225,7 @@ int CRadioSender::PatchConfigBlock() {
         const int r = link_.ReadByte(answer);
         lastTimedOut = r == kLinkTimeout;
         const bool inStep = r == kLinkOk && (answer == kAck || answer == kNak);
-        const bool trusted = link_.Exchanges().End(inStep ? AnswerCame::kClean : AnswerCame::kSpoiled,
-                                                   kShortReadTimeouts.readTotalConstant);
+        const bool trusted = link_.Exchanges().End(inStep ? AnswerCame::kClean : AnswerCame::kSpoiled);
         if (r != kLinkOk) break;
         if (answer == kAck) written = trusted;
         if (inStep) break;
@@ -325,16 +324,17 @@ int CRadioSender::StreamBlock(std::uint8_t header, int block, int shownTotal) {
         noise.push_back(answer);
         continue;
       }
-      // Noise ahead of the answer spoils the line; an ACK that may be an
-      // earlier try's (its own following it) sends the block again.
+      // Noise ahead of the answer spoils the line. An ACK an earlier try of
+      // this block may have left is the radio's taking the same block: each
+      // try carries its number.
       if (!noise.empty()) link_.Exchanges().Came(noise);
       noise.clear();
-      const bool own = link_.Exchanges().End(AnswerCame::kClean, kShortReadTimeouts.readTotalConstant);
-      if (answer == kAck && own) return kTransferDone;
+      link_.Exchanges().End(AnswerCame::kClean);
+      if (answer == kAck) return kTransferDone;
       break;
     }
     // Bytes that are no answer: the block's own may still come.
-    if (!noise.empty()) link_.Exchanges().End(AnswerCame::kSpoiled, kShortReadTimeouts.readTotalConstant, noise);
+    if (!noise.empty()) link_.Exchanges().End(AnswerCame::kSpoiled, noise);
   }
 }
 

@@ -18,7 +18,7 @@ struct Discipline {
   // A word read whose answer did not come.
   void SpoilWordRead(std::uint8_t w) {
     ex.Begin(kCmdReadWord << 8 | w, AnswerShape::Frame(kCmdReadWord, 3));
-    ex.End(AnswerCame::kSpoiled, 0);
+    ex.End(AnswerCame::kSpoiled);
   }
   // Reads that agree at the first try, each answer another than the last.
   void AgreeFirstTry(int reads) {
@@ -69,7 +69,7 @@ TEST(ExchangeDiscipline, OnlyAWholeAnswerOfTheOwedKindPaysIt) {
   for (const std::uint8_t answer : {kAck, kNak}) {
     Discipline d;
     d.ex.Begin(kCmdWriteBlock << 8 | 9, AnswerShape::AckOrNak());
-    d.ex.End(AnswerCame::kSpoiled, 0);
+    d.ex.End(AnswerCame::kSpoiled);
     d.ex.Came({0x00, 0x13});
     EXPECT_EQ(d.ex.State(), LineState::kAnswerOwed);
     d.ex.Came({answer});
@@ -86,7 +86,7 @@ TEST(ExchangeDiscipline, EveryFaultMakesTheLineSuspectAndAGarbledAnswerOwesNothi
       {"a time-out", [](Discipline& d) { d.SpoilWordRead(3); }, LineState::kAnswerOwed},
       {"a garbled answer", [](Discipline& d) {
          d.ex.Begin(kCmdReadWord << 8 | 3, AnswerShape::Frame(kCmdReadWord, 3));
-         d.ex.End(AnswerCame::kGarbled, 0);
+         d.ex.End(AnswerCame::kGarbled);
        }, LineState::kRadioBehind},
       {"stray bytes", [](Discipline& d) { d.ex.Came({0x00}); }, LineState::kRadioBehind},
       {"two answers that disagree", [](Discipline& d) { d.ex.Disagreed(); }, LineState::kRadioBehind},
@@ -150,21 +150,21 @@ TEST(ExchangeDiscipline, AReadStandsOnOneAnswerMoreThanTheAnswersOwedToAnotherTh
   EXPECT_EQ(d.ex.AnswersToAgree(), 4u);
   // Word 99's own answers owed do not count against it, but against the
   // next word, apart from word 1's: answers to two requests are not alike.
-  d.ex.End(AnswerCame::kSpoiled, 0);
+  d.ex.End(AnswerCame::kSpoiled);
   d.ex.Begin(kCmdReadWord << 8 | 99, word);
   EXPECT_EQ(d.ex.AnswersToAgree(), 4u);
   d.ex.Begin(kCmdReadWord << 8 | 100, word);
   EXPECT_EQ(d.ex.AnswersToAgree(), 4u);
   for (int i = 0; i < 3; ++i) {
     d.ex.Begin(kCmdReadWord << 8 | 99, word);
-    d.ex.End(AnswerCame::kSpoiled, 0);
+    d.ex.End(AnswerCame::kSpoiled);
   }
   d.ex.Begin(kCmdReadWord << 8 | 101, word);
   EXPECT_EQ(d.ex.AnswersToAgree(), 5u);
   // An answer taken while several are owed may have been one of them, and
   // the request's own is owed from now on.
   d.b.clock.SleepMicros(kOwedAnswerMicros - 2'000'000);
-  EXPECT_TRUE(d.ex.End(AnswerCame::kClean, 0));
+  EXPECT_TRUE(d.ex.End(AnswerCame::kClean));
   d.b.clock.SleepMicros(2'000'000);
   d.ex.Begin(kCmdReadWord << 8 | 102, word);
   EXPECT_EQ(d.ex.State(), LineState::kAnswerOwed);
@@ -234,6 +234,43 @@ TEST(ExchangeDiscipline, ARepeatedAnswerTakesOneMoreOnlyWhileAnAnswerOfItsKindIs
   EXPECT_EQ(d.ex.AnswersToAgree(value, 2), 2u);
 }
 
+TEST(ExchangeDiscipline, AnswersOwedToAReadThatStoodCountOnlyAgainstItsValue) {
+  // Two answers to word 4 are lost; word 4 is then read on 12 34. The radio
+  // answers a word asked again alike, so what may still come for word 4 is
+  // 12 34: word 5 answered 56 78 stands on two agreeing answers, while 12 34
+  // takes three, one more than word 4's two that could come in its place
+  // (and another, repeating the previous read's while one is to come).
+  // Before word 4's read stood, its answers could be anything.
+  const std::uint8_t word4[2] = {0x12, 0x34};
+  const std::uint8_t other[2] = {0x56, 0x78};
+  const AnswerShape word = AnswerShape::Frame(kCmdReadWord, 3);
+  Discipline d;
+  d.SpoilWordRead(4);
+  d.SpoilWordRead(4);
+  d.ex.Begin(kCmdReadWord << 8 | 5, word);
+  EXPECT_EQ(d.ex.AnswersToAgree(other, 2), 3u) << "word 4 not read yet";
+  Discipline r;
+  r.SpoilWordRead(4);
+  r.SpoilWordRead(4);
+  r.ex.Begin(kCmdReadWord << 8 | 4, word);
+  ASSERT_TRUE(r.ex.End(AnswerCame::kClean));
+  r.ex.Agreed(false, word4, 2);
+  r.ex.Begin(kCmdReadWord << 8 | 5, word);
+  EXPECT_EQ(r.ex.AnswersToAgree(other, 2), 2u);
+  EXPECT_EQ(r.ex.AnswersToAgree(word4, 2), 4u);
+  // Three answers to word 4 may still come; word 5's clean answers, taken
+  // while they are owed, may each have been one of them, so each keeps one
+  // owed in word 5's name: whether word 4's or word 5's, their value is not
+  // what word 5 stood on, and a read answered as word 4 was still asks four.
+  Discipline w;
+  for (int i = 0; i < 3; ++i) w.SpoilWordRead(4);
+  w.ex.Begin(kCmdReadWord << 8 | 5, word);
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(w.ex.End(AnswerCame::kClean));
+  w.ex.Agreed(false, other, 2);
+  w.ex.Begin(kCmdReadWord << 8 | 6, word);
+  EXPECT_EQ(w.ex.AnswersToAgree(word4, 2), 4u);
+}
+
 TEST(ExchangeDiscipline, AnswersLostToDifferentRequestsLapseInTime) {
   // One answer lost to each of two words, then a word answered clean: the
   // two owed, answers to different requests, are not alike, so the answer
@@ -252,7 +289,7 @@ TEST(ExchangeDiscipline, AnswersLostToDifferentRequestsLapseInTime) {
     d.SpoilWordRead(c.second);
     d.b.clock.SleepMicros(kOwedAnswerMicros / 2);
     d.ex.Begin(kCmdReadWord << 8 | 5, word);
-    EXPECT_TRUE(d.ex.End(AnswerCame::kClean, 0)) << c.name;
+    EXPECT_TRUE(d.ex.End(AnswerCame::kClean)) << c.name;
     d.AgreeFirstTry(CExchangeDiscipline::kProvingReads);
     d.b.clock.SleepMicros(kOwedAnswerMicros / 2);
     d.ex.Begin(kCmdReadWord << 8 | 6, word);

@@ -1096,6 +1096,49 @@ TEST_F(UncleanLine, ANoisyLineIsReadSentAndStartedThroughExactly) {
   linePlan_ = nullptr;
 }
 
+TEST_F(UncleanLine, ALateAnswerCostsAReadOrSendLittleMoreThanItsLateness) {
+  // One answer comes 600 ms late. The word or block asked again takes its
+  // answer at once (an answer owed to it is its own alike), and the next
+  // request waits for the late one only until it came: a portable read in
+  // manufacturer mode and a send each end as on a clean line and run at
+  // most 0.8 s longer, the send's read-back of what it wrote from the fault
+  // on included. Before, the request asked again waited 300 ms for
+  // anything following its answer and the next one a second of quiet after
+  // the late answer came: 0.9 to 1.6 s a late answer.
+  const std::vector<std::uint8_t> memory = Radio(kPortable, 56, 60);
+  struct Engine {
+    const char* name;
+    std::function<int(UncleanLine&, CSimRadio&)> run;
+    std::function<std::vector<std::uint8_t>(CSimRadio&)> outcome;
+  };
+  const Engine engines[] = {
+      {"read",
+       [](UncleanLine& t, CSimRadio& radio) {
+         return t.Over(radio, [](CCloneLink& link) { return ReadPortable(link, true); });
+       },
+       [](CSimRadio&) { return std::vector<std::uint8_t>(g_pRadioImage, g_pRadioImage + kImageBufferSize); }},
+      {"send", [](UncleanLine& t, CSimRadio& radio) { return t.SendOver(radio, PortableSettings()); },
+       [](CSimRadio& radio) { return radio.Memory(); }},
+  };
+  for (const Engine& engine : engines) {
+    Reset(kPortable);
+    CSimRadio clean(SimProtocol::kPolled, memory, 1, 256);
+    ASSERT_EQ(engine.run(*this, clean), kTransferDone) << engine.name;
+    const std::uint64_t cleanTime = ran_;
+    const std::vector<std::uint8_t> cleanOutcome = engine.outcome(clean);
+    for (const int late : {30, 75, 120}) {
+      SCOPED_TRACE(std::string(engine.name) + ", answer " + std::to_string(late) + " late");
+      linePlan_ = [late](CSimLine& line) { line.Plan(late, LineAnswer::Late(600'000)); };
+      Reset(kPortable);
+      CSimRadio radio(SimProtocol::kPolled, memory, 1, 256);
+      EXPECT_EQ(engine.run(*this, radio), kTransferDone) << status_.line1;
+      EXPECT_TRUE(engine.outcome(radio) == cleanOutcome);
+      EXPECT_LE(ran_, cleanTime + 800'000);
+    }
+    linePlan_ = nullptr;
+  }
+}
+
 TEST_F(UncleanLine, ARadioOneAnswerBehindNeverProvesItself) {
   // From its 23rd answer on the radio stays one request behind for good:
   // each answer comes only once the next request went out, ahead of that
