@@ -138,7 +138,7 @@ std::size_t CExchangeDiscipline::AlikeToOtherCouldBe(const std::uint8_t* answer,
 void CExchangeDiscipline::Known(const std::uint8_t* answer, std::size_t size) {
   for (std::deque<Owed>* list : {&owed_, &mayCome_})
     for (Owed& o : *list)
-      if (o.key == lastKey_ && !o.known && !o.renewed) {
+      if (o.key == lastKey_ && o.since >= keyBegan_ && !o.known && !o.renewed) {
         o.value.assign(answer, answer + size);
         o.known = true;
       }
@@ -167,7 +167,10 @@ void CExchangeDiscipline::Begin(int key, AnswerShape shape, bool ownAnswer, std:
   if (link_.Drained() > 0) link_.DrainInput(kShortReadTimeouts.readTotalConstant, talkMicros);
   const bool owing = !owed_.empty() && !waitedOut_;
   if (ownAnswer ? !owed_.empty() || !lastClean_ : owing && key != lastKey_) WaitOut(talkMicros);
-  if (key != lastKey_) mayComeForOthers_ = AlikeToOne(mayCome_, shape);
+  if (key != lastKey_) {
+    mayComeForOthers_ = AlikeToOne(mayCome_, shape);
+    keyBegan_ = link_.Clock().NowMicros();
+  }
   lastKey_ = key;
   lastShape_ = shape;
 }

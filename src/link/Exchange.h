@@ -179,7 +179,8 @@ private:
   // The same, of the answers to other requests than the last that could be
   // this answer.
   std::size_t AlikeToOtherCouldBe(const std::uint8_t* answer, std::size_t size) const;
-  // The last request's read stood on this answer: what is owed to it is known.
+  // The last request's read stood on this answer: what is owed to it since
+  // it was first made, with no other request between, is known.
   void Known(const std::uint8_t* answer, std::size_t size);
   // The oldest of the last request's shape is owed from now on.
   void Renew(std::deque<Owed>& list);
@@ -211,6 +212,8 @@ private:
   // The owed answers were waited for once already.
   bool waitedOut_ = false;
   int lastKey_ = -1;
+  // When the last request was first made; asked again since, it keeps this.
+  std::uint64_t keyBegan_ = 0;
   AnswerShape lastShape_;
   // Answers of the last request's shape to any one earlier request that
   // could come in its place, from when it was first made.

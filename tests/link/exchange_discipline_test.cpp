@@ -236,8 +236,8 @@ TEST(ExchangeDiscipline, ARepeatedAnswerTakesOneMoreOnlyWhileAnAnswerOfItsKindIs
 
 TEST(ExchangeDiscipline, AnswersOwedToAReadThatStoodCountOnlyAgainstItsValue) {
   // Two answers to word 4 are lost; word 4 is then read on 12 34. The radio
-  // answers a word asked again alike, so what may still come for word 4 is
-  // 12 34: word 5 answered 56 78 stands on two agreeing answers, while 12 34
+  // answers a word asked again alike (nothing else asked between), so what
+  // may still come for word 4 is 12 34: word 5 answered 56 78 stands on two agreeing answers, while 12 34
   // takes three, one more than word 4's two that could come in its place
   // (and another, repeating the previous read's while one is to come).
   // Before word 4's read stood, its answers could be anything.
@@ -258,6 +258,18 @@ TEST(ExchangeDiscipline, AnswersOwedToAReadThatStoodCountOnlyAgainstItsValue) {
   r.ex.Begin(kCmdReadWord << 8 | 5, word);
   EXPECT_EQ(r.ex.AnswersToAgree(other, 2), 2u);
   EXPECT_EQ(r.ex.AnswersToAgree(word4, 2), 4u);
+  // Word 4 written between: what its earlier answers say is not known from
+  // the read after the write.
+  Discipline x;
+  x.SpoilWordRead(4);
+  x.SpoilWordRead(4);
+  x.ex.Begin(kCmdWriteWord << 8 | 4, AnswerShape::Frame(kCmdWriteWord, 3));
+  ASSERT_TRUE(x.ex.End(AnswerCame::kClean));
+  x.ex.Begin(kCmdReadWord << 8 | 4, word);
+  ASSERT_TRUE(x.ex.End(AnswerCame::kClean));
+  x.ex.Agreed(false, word4, 2);
+  x.ex.Begin(kCmdReadWord << 8 | 5, word);
+  EXPECT_EQ(x.ex.AnswersToAgree(other, 2), 3u);
   // Three answers to word 4 may still come; word 5's clean answers, taken
   // while they are owed, may each have been one of them, so each keeps one
   // owed in word 5's name: whether word 4's or word 5's, their value is not
