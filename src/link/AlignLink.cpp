@@ -154,7 +154,7 @@ int CAlignLink::SendAlignFrame(const std::uint8_t* frame) {
 }
 
 int CAlignLink::ReadOnce(const std::uint8_t* frame, std::vector<std::uint8_t>& reply) {
-  link_.BeginRequest(frame[0], frame[2]);
+  link_.BeginRequest(frame[0], frame[2], RequestKind::kAgreedRead);
   int r = SendAlignFrame(frame);
   std::uint8_t sum = 0;
   std::size_t read = 0;
@@ -371,7 +371,9 @@ int CAlignLink::Exchange(std::uint8_t command, const std::uint8_t* frame, std::u
   const int replyBytes = rule.reply == Reply::kMeter ? AlignMeterBytes(family_) + 3 : 1;
   int asked = 0;
   for (int send = 1;; ++send) {
-    if (rule.reply != Reply::kNone) exchanges.Begin(key, shape, ownAnswer && send == 1, FrameMicros(frame));
+    if (rule.reply != Reply::kNone)
+      exchanges.Begin(key, shape, ownAnswer && send == 1 ? RequestKind::kOwnAnswer : RequestKind::kAnswer,
+                      FrameMicros(frame));
     int r = SendAlignFrame(frame);
     const bool sendFailed = r != kAlignOk;
     bool replied = false;

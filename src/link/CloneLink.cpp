@@ -170,7 +170,7 @@ int CCloneLink::EndRequest(int result) {
 }
 
 int CCloneLink::ReadOnce(std::uint8_t command, std::uint8_t address, std::uint8_t len, std::uint8_t* data) {
-  BeginRequest(command, address);
+  BeginRequest(command, address, RequestKind::kAgreedRead);
   if (SendFrame(command, 2, &address) != kLinkOk) return kLinkFailed;
   return EndRequest(ReceiveFrame(command, len, data));
 }
@@ -289,8 +289,8 @@ bool CCloneLink::DrainOnly(std::uint32_t quietMillis, std::uint64_t talkMicros, 
   }
 }
 
-void CCloneLink::BeginRequest(std::uint8_t command, std::uint8_t address) {
-  exchanges_.Begin(command << 8 | address, AnswerShapeOf(command));
+void CCloneLink::BeginRequest(std::uint8_t command, std::uint8_t address, RequestKind kind) {
+  exchanges_.Begin(command << 8 | address, AnswerShapeOf(command), kind);
 }
 
 int CCloneLink::AwaitPowerOn(const std::string& line2, int comPortIndex) {

@@ -115,7 +115,7 @@ public:
   const CExchangeDiscipline& Exchanges() const { return exchanges_; }
   // A memory command's request (0xF0-0xF3) is about to go out, naming its
   // word or block: CExchangeDiscipline::Begin with the command's answer shape.
-  void BeginRequest(std::uint8_t command, std::uint8_t address);
+  void BeginRequest(std::uint8_t command, std::uint8_t address, RequestKind kind = RequestKind::kAnswer);
   // Ends it with ReceiveFrame's result, telling the discipline how the
   // answer came; the result as it was.
   int EndRequest(int frameResult);

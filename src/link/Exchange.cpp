@@ -1,6 +1,7 @@
 #include "link/Exchange.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "link/CloneLink.h"
 
@@ -128,9 +129,10 @@ bool CExchangeDiscipline::AnyToCome() const {
 
 std::size_t CExchangeDiscipline::AnswersToAgree() const { return 1 + std::max<std::size_t>(1, mayComeForOthers_); }
 
-std::size_t CExchangeDiscipline::AlikeToOtherCouldBe(const std::uint8_t* answer, std::size_t size) const {
-  return MostToOne(mayCome_, [&](const Owed& o) {
-    return o.shape == lastShape_ && o.key != lastKey_ &&
+std::size_t CExchangeDiscipline::AlikeToOneCouldBe(const std::uint8_t* answer, std::size_t size) const {
+  const std::uint64_t now = link_.Clock().NowMicros();
+  return MostToOne(mayComeAtBegin_, [&](const Owed& o) {
+    return now - o.since < kOwedAnswerMicros &&
            (!o.known || (o.value.size() == size && std::equal(o.value.begin(), o.value.end(), answer)));
   });
 }
@@ -159,16 +161,28 @@ void CExchangeDiscipline::Lapse() {
     state_ = run_ >= kProvingReads && !AnyToCome() ? LineState::kClean : LineState::kRadioBehind;
 }
 
-void CExchangeDiscipline::Begin(int key, AnswerShape shape, bool ownAnswer, std::uint64_t talkMicros) {
+void CExchangeDiscipline::Begin(int key, AnswerShape shape, RequestKind kind, std::uint64_t talkMicros) {
   // Bytes nobody asked for: an earlier request's answer, or noise that may
   // have hidden one; the rest of them is read too.
   Lapse();
   link_.DrainInput(0);
   if (link_.Drained() > 0) link_.DrainInput(kShortReadTimeouts.readTotalConstant, talkMicros);
   const bool owing = !owed_.empty() && !waitedOut_;
-  if (ownAnswer ? !owed_.empty() || !lastClean_ : owing && key != lastKey_) WaitOut(talkMicros);
+  switch (kind) {
+    case RequestKind::kAnswer:
+      if (owing && key != lastKey_) WaitOut(talkMicros);
+      break;
+    case RequestKind::kAgreedRead:
+      break;
+    case RequestKind::kOwnAnswer:
+      if (!owed_.empty() || !lastClean_) WaitOut(talkMicros);
+      break;
+  }
   if (key != lastKey_) {
     mayComeForOthers_ = AlikeToOne(mayCome_, shape);
+    mayComeAtBegin_.clear();
+    std::copy_if(mayCome_.begin(), mayCome_.end(), std::back_inserter(mayComeAtBegin_),
+                 [&](const Owed& o) { return o.shape == shape; });
     keyBegan_ = link_.Clock().NowMicros();
   }
   lastKey_ = key;
@@ -206,7 +220,7 @@ std::size_t CExchangeDiscipline::AnswersToAgree(const std::uint8_t* answer, std:
   // still to come besides the one a radio behind gives.
   const bool repeats =
       Suspicious() && ToCome(lastShape_) && std::equal(answer, answer + size, lastRead_.begin(), lastRead_.end());
-  const std::size_t others = std::min(mayComeForOthers_, AlikeToOtherCouldBe(answer, size));
+  const std::size_t others = std::min(mayComeForOthers_, AlikeToOneCouldBe(answer, size));
   return 1 + std::max<std::size_t>(1, others) + (repeats ? 1 : 0);
 }
 
@@ -244,6 +258,7 @@ void CExchangeDiscipline::RadioRestarted(bool fresh) {
   owed_.clear();
   mayCome_.clear();
   mayComeForOthers_ = 0;
+  mayComeAtBegin_.clear();
   if (fresh) copies_ = false;
   carry_.clear();
   waitedOut_ = false;

@@ -9,11 +9,11 @@
 // - answer owed: an exchange was spoiled (time-out, wrong bytes) and its
 //   answer may still come. Only a frame of the owed answer's shape
 //   (command, length, sum; a lone ACK or NAK for a block write) pays it;
-//   noise leaves it owed. A request for another word or block first waits
-//   once for the line to be quiet, or until what is owed came; the request
-//   asked again may take the answer owed to it, which is its own alike. The
-//   answer stays owed until it came or could no longer come
-//   (kOwedAnswerMicros);
+//   noise leaves it owed. A request for another word or block, other than
+//   a read that stands on agreeing answers, first waits once for the line
+//   to be quiet, or until what is owed came; the request asked again may
+//   take the answer owed to it, which is its own alike. The answer stays
+//   owed until it came or could no longer come (kOwedAnswerMicros);
 // - radio behind: the line has met a fault and has not proven itself since.
 // Outside the clean state every read stands only once two answers to it
 // agree (more while answers of its kind to one earlier request could
@@ -59,6 +59,20 @@ struct AnswerShape {
 
 enum class LineState { kClean, kAnswerOwed, kRadioBehind };
 
+// What a request's answer is taken as, for whether it waits for answers owed.
+enum class RequestKind {
+  // An answer taken once it came: an answer owed to an earlier request
+  // could pass for it, so the request waits for the line first.
+  kAnswer,
+  // A read that, while anything is owed, stands only on as many answers in
+  // a row agreeing as could come in its place and one more
+  // (CReadAgreement): an owed answer taken for it is one of those, so it
+  // never waits.
+  kAgreedRead,
+  // The unkey: its answer must be its own even when it is asked again.
+  kOwnAnswer,
+};
+
 // How a read is to stand: as the line's state asks; on two agreeing answers
 // whatever the state; or, for words something written is computed from, on
 // two agreeing answers once the transfer has met a fault, even after the
@@ -101,11 +115,12 @@ public:
   // until every answer owed came: an answer that came needs no more quiet.
   // The same request asked again does not wait: an answer owed to it is its
   // own alike, and the answer of its own that then follows is read off the
-  // line before the next request and pays what is owed. ownAnswer: the
-  // request must never take an answer owed to another (the unkey), so it
-  // waits after any exchange that was not clean. A line that keeps talking
-  // is given up after talkMicros.
-  void Begin(int key, AnswerShape shape, bool ownAnswer = false, std::uint64_t talkMicros = kDrainLimitMicros);
+  // line before the next request and pays what is owed. An agreed read
+  // never waits; the unkey waits after any exchange that was not clean,
+  // even when it is asked again. A line that keeps talking is given up
+  // after talkMicros.
+  void Begin(int key, AnswerShape shape, RequestKind kind = RequestKind::kAnswer,
+             std::uint64_t talkMicros = kDrainLimitMicros);
   // Ends the exchange begun last; true when its answer may be taken.
   // consumed: the bytes the exchange read of a spoiled answer, so a frame
   // they begin can still pay what is owed.
@@ -176,9 +191,10 @@ private:
   // The most answers of this shape in the list to any one request, which,
   // asked again, gives answers alike.
   static std::size_t AlikeToOne(const std::deque<Owed>& list, AnswerShape shape);
-  // The same, of the answers to other requests than the last that could be
-  // this answer.
-  std::size_t AlikeToOtherCouldBe(const std::uint8_t* answer, std::size_t size) const;
+  // Of the answers that could come in the last request's place, from when
+  // it was first made, the most to any one request that could be this
+  // answer and could still come.
+  std::size_t AlikeToOneCouldBe(const std::uint8_t* answer, std::size_t size) const;
   // The last request's read stood on this answer: what is owed to it since
   // it was first made, with no other request between, is known.
   void Known(const std::uint8_t* answer, std::size_t size);
@@ -218,6 +234,8 @@ private:
   // Answers of the last request's shape to any one earlier request that
   // could come in its place, from when it was first made.
   std::size_t mayComeForOthers_ = 0;
+  // Those answers, as they were owed then.
+  std::deque<Owed> mayComeAtBegin_;
   // What the last agreed read stood on.
   std::vector<std::uint8_t> lastAgreed_;
   // What the last read stood on, whatever came since.

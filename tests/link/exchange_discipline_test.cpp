@@ -281,6 +281,41 @@ TEST(ExchangeDiscipline, AnswersOwedToAReadThatStoodCountOnlyAgainstItsValue) {
   w.ex.Agreed(false, other, 2);
   w.ex.Begin(kCmdReadWord << 8 | 6, word);
   EXPECT_EQ(w.ex.AnswersToAgree(word4, 2), 4u);
+  // Word 5's own answers lost, more than the discipline keeps owed, push
+  // word 4's three out of its list: they could still come in word 5's place.
+  Discipline p;
+  for (int i = 0; i < 3; ++i) p.SpoilWordRead(4);
+  p.ex.Begin(kCmdReadWord << 8 | 5, word);
+  for (int i = 0; i < kOwedLimit; ++i) {
+    p.ex.Begin(kCmdReadWord << 8 | 5, word);
+    p.ex.End(AnswerCame::kSpoiled);
+  }
+  EXPECT_EQ(p.ex.AnswersToAgree(other, 2), 4u);
+}
+
+TEST(ExchangeDiscipline, OnlyARequestWhoseAnswerIsTakenOnceItCameWaitsForAnAnswerOwed) {
+  // Word 7's answer is owed. A read that stands on agreeing answers goes
+  // out at once: its agreement counts what could come in its place. A
+  // write, whose echo is taken once it came, waits a second for a quiet
+  // line first, and the unkey waits even when it is asked again.
+  struct Case {
+    const char* name;
+    RequestKind kind;
+    int key;
+    std::uint64_t waited;
+  } cases[] = {
+      {"a read of word 8", RequestKind::kAgreedRead, kCmdReadWord << 8 | 8, 0},
+      {"a write of word 8", RequestKind::kAnswer, kCmdWriteWord << 8 | 8, 1'000'000},
+      {"word 7 asked again", RequestKind::kAnswer, kCmdReadWord << 8 | 7, 0},
+      {"the unkey", RequestKind::kOwnAnswer, kCmdReadWord << 8 | 7, 1'000'000},
+  };
+  for (const Case& c : cases) {
+    Discipline d;
+    d.SpoilWordRead(7);
+    const std::uint64_t before = d.b.clock.NowMicros();
+    d.ex.Begin(c.key, AnswerShape::Frame(static_cast<std::uint8_t>(c.key >> 8), 3), c.kind);
+    EXPECT_EQ(d.b.clock.NowMicros() - before, c.waited) << c.name;
+  }
 }
 
 TEST(ExchangeDiscipline, AnswersLostToDifferentRequestsLapseInTime) {

@@ -1098,8 +1098,9 @@ TEST_F(UncleanLine, ANoisyLineIsReadSentAndStartedThroughExactly) {
 
 TEST_F(UncleanLine, ALateAnswerCostsAReadOrSendLittleMoreThanItsLateness) {
   // One answer comes 600 ms late. The word or block asked again takes its
-  // answer at once (an answer owed to it is its own alike), and the next
-  // request waits for the late one only until it came: a portable read in
+  // answer at once (an answer owed to it is its own alike), the next read
+  // goes on without waiting for the late one (its agreement counts it) and
+  // a write waits for it only until it came: a portable read in
   // manufacturer mode and a send each end as on a clean line and run at
   // most 0.8 s longer, the send's read-back of what it wrote from the fault
   // on included. Before, the request asked again waited 300 ms for
