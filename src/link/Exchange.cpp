@@ -99,8 +99,12 @@ std::size_t CExchangeDiscipline::Alike(const std::deque<Owed>& list, AnswerShape
 
 void CExchangeDiscipline::Renew(std::deque<Owed>& list) {
   const auto oldest = std::find_if(list.begin(), list.end(), [&](const Owed& o) { return o.shape == lastShape_; });
-  if (oldest != list.end()) list.erase(oldest);
-  list.push_back({lastShape_, link_.Clock().NowMicros(), lastKey_, false, {}, false, true});
+  if (oldest == list.end()) return;
+  // It stays in its request's count, which then covers this request's own
+  // too: a request's count never drops on a guess of which answer was taken.
+  const int key = oldest->key;
+  list.erase(oldest);
+  list.push_back({lastShape_, link_.Clock().NowMicros(), key, false, {}, false, true});
 }
 
 template <class Which>
@@ -127,7 +131,12 @@ bool CExchangeDiscipline::AnyToCome() const {
   return std::any_of(mayCome_.begin(), mayCome_.end(), [](const Owed& o) { return !o.settled; });
 }
 
-std::size_t CExchangeDiscipline::AnswersToAgree() const { return 1 + std::max<std::size_t>(1, mayComeForOthers_); }
+std::size_t CExchangeDiscipline::AnswersToAgree() const {
+  const std::uint64_t now = link_.Clock().NowMicros();
+  const std::size_t others =
+      MostToOne(mayComeAtBegin_, [&](const Owed& o) { return now - o.since < kOwedAnswerMicros; });
+  return 1 + std::max<std::size_t>(1, others);
+}
 
 std::size_t CExchangeDiscipline::AlikeToOneCouldBe(const std::uint8_t* answer, std::size_t size) const {
   const std::uint64_t now = link_.Clock().NowMicros();
@@ -155,8 +164,6 @@ void CExchangeDiscipline::Lapse() {
   const std::uint64_t now = link_.Clock().NowMicros();
   for (std::deque<Owed>* list : {&owed_, &mayCome_})
     while (!list->empty() && now - list->front().since >= kOwedAnswerMicros) list->pop_front();
-  // Fewer could come than could come in the last request's place: some lapsed.
-  mayComeForOthers_ = std::min(mayComeForOthers_, AlikeToOne(mayCome_, lastShape_));
   if (owed_.empty() && state_ == LineState::kAnswerOwed)
     state_ = run_ >= kProvingReads && !AnyToCome() ? LineState::kClean : LineState::kRadioBehind;
 }
@@ -179,7 +186,6 @@ void CExchangeDiscipline::Begin(int key, AnswerShape shape, RequestKind kind, st
       break;
   }
   if (key != lastKey_) {
-    mayComeForOthers_ = AlikeToOne(mayCome_, shape);
     mayComeAtBegin_.clear();
     std::copy_if(mayCome_.begin(), mayCome_.end(), std::back_inserter(mayComeAtBegin_),
                  [&](const Owed& o) { return o.shape == shape; });
@@ -220,8 +226,7 @@ std::size_t CExchangeDiscipline::AnswersToAgree(const std::uint8_t* answer, std:
   // still to come besides the one a radio behind gives.
   const bool repeats =
       Suspicious() && ToCome(lastShape_) && std::equal(answer, answer + size, lastRead_.begin(), lastRead_.end());
-  const std::size_t others = std::min(mayComeForOthers_, AlikeToOneCouldBe(answer, size));
-  return 1 + std::max<std::size_t>(1, others) + (repeats ? 1 : 0);
+  return 1 + std::max<std::size_t>(1, AlikeToOneCouldBe(answer, size)) + (repeats ? 1 : 0);
 }
 
 void CExchangeDiscipline::Agreed(bool firstTry, const std::uint8_t* answer, std::size_t size) {
@@ -257,7 +262,6 @@ void CExchangeDiscipline::Spoiled() { Fault(); }
 void CExchangeDiscipline::RadioRestarted(bool fresh) {
   owed_.clear();
   mayCome_.clear();
-  mayComeForOthers_ = 0;
   mayComeAtBegin_.clear();
   if (fresh) copies_ = false;
   carry_.clear();

@@ -179,8 +179,8 @@ private:
     // that, for the radio answers a request asked again alike.
     std::vector<std::uint8_t> value;
     bool known = false;
-    // Owed in the place of another request's answer that may have been
-    // taken for this one's (Renew): it is either's, so its value is never known.
+    // Owed again after an answer that may have been it was taken for
+    // another request's (Renew): it is either's, so its value is never known.
     bool renewed = false;
   };
   // Answers of this shape in the list.
@@ -198,7 +198,9 @@ private:
   // The last request's read stood on this answer: what is owed to it since
   // it was first made, with no other request between, is known.
   void Known(const std::uint8_t* answer, std::size_t size);
-  // The oldest of the last request's shape is owed from now on.
+  // The oldest of the last request's shape is owed from now on, its value
+  // unknown: the answer taken may have been it, and the last request's own
+  // is owed in its place.
   void Renew(std::deque<Owed>& list);
   // An answer of the shape may still come that no frame settled: the
   // answers owed of the shape outnumber the frames that came for them.
@@ -231,10 +233,8 @@ private:
   // When the last request was first made; asked again since, it keeps this.
   std::uint64_t keyBegan_ = 0;
   AnswerShape lastShape_;
-  // Answers of the last request's shape to any one earlier request that
-  // could come in its place, from when it was first made.
-  std::size_t mayComeForOthers_ = 0;
-  // Those answers, as they were owed then.
+  // The answers of the last request's shape that could come in its place,
+  // as they were owed when it was first made.
   std::deque<Owed> mayComeAtBegin_;
   // What the last agreed read stood on.
   std::vector<std::uint8_t> lastAgreed_;

@@ -237,10 +237,11 @@ TEST(ExchangeDiscipline, ARepeatedAnswerTakesOneMoreOnlyWhileAnAnswerOfItsKindIs
 TEST(ExchangeDiscipline, AnswersOwedToAReadThatStoodCountOnlyAgainstItsValue) {
   // Two answers to word 4 are lost; word 4 is then read on 12 34. The radio
   // answers a word asked again alike (nothing else asked between), so what
-  // may still come for word 4 is 12 34: word 5 answered 56 78 stands on two agreeing answers, while 12 34
-  // takes three, one more than word 4's two that could come in its place
-  // (and another, repeating the previous read's while one is to come).
-  // Before word 4's read stood, its answers could be anything.
+  // may still come for word 4 is 12 34: word 5 answered 56 78 stands on two
+  // agreeing answers, while 12 34 takes one more than word 4's two that
+  // could come in its place (and another, repeating the previous read's
+  // while one is to come). Before word 4's read stood, its answers could
+  // be anything.
   const std::uint8_t word4[2] = {0x12, 0x34};
   const std::uint8_t other[2] = {0x56, 0x78};
   const AnswerShape word = AnswerShape::Frame(kCmdReadWord, 3);
@@ -270,17 +271,24 @@ TEST(ExchangeDiscipline, AnswersOwedToAReadThatStoodCountOnlyAgainstItsValue) {
   x.ex.Agreed(false, word4, 2);
   x.ex.Begin(kCmdReadWord << 8 | 5, word);
   EXPECT_EQ(x.ex.AnswersToAgree(other, 2), 3u);
-  // Three answers to word 4 may still come; word 5's clean answers, taken
-  // while they are owed, may each have been one of them, so each keeps one
-  // owed in word 5's name: whether word 4's or word 5's, their value is not
-  // what word 5 stood on, and a read answered as word 4 was still asks four.
-  Discipline w;
-  for (int i = 0; i < 3; ++i) w.SpoilWordRead(4);
-  w.ex.Begin(kCmdReadWord << 8 | 5, word);
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(w.ex.End(AnswerCame::kClean));
-  w.ex.Agreed(false, other, 2);
-  w.ex.Begin(kCmdReadWord << 8 | 6, word);
-  EXPECT_EQ(w.ex.AnswersToAgree(word4, 2), 4u);
+  // Answers to word 4 may still come; word 5's clean answers, taken while
+  // they are owed, may each have been one of them or word 5's own, so each
+  // keeps one owed in word 4's count, its value unknown: word 6 answered as
+  // word 4 was still asks one more than word 4's count.
+  struct Renewed {
+    int lost;   // word 4's answers lost
+    int taken;  // word 5's clean answers taken while they were owed
+    std::size_t asks;
+  } renewed[] = {{3, 3, 4u}, {4, 2, 5u}};
+  for (const Renewed& c : renewed) {
+    Discipline w;
+    for (int i = 0; i < c.lost; ++i) w.SpoilWordRead(4);
+    w.ex.Begin(kCmdReadWord << 8 | 5, word);
+    for (int i = 0; i < c.taken; ++i) ASSERT_TRUE(w.ex.End(AnswerCame::kClean));
+    w.ex.Agreed(false, other, 2);
+    w.ex.Begin(kCmdReadWord << 8 | 6, word);
+    EXPECT_EQ(w.ex.AnswersToAgree(word4, 2), c.asks) << c.lost << " lost, " << c.taken << " taken";
+  }
   // Word 5's own answers lost, more than the discipline keeps owed, push
   // word 4's three out of its list: they could still come in word 5's place.
   Discipline p;
