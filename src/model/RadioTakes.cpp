@@ -52,10 +52,13 @@ std::string LeftOutNote(Family family, const std::vector<std::string>& reasons) 
   const std::string noPlace = map.NoPlaceReason();
   if (std::all_of(reasons.begin(), reasons.end(), [&](const std::string& r) { return r == noPlace; }))
     return map.NoPlaceReason(count);
+  if (count == 1)
+    return "A send to this radio leaves out one of the settings here (greyed: point at it to see why). The file "
+           "keeps its value.";
   char text[160];
   std::snprintf(text, sizeof text,
                 "A send to this radio leaves out %d of the settings here (greyed: point at one to see why). The file "
-                "keeps %s.",
-                count, count == 1 ? "its value" : "their values");
+                "keeps their values.",
+                count);
   return text;
 }

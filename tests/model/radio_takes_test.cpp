@@ -149,9 +149,13 @@ TEST(RadioTakes, TheConfiguredLayoutSaysWhyASettingIsNotSent) {
   EXPECT_EQ(LeftOutNote(kPortable, {noPlace, noPlace, noPlace}),
             "This radio's layout (flash start 1B400H, EEPROM end 7FH) has no place for 3 of the "
             "settings here, so a send leaves them out; they are greyed, and the file keeps their values.");
-  EXPECT_EQ(LeftOutNote(kPortable, {noPlace, "A send of data of another product leaves this setting as it is."}),
+  const std::string otherProduct = "A send of data of another product leaves this setting as it is.";
+  EXPECT_EQ(LeftOutNote(kPortable, {noPlace, otherProduct}),
             "A send to this radio leaves out 2 of the settings here (greyed: point at one to see why). The file keeps "
             "their values.");
+  EXPECT_EQ(LeftOutNote(kPortable, {otherProduct}),
+            "A send to this radio leaves out one of the settings here (greyed: point at it to see why). The file keeps "
+            "its value.");
 
   ReadFactoryLayout(kPortable, 0x7F, 0x1A500);
   EXPECT_EQ(WhyRadioDoesNotTake(kPortable, lowBattery), "");
