@@ -15,9 +15,8 @@ constexpr std::uint32_t kMeterByteMs = 100;
 constexpr std::uint32_t kAlignModeSettleMs = 1500;
 constexpr int kMemoryResends = 5;
 // Answers to one request asked for while the line is suspect, beyond the
-// resends: to have two reads agree, or after an answer was not trusted.
+// resends: to have its reads agree, or after bytes that were no answer to it.
 constexpr int kAgreeingReads = 8;
-// Trusted's result for an answer that came whole but is not trusted.
 constexpr int kConfirmSends = 5;
 constexpr std::uint8_t kRawZero = '0';
 // About the time one frame byte takes: written, echoed and paused after.
@@ -129,7 +128,7 @@ void CAlignLink::Drain(std::uint32_t millis, const std::uint8_t* frame, int repl
   link_.DrainInput(millis, FrameMicros(frame) + static_cast<std::uint64_t>(replyBytes) * kFrameByteMicros);
 }
 
-int CAlignLink::Trusted(int result, bool framed, const std::uint8_t* read, std::size_t readCount) {
+int CAlignLink::EndExchange(int result, bool framed, const std::uint8_t* read, std::size_t readCount) {
   const AnswerCame came = result == kAlignOk ? AnswerCame::kClean
                           : framed           ? AnswerCame::kGarbled
                                              : AnswerCame::kSpoiled;
@@ -165,7 +164,7 @@ int CAlignLink::ReadOnce(const std::uint8_t* frame, std::vector<std::uint8_t>& r
   }
   const bool framed = r == kAlignOk && reply[0] == frame[0] && reply[1] == reply.size() - 2;
   if (r == kAlignOk && (!framed || reply.back() != sum)) r = kAlignWrongReply;
-  return Trusted(r, framed, reply.data(), read);
+  return EndExchange(r, framed, reply.data(), read);
 }
 
 int CAlignLink::ReadMemory(const std::uint8_t* frame, std::vector<std::uint8_t>& reply, ReadTrust trust) {
@@ -237,7 +236,7 @@ int CAlignLink::WriteAlignWord(std::uint8_t address, std::uint16_t value) {
         r = kAlignWrongReply;
     }
     // Another word's value is an answer not this request's: its own is owed.
-    r = Trusted(r, false, reply, read);
+    r = EndExchange(r, false, reply, read);
     if (r == kAlignOk) {
       const std::uint8_t readFrame[3] = {kCmdReadWord, 2, address};
       r = CheckWritten(readFrame, frame + 3, 2);
@@ -269,7 +268,7 @@ int CAlignLink::WriteAlignBlock(std::uint8_t wireBlock, const std::uint8_t* data
     } else {
       const bool read = r == kAlignOk;
       if (r == kAlignOk && answer != kAck) r = kAlignWrongReply;
-      r = Trusted(r, false, &answer, read && answer != kAck ? 1 : 0);
+      r = EndExchange(r, false, &answer, read && answer != kAck ? 1 : 0);
     }
     if (r == kAlignOk) {
       const std::uint8_t readFrame[3] = {kCmdReadBlock, 2, wireBlock};

@@ -110,7 +110,7 @@ private:
   // Ends a memory command's exchange with the discipline, telling it how
   // the answer came (framed: a reply whole but for its sum; read: the bytes
   // of it that came); the result as it was.
-  int Trusted(int result, bool framed, const std::uint8_t* read, std::size_t readCount);
+  int EndExchange(int result, bool framed, const std::uint8_t* read, std::size_t readCount);
   // One memory read (0xF0 or 0xF2 frame) and its whole reply, checked.
   int ReadOnce(const std::uint8_t* frame, std::vector<std::uint8_t>& reply);
   // The read with its resends; while the line is suspect, until two agree.

@@ -23,10 +23,27 @@ void CExchangeDiscipline::Fault() {
 void CExchangeDiscipline::Owe(AnswerShape shape) {
   for (std::deque<Owed>* list : {&owed_, &mayCome_}) {
     if (list->size() == static_cast<std::size_t>(kOwedLimit)) list->pop_front();
-    list->push_back({shape, link_.Clock().NowMicros(), lastKey_, false, {}, false, false});
+    list->push_back({shape, link_.Clock().NowMicros(), lastKey_, false, std::nullopt, false});
   }
   waitedOut_ = false;
   Fault();
+}
+
+template <class Paid>
+void CExchangeDiscipline::PayFrom(const std::vector<std::uint8_t>& all, std::deque<Owed>& owed, bool& copies,
+                                  const Paid& paid) const {
+  for (std::size_t at = 0; at < all.size();) {
+    const auto it = std::find_if(owed.begin(), owed.end(), [&](const Owed& o) { return FrameAt(all, at, o.shape); });
+    if (it == owed.end()) {
+      const std::size_t copy = CopyAt(all, at);
+      if (copy > 0) copies = true;
+      at += copy > 0 ? copy : 1;
+      continue;
+    }
+    paid(at, *it);
+    at += it->shape.Size();
+    owed.erase(it);
+  }
 }
 
 void CExchangeDiscipline::Came(const std::vector<std::uint8_t>& bytes, const std::vector<std::size_t>& quietBefore) {
@@ -35,29 +52,17 @@ void CExchangeDiscipline::Came(const std::vector<std::uint8_t>& bytes, const std
   const std::size_t carried = all.size();
   all.insert(all.end(), bytes.begin(), bytes.end());
   if (all.empty()) return;
-  // Each frame of an owed answer's shape pays it; every other byte is noise.
-  for (std::size_t at = 0; at < all.size();) {
-    const auto paid =
-        std::find_if(owed_.begin(), owed_.end(), [&](const Owed& owed) { return FrameAt(all, at, owed.shape); });
-    if (paid == owed_.end()) {
-      const std::size_t copy = CopyAt(all, at);
-      if (copy > 0) copies_ = true;
-      at += copy > 0 ? copy : 1;
-      continue;
-    }
+  PayFrom(all, owed_, copies_, [&](std::size_t at, const Owed& paid) {
     // A line's copy comes right behind what it copies; a frame after a quiet
     // line answers one of the requests its shape is owed to, and the answers
     // still to come are one fewer.
     const bool afterQuiet =
         at >= carried && std::find(quietBefore.begin(), quietBefore.end(), at - carried) != quietBefore.end();
-    if (afterQuiet && !copies_) {
-      const auto one = std::find_if(mayCome_.begin(), mayCome_.end(),
-                                    [&](const Owed& o) { return o.shape == paid->shape && !o.settled; });
-      if (one != mayCome_.end()) one->settled = true;
-    }
-    at += paid->shape.Size();
-    owed_.erase(paid);
-  }
+    if (!afterQuiet || copies_) return;
+    const auto one = std::find_if(mayCome_.begin(), mayCome_.end(),
+                                  [&](const Owed& o) { return o.shape == paid.shape && !o.settled; });
+    if (one != mayCome_.end()) one->settled = true;
+  });
   // An answer that came late, or noise: either way the line is not to be trusted yet.
   Fault();
 }
@@ -72,29 +77,15 @@ bool CExchangeDiscipline::AllOwedCame(const std::vector<std::uint8_t>& bytes) co
   if (owed_.empty()) return false;
   std::vector<std::uint8_t> all(carry_);
   all.insert(all.end(), bytes.begin(), bytes.end());
-  // Paid as Came pays them.
   std::deque<Owed> owed = owed_;
-  for (std::size_t at = 0; at < all.size() && !owed.empty();) {
-    const auto paid = std::find_if(owed.begin(), owed.end(), [&](const Owed& o) { return FrameAt(all, at, o.shape); });
-    if (paid == owed.end()) {
-      const std::size_t copy = CopyAt(all, at);
-      at += copy > 0 ? copy : 1;
-      continue;
-    }
-    at += paid->shape.Size();
-    owed.erase(paid);
-  }
+  bool copies = copies_;
+  PayFrom(all, owed, copies, [](std::size_t, const Owed&) {});
   return owed.empty();
 }
 
 void CExchangeDiscipline::WaitOut(std::uint64_t talkMicros) {
   waitedOut_ = true;
   link_.DrainUntilOwedCame(kLateAnswerMillis, talkMicros);
-}
-
-std::size_t CExchangeDiscipline::Alike(const std::deque<Owed>& list, AnswerShape shape) {
-  return static_cast<std::size_t>(
-      std::count_if(list.begin(), list.end(), [&](const Owed& owed) { return owed.shape == shape; }));
 }
 
 void CExchangeDiscipline::Renew(std::deque<Owed>& list) {
@@ -104,7 +95,7 @@ void CExchangeDiscipline::Renew(std::deque<Owed>& list) {
   // too: a request's count never drops on a guess of which answer was taken.
   const int key = oldest->key;
   list.erase(oldest);
-  list.push_back({lastShape_, link_.Clock().NowMicros(), key, false, {}, false, true});
+  list.push_back({lastShape_, link_.Clock().NowMicros(), key, false, std::nullopt, true});
 }
 
 template <class Which>
@@ -131,28 +122,21 @@ bool CExchangeDiscipline::AnyToCome() const {
   return std::any_of(mayCome_.begin(), mayCome_.end(), [](const Owed& o) { return !o.settled; });
 }
 
-std::size_t CExchangeDiscipline::AnswersToAgree() const {
-  const std::uint64_t now = link_.Clock().NowMicros();
-  const std::size_t others =
-      MostToOne(mayComeAtBegin_, [&](const Owed& o) { return now - o.since < kOwedAnswerMicros; });
-  return 1 + std::max<std::size_t>(1, others);
-}
+std::size_t CExchangeDiscipline::AnswersToAgree() const { return 1 + std::max<std::size_t>(1, AlikeToOneCouldBe()); }
 
 std::size_t CExchangeDiscipline::AlikeToOneCouldBe(const std::uint8_t* answer, std::size_t size) const {
   const std::uint64_t now = link_.Clock().NowMicros();
   return MostToOne(mayComeAtBegin_, [&](const Owed& o) {
     return now - o.since < kOwedAnswerMicros &&
-           (!o.known || (o.value.size() == size && std::equal(o.value.begin(), o.value.end(), answer)));
+           (answer == nullptr || !o.value ||
+            (o.value->size() == size && std::equal(o.value->begin(), o.value->end(), answer)));
   });
 }
 
 void CExchangeDiscipline::Known(const std::uint8_t* answer, std::size_t size) {
   for (std::deque<Owed>* list : {&owed_, &mayCome_})
     for (Owed& o : *list)
-      if (o.key == lastKey_ && o.since >= keyBegan_ && !o.known && !o.renewed) {
-        o.value.assign(answer, answer + size);
-        o.known = true;
-      }
+      if (o.key == lastKey_ && o.since >= keyBegan_ && !o.value && !o.renewed) o.value.emplace(answer, answer + size);
 }
 
 void CExchangeDiscipline::Stood(const std::uint8_t* answer, std::size_t size) {

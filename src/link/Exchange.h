@@ -28,6 +28,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <vector>
 
 class CCloneLink;
@@ -175,16 +176,13 @@ private:
     // A frame of its shape that was no line's copy came: one of its shape
     // came for it, though this one may still come if that was another's.
     bool settled = false;
-    // What the request's read stood on: the answer that may still come is
-    // that, for the radio answers a request asked again alike.
-    std::vector<std::uint8_t> value;
-    bool known = false;
+    // What the request's read stood on, once it stood: the answer that may
+    // still come is that, for the radio answers a request asked again alike.
+    std::optional<std::vector<std::uint8_t>> value;
     // Owed again after an answer that may have been it was taken for
     // another request's (Renew): it is either's, so its value is never known.
     bool renewed = false;
   };
-  // Answers of this shape in the list.
-  static std::size_t Alike(const std::deque<Owed>& list, AnswerShape shape);
   // The most answers `which` picks in the list to any one request.
   template <class Which>
   static std::size_t MostToOne(const std::deque<Owed>& list, const Which& which);
@@ -192,9 +190,9 @@ private:
   // asked again, gives answers alike.
   static std::size_t AlikeToOne(const std::deque<Owed>& list, AnswerShape shape);
   // Of the answers that could come in the last request's place, from when
-  // it was first made, the most to any one request that could be this
-  // answer and could still come.
-  std::size_t AlikeToOneCouldBe(const std::uint8_t* answer, std::size_t size) const;
+  // it was first made, the most to any one request that could still come
+  // and could be this answer (any answer: nullptr).
+  std::size_t AlikeToOneCouldBe(const std::uint8_t* answer = nullptr, std::size_t size = 0) const;
   // The last request's read stood on this answer: what is owed to it since
   // it was first made, with no other request between, is known.
   void Known(const std::uint8_t* answer, std::size_t size);
@@ -211,6 +209,12 @@ private:
   // The size of a frame at `at` of a shape that may still come (a line's
   // copy when none is owed), or 0.
   std::size_t CopyAt(const std::vector<std::uint8_t>& bytes, std::size_t at) const;
+  // Walks bytes as the line brought them: each whole frame of a shape in
+  // `owed` pays the first answer of that shape (told to `paid`, then taken
+  // off the list), a frame of a shape that may still come with none owed is
+  // a line's copy (copies then holds), every other byte is noise.
+  template <class Paid>
+  void PayFrom(const std::vector<std::uint8_t>& all, std::deque<Owed>& owed, bool& copies, const Paid& paid) const;
   // Whether bytes at `at` make up a whole frame of the shape, sum and all.
   static bool FrameAt(const std::vector<std::uint8_t>& bytes, std::size_t at, AnswerShape shape);
 
