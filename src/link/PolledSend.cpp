@@ -533,7 +533,7 @@ int CRadioSender::WriteBlocks(const SendFamilyTraits&, const PolledPlan& plan) {
     return plan.writesTypedBlocks && settings_.typedBlocks.test(static_cast<std::size_t>(own_.FileBlockOf(b)));
   };
   for (const int b : plan.blocks) {
-    if (skipping && own_.IsUnusedBlock(b, {fields_.lastGroupBlock, fields_.lastChannelBlock}) && !typed(b)) continue;
+    if (skipping && !own_.SendWritesBlock(b, {fields_.lastGroupBlock, fields_.lastChannelBlock}) && !typed(b)) continue;
     const int r = send(b);
     if (r != kTransferDone) return r;
   }

@@ -264,3 +264,7 @@ private:
   const std::uint8_t& FlagByte() const { return m_flags; }
   static bool InNarrowband(double mhz, std::uint8_t modelCode) { return IsNarrowbandBandPortable(mhz, modelCode); }
 };
+
+// The image's slot sizes are the records'.
+static_assert(CMobileChannelRecord::kSlotSize == ChannelSlotSize(kMobile));
+static_assert(CPortableChannelRecord::kSlotSize == ChannelSlotSize(kPortable));

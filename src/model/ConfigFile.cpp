@@ -364,8 +364,17 @@ bool RadioMemoryMap::KeepsBlockCounts() const {
   return SendTakesWord(kBlockCountsWord, true) && SendTakesWord(kBlockCountsWord, false);
 }
 
+int RadioMemoryMap::LastChannelRecordBlock() const {
+  // The block of the last byte of the last channel's slot.
+  const std::size_t slotEnd = ChannelOffset(family, kChannelCount - 1) + ChannelSlotSize(family);
+  const int lastSlotBlock = static_cast<int>((slotEnd - 1) / kBlockSize);
+  int last = -1;
+  for (int b = kFirstChannelBlock; b <= std::min(lastSlotBlock, lastFlashBlock) && !IsCopyBlock(b); ++b) last = b;
+  return last;
+}
+
 int RadioMemoryMap::LastChannelBlockInUse(int counted) const {
-  return KeepsBlockCounts() ? counted : std::max(counted, lastChannelBlock);
+  return KeepsBlockCounts() ? counted : std::max(counted, LastChannelRecordBlock());
 }
 
 bool RadioMemoryMap::IsUnusedBlock(int block, const BlocksInUse& use) const {
@@ -386,6 +395,18 @@ BlocksInUse RadioMemoryMap::InUseOn(const std::uint8_t* image) const {
     if (channel < kChannelCount) use.lastChannelBlock = std::max(use.lastChannelBlock, ChannelBlockOf(family, channel));
   }
   return use;
+}
+
+BlocksInUse RadioMemoryMap::EveryRecordInUse() const {
+  return {GroupBlockOf(kGroupCount - 1), LastChannelRecordBlock()};
+}
+
+bool RadioMemoryMap::SendWritesBlock(int block, const BlocksInUse& use, bool manufacturer) const {
+  if (block < firstFlashBlock || !SendCarriesBlock(block, manufacturer) || IsCopyBlock(block)) return false;
+  if (manufacturer) return true;
+  // The band block goes only in manufacturer mode, except in a stream.
+  if (!streamed && block == firstFlashBlock) return false;
+  return !IsUnusedBlock(block, use);
 }
 
 RadioMemoryMap RadioMemoryMap::ForProductCode(std::uint8_t productCode) const {
@@ -429,15 +450,12 @@ bool RadioMemoryMap::SendTakesByte(int imageByte, bool mobileProduct, bool manuf
   if (imageByte < 0) return false;
   const int block = imageByte / static_cast<int>(kBlockSize);
   if (block < 2) return SendTakesWord(imageByte / 2, mobileProduct, manufacturer);
-  if (manufacturer) {
-    // The factory writes the copy from where the file keeps it, every other block from its own.
+  // The factory writes the copy from where the file keeps it, every other block from its own.
+  if (manufacturer)
     for (int i = 0; i < copyBlockCount; ++i)
       if (copyFileBlocks[static_cast<std::size_t>(i)] == block) return true;
-    return block >= firstFlashBlock && SendCarriesBlock(block, true) && !IsCopyBlock(block);
-  }
-  // The band block goes only in manufacturer mode, except in a stream.
-  if (!streamed && block == firstFlashBlock) return false;
-  return block >= firstFlashBlock && SendCarriesBlock(block) && !IsCopyBlock(block);
+  // A record's byte goes once the record is in use, as the send decides it.
+  return SendWritesBlock(block, EveryRecordInUse(), manufacturer);
 }
 
 std::string RadioMemoryMap::NotTakenReason(int firstByte, int count, bool mobileProduct, bool manufacturer) const {

@@ -162,10 +162,15 @@ struct RadioMemoryMap {
   // blocks holding the radio's records. Where no send writes them, one that
   // puts a channel past them leaves them behind.
   bool KeepsBlockCounts() const;
+  // The last of the radio's blocks that holds channel records: its flash
+  // blocks from the first channel block on, up to the last channel's or to
+  // its tune points, whichever comes first (the portable 0x1DC00 radio's
+  // block 57 holds channels 1 to 5). -1 where the radio has none.
+  int LastChannelRecordBlock() const;
   // The last channel block in use by a count of them (a radio's byte 252, a
   // send's records): the count where the sends keep the radio's byte; on a
   // layout whose sends leave it behind, any channel block may hold a
-  // channel the radio holds, so every one of the layout's is in use.
+  // channel the radio holds, so every one the radio has is in use.
   int LastChannelBlockInUse(int counted) const;
   // Whether a normal read and send leave the radio's block alone, by the
   // blocks in use: a flash block past the group records in use and outside
@@ -183,6 +188,18 @@ struct RadioMemoryMap {
   // written by another path (a one-block send of a settings block) may say
   // less in its bytes than its enabled records use.
   BlocksInUse InUseOn(const std::uint8_t* image) const;
+  // The blocks in use when every group is enabled and every channel the
+  // radio has a place for is programmed: where a record can reach.
+  BlocksInUse EveryRecordInUse() const;
+  // Whether a full send (outside manufacturer mode unless manufacturer)
+  // writes the radio's flash block from the data whose records put `use` in
+  // use: a block the send carries, but outside manufacturer mode not the
+  // band block, the tune points or the adjustment copy, nor a block the
+  // records leave unused (IsUnusedBlock). The send skips blocks by it, and
+  // every page and the put-back ask it, through SendTakesByte, of where a
+  // record can reach, so a record field is editable exactly where a send
+  // writes it.
+  bool SendWritesBlock(int block, const BlocksInUse& use, bool manufacturer = false) const;
   // Whether a send writes word w from the data (outside manufacturer mode
   // unless manufacturer); mobileProduct: the data's product code is a
   // mobile one.
@@ -193,8 +210,7 @@ struct RadioMemoryMap {
   bool SendTakesWord(int w, bool mobileProduct, bool manufacturer = false) const;
   // Whether it puts the data's image byte there: an EEPROM byte by its word,
   // a flash byte by whether it writes the radio's block from the file block
-  // (outside manufacturer mode not the band block, nor the tune points and
-  // adjustment copy).
+  // once the records reach it (SendWritesBlock with EveryRecordInUse).
   bool SendTakesByte(int imageByte, bool mobileProduct, bool manufacturer = false) const;
   // Why it leaves out some of the `count` image bytes from `firstByte`, as a
   // technician reads it; empty when it takes every one.

@@ -106,6 +106,7 @@ constexpr std::size_t PortableChannelOffset(int i) {
 constexpr std::size_t ChannelOffset(Family family, int i) {
   return family == kPortable ? PortableChannelOffset(i) : MobileChannelOffset(i);
 }
+constexpr std::size_t ChannelSlotSize(Family family) { return family == kPortable ? 22 : 25; }
 constexpr std::size_t GroupOffset(int g) { return area::kGroupRecords + 16 * static_cast<std::size_t>(g); }
 // The block that puts a group's record in use, and a channel's (the last
 // group and last channel block bytes, 253 and 252, count these): a group's

@@ -33,6 +33,7 @@
 #include "model/Digits.h"
 #include "model/FamilyModel.h"
 #include "model/RadioData.h"
+#include "model/RadioTakes.h"
 #include "model/ScreenData.h"
 #include "platform/serial/PosixSerialPort.h"
 
@@ -895,6 +896,73 @@ TEST(RadioLayouts, APortableOnTheStreamedRowIsSentPolled) {
       EXPECT_EQ(round.WordsPastEeprom(), std::vector<int>{});
       EXPECT_EQ(round.messages.texts(), std::vector<std::string>{});
     }
+  }
+}
+
+namespace {
+
+// Every channel programmed, each a copy of channel 1 (index 0) on a
+// frequency of its own near it.
+void ProgramEveryChannel(Family family) {
+  const auto program = [](auto& data) {
+    const auto first = data.m_channels[0];
+    const double mhz = CountToMHz(first.m_rxFrequency);
+    for (int i = 0; i < kChannelCount; ++i) {
+      auto& channel = data.m_channels[static_cast<std::size_t>(i)];
+      channel = first;
+      channel.CommitRxFrequency(mhz + 0.0125 * (1 + i % 64), data.ChannelContext());
+    }
+  };
+  if (family == kPortable) {
+    program(g_portableData);
+  } else {
+    program(g_mobileData);
+  }
+}
+
+std::vector<std::uint8_t> SlotIn(Family family, const std::uint8_t* memory, int channel) {
+  const std::uint8_t* slot = memory + ChannelOffset(family, channel);
+  return {slot, slot + ChannelSlotSize(family)};
+}
+
+}  // namespace
+
+// A channel the pages offer (the memory map gives its whole slot a place a
+// send writes) is in the radio after a send as the send packed it, and one
+// they grey is not: every channel is programmed anew and sent, on every
+// family, layout row and EEPROM end. The portable 0x1DC00 radio keeps
+// channels 1 to 5 in block 57, its last, and channel 6 runs past it; a
+// streamed radio is sent no channel block.
+TEST(RadioLayouts, ASendWritesEveryChannelThePagesOfferAndNoneTheyGrey) {
+  std::vector<LayoutCase> cases(std::begin(kEveryRow), std::end(kEveryRow));
+  cases.insert(cases.end(), std::begin(kStreamedRows), std::end(kStreamedRows));
+  for (const LayoutCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Round round(c, false);
+    ASSERT_TRUE(round.radio);
+    ASSERT_EQ(round.Read(), kTransferDone) << round.status.line1;
+    const Family family = IsPortable(c) ? kPortable : kMobile;
+    ProgramEveryChannel(family);
+    ASSERT_EQ(round.Send(), kTransferDone) << round.status.line1;
+    const std::vector<std::uint8_t> sent = round.Memory();
+    int offered = 0;
+    for (int i = 0; i < kChannelCount; ++i) {
+      const std::vector<std::uint8_t> packed = SlotIn(family, g_pRadioImage, i);
+      ASSERT_NE(packed, SlotIn(family, round.original.data(), i)) << "channel " << i + 1 << " was the radio's already";
+      const bool onPage = WhyRadioDoesNotTake(family, {static_cast<int>(ChannelOffset(family, i)),
+                                                       static_cast<int>(ChannelSlotSize(family))})
+                              .empty();
+      offered += onPage ? 1 : 0;
+      EXPECT_EQ(SlotIn(family, sent.data(), i) == packed, onPage) << "channel " << i + 1;
+    }
+    const int expected = IsStreamed(c) ? 0
+                         : c.flash == 0x1DC00 ? 5
+                         : c.flash == 0x1B400 ? (family == kPortable ? 465 : 400)
+                         : c.flash == 0x1A500 && family == kMobile ? 550
+                                                                   : kChannelCount;
+    EXPECT_EQ(offered, expected);
+    EXPECT_EQ(round.Refused(), std::vector<int>{});
+    EXPECT_EQ(round.messages.texts(), std::vector<std::string>{});
   }
 }
 
