@@ -196,11 +196,27 @@ void CGridBinder::RefreshLine(int index) const {
     const std::string why = item >= 0 && line.placeOf ? WhyRadioDoesNotTake(family, line.placeOf(item)) : "";
     ApplyLook(cell, why.empty() ? lookOf(item) : CellLook::Disabled);
     MarkNotTaken(cell, why);
+    if (why.empty() && item >= 0 && line.tip) cell->setToolTip(QString::fromStdString(line.tip(item)));
   }
   if (l.list.defaultCell != nullptr && line.HasDefault()) {
     l.list.defaultCell->setText(QString::fromStdString(line.Text(kDefaultItem)));
-    ApplyLook(l.list.defaultCell, defaultLookRule_ ? defaultLookRule_(index) : CellLook::DefaultColumn);
+    // A Default choice that reaches no item the radio takes would change only
+    // what a send leaves out: it takes no clicks either, and says why.
+    const std::string why = line.placeOf ? WhyNoItemTakes(line, family) : "";
+    const CellLook look = defaultLookRule_ ? defaultLookRule_(index) : CellLook::DefaultColumn;
+    ApplyLook(l.list.defaultCell, why.empty() ? look : CellLook::Disabled);
+    MarkNotTaken(l.list.defaultCell, why);
   }
+}
+
+std::string CGridBinder::WhyNoItemTakes(const GridLine& line, Family family) const {
+  std::string why;
+  for (int item = 0; item < ItemCount(); ++item) {
+    if ((line.fanOutTo && !line.fanOutTo(item)) || (line.storable && !line.storable(item))) continue;
+    why = WhyRadioDoesNotTake(family, line.placeOf(item));
+    if (why.empty()) return {};
+  }
+  return why;
 }
 
 bool CGridBinder::OpensLeft(const Line& l, int column) {

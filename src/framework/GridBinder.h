@@ -13,7 +13,8 @@
 // - closes the list on Esc without committing;
 // - shows a cell whose setting the configured radio does not take (its
 //   line's placeOf, asked of the memory map at each refresh) disabled,
-//   saying why in its tooltip.
+//   saying why in its tooltip, and so a "Default" cell whose choice reaches
+//   no item the radio takes.
 // Edit cells (aliases, tags, counts) commit through the page's function
 // when they lose the focus; edit cells that report every keystroke
 // (identifiers, dial strings) store through `edited` as they are typed.
@@ -24,10 +25,12 @@
 #include <QRect>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "framework/ButtonsAndLists.h"
 #include "model/GridSpec.h"
+#include "model/RadioImage.h"
 #include "platform/UserMessages.h"
 
 // The four looks of a grid cell.
@@ -180,6 +183,10 @@ private:
   QRect ListPlace(const CLinkStatic* cell, int column, int rows, bool& left) const;
   static bool OpensLeft(const Line& l, int column);
   void RefreshLine(int index) const;
+  // Why a Default choice of the line changes nothing a send takes: the
+  // reason of the items it reaches when the radio takes none of them; empty
+  // when it takes one, or the choice reaches none.
+  std::string WhyNoItemTakes(const GridLine& line, Family family) const;
   void EditFocused(const CellAt& at);
   void EditLeft(const CellAt& at, const QLineEdit* edit);
   void Edited(const CellAt& at, QLineEdit* edit);

@@ -177,18 +177,18 @@ int CAlignLink::ReadMemory(const std::uint8_t* frame, std::vector<std::uint8_t>&
   for (int resend = 0;;) {
     int r = ReadOnce(frame, reply);
     if (r == kAlignOk) {
-      if (!answered && exchanges.OneAnswerStands(trust)) {
+      if (!answered && exchanges.OneAnswerStands(trust, reply.data() + 2, reply.size() - 3)) {
         exchanges.Stood(reply.data() + 2, reply.size() - 3);
         return kAlignOk;
       }
       answered = true;
       // A whole answer's command, length and sum follow from its data.
       if (agreement.Take(reply.data() + 2, reply.size() - 3)) return kAlignOk;
-      if (++asked > kAgreeingReads + kOwedLimit) return kAlignWrongReply;
+      if (++asked > kAgreeingReads + exchanges.TriesForAnswersInPlace()) return kAlignWrongReply;
       continue;
     }
     agreement.Broken();
-    if (answered ? ++asked > kAgreeingReads + kOwedLimit : resend++ >= kMemoryResends) return r;
+    if (answered ? ++asked > kAgreeingReads + exchanges.TriesForAnswersInPlace() : resend++ >= kMemoryResends) return r;
     // What comes after a time-out is read for the answer that was late.
     Drain(100, frame, static_cast<int>(reply.size()));
   }

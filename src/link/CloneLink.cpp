@@ -185,7 +185,7 @@ int CCloneLink::ReadMemory(std::uint8_t command, std::uint8_t address, std::uint
   // after all their tries, not every answer the line spoiled while each
   // read is asked twice or more. A first exchange that fails is the
   // caller's to count, as on a clean line.
-  for (int tries = 0; tries < 1 + kAgreeingReads + kOwedLimit; ++tries) {
+  for (int tries = 0; tries < 1 + kAgreeingReads + exchanges_.TriesForAnswersInPlace(); ++tries) {
     r = ReadOnce(command, address, len, data);
     if (tries == 0 && r != kLinkOk) return r;
     if (r != kLinkOk) {
@@ -193,7 +193,7 @@ int CCloneLink::ReadMemory(std::uint8_t command, std::uint8_t address, std::uint
       if (r == kLinkFailed) DiscardReply();
       continue;
     }
-    if (agreement.Empty() && exchanges_.OneAnswerStands(trust)) {
+    if (agreement.Empty() && exchanges_.OneAnswerStands(trust, data, size)) {
       exchanges_.Stood(data, size);
       return kLinkOk;
     }

@@ -1,11 +1,10 @@
 #include "link/Exchange.h"
 
 #include <algorithm>
-#include <iterator>
 
 #include "link/CloneLink.h"
 
-bool CExchangeDiscipline::FrameAt(const std::vector<std::uint8_t>& bytes, std::size_t at, AnswerShape shape) {
+bool CExchangeDiscipline::FrameAt(const Bytes& bytes, std::size_t at, AnswerShape shape) {
   if (shape.length == 0) return bytes[at] == kAck || bytes[at] == kNak;
   if (bytes.size() - at < shape.Size() || bytes[at] != shape.command || bytes[at + 1] != shape.length) return false;
   std::uint8_t sum = 0;
@@ -13,74 +12,205 @@ bool CExchangeDiscipline::FrameAt(const std::vector<std::uint8_t>& bytes, std::s
   return bytes[at + shape.Size() - 1] == sum;
 }
 
+CExchangeDiscipline::Bytes CExchangeDiscipline::ValueOf(AnswerShape shape, const std::uint8_t* frame) {
+  if (shape.length == 0) return {frame[0]};
+  return Bytes(frame + 2, frame + 2 + (shape.length - 1));
+}
+
+bool CExchangeDiscipline::Alive(const MayCome& entry, std::uint64_t at) {
+  return std::any_of(entry.carries.begin(), entry.carries.end(),
+                     [&](const Carries& c) { return c.since + kOwedAnswerMicros > at; });
+}
+
+bool CExchangeDiscipline::CouldBe(const MayCome& entry, const std::optional<Bytes>& value, std::uint64_t at) {
+  return std::any_of(entry.carries.begin(), entry.carries.end(), [&](const Carries& c) {
+    return c.since + kOwedAnswerMicros > at && (!c.value || !value || *c.value == *value);
+  });
+}
+
+bool CExchangeDiscipline::OwnAsk(const MayCome& entry) const {
+  return read_.open && entry.key == read_.key && entry.asked >= read_.began && entry.shape == read_.shape;
+}
+
+bool CExchangeDiscipline::AnyOwed() const {
+  const std::uint64_t now = link_.Clock().NowMicros();
+  return std::any_of(mayCome_.begin(), mayCome_.end(), [&](const MayCome& e) { return e.owed && Alive(e, now); });
+}
+
+LineState CExchangeDiscipline::State() const {
+  if (proven_) return LineState::kClean;
+  return AnyOwed() ? LineState::kAnswerOwed : LineState::kRadioBehind;
+}
+
 void CExchangeDiscipline::Fault() {
   metFault_ = true;
   run_ = 0;
-  lastAgreed_.clear();
-  state_ = owed_.empty() ? LineState::kRadioBehind : LineState::kAnswerOwed;
+  proven_ = false;
 }
 
-void CExchangeDiscipline::Owe(AnswerShape shape) {
-  for (std::deque<Owed>* list : {&owed_, &mayCome_}) {
-    if (list->size() == static_cast<std::size_t>(kOwedLimit)) list->pop_front();
-    list->push_back({shape, link_.Clock().NowMicros(), lastKey_, false, std::nullopt, false});
-  }
-  waitedOut_ = false;
+void CExchangeDiscipline::Owe(AnswerShape shape, bool owed) {
+  mayCome_.push_back({shape, lastKey_, lastAsk_, owed, {{std::nullopt, lastAsk_}}});
+  if (owed) waitedOut_ = false;
   Fault();
 }
 
-template <class Paid>
-void CExchangeDiscipline::PayFrom(const std::vector<std::uint8_t>& all, std::deque<Owed>& owed, bool& copies,
-                                  const Paid& paid) const {
-  for (std::size_t at = 0; at < all.size();) {
-    const auto it = std::find_if(owed.begin(), owed.end(), [&](const Owed& o) { return FrameAt(all, at, o.shape); });
-    if (it == owed.end()) {
-      const std::size_t copy = CopyAt(all, at);
-      if (copy > 0) copies = true;
-      at += copy > 0 ? copy : 1;
-      continue;
+void CExchangeDiscipline::Lapse() {
+  // Whatever could have come since the read under way began could still
+  // have been one of its answers.
+  const std::uint64_t at = read_.open ? read_.began : link_.Clock().NowMicros();
+  for (MayCome& e : mayCome_)
+    std::erase_if(e.carries, [&](const Carries& c) { return c.since + kOwedAnswerMicros <= at; });
+  std::erase_if(mayCome_, [](const MayCome& e) { return e.carries.empty(); });
+}
+
+std::size_t CExchangeDiscipline::CouldComeInPlace(const std::optional<Bytes>& value) const {
+  const AnswerShape shape = read_.open ? read_.shape : lastShape_;
+  const std::uint64_t at = read_.open ? read_.began : link_.Clock().NowMicros();
+  return static_cast<std::size_t>(std::count_if(mayCome_.begin(), mayCome_.end(), [&](const MayCome& e) {
+    return e.shape == shape && !OwnAsk(e) && CouldBe(e, value, at);
+  }));
+}
+
+std::size_t CExchangeDiscipline::CouldComeInPlace(const std::uint8_t* answer, std::size_t size) const {
+  return CouldComeInPlace(Bytes(answer, answer + size));
+}
+
+std::size_t CExchangeDiscipline::MayComeInPlace() const { return CouldComeInPlace(std::nullopt); }
+
+std::size_t CExchangeDiscipline::AnswersToAgree() const { return std::max<std::size_t>(2, 1 + MayComeInPlace()); }
+
+std::size_t CExchangeDiscipline::AnswersToAgree(const std::uint8_t* answer, std::size_t size) const {
+  return std::max<std::size_t>(2, 1 + CouldComeInPlace(answer, size));
+}
+
+void CExchangeDiscipline::Paid(AnswerShape shape, const Bytes& value, std::uint64_t at) {
+  std::vector<std::size_t> could;
+  for (std::size_t i = 0; i < mayCome_.size(); ++i)
+    if (mayCome_[i].shape == shape && CouldBe(mayCome_[i], value, at)) could.push_back(i);
+  // Which of them came cannot be told; dropping one leaves a list that
+  // counts no less than the truth only when each of the others could carry
+  // whatever it could, for as long.
+  const auto covers = [](const MayCome& wide, const MayCome& narrow) {
+    return std::all_of(narrow.carries.begin(), narrow.carries.end(), [&](const Carries& n) {
+      return std::any_of(wide.carries.begin(), wide.carries.end(), [&](const Carries& w) {
+        return w.since >= n.since && (!w.value || (n.value && *w.value == *n.value));
+      });
+    });
+  };
+  for (const std::size_t c : could) {
+    if (std::all_of(could.begin(), could.end(), [&](std::size_t d) { return covers(mayCome_[d], mayCome_[c]); })) {
+      mayCome_.erase(mayCome_.begin() + static_cast<std::ptrdiff_t>(c));
+      return;
     }
-    paid(at, *it);
-    at += it->shape.Size();
-    owed.erase(it);
   }
 }
 
-void CExchangeDiscipline::Came(const std::vector<std::uint8_t>& bytes, const std::vector<std::size_t>& quietBefore) {
-  std::vector<std::uint8_t> all;
+void CExchangeDiscipline::Settle(const std::optional<Bytes>& value) {
+  if (!read_.open) return;
+  const OpenRead read = std::move(read_);
+  read_ = {};
+  // The read's own asks are counted again below, now that what they carry is known.
+  std::size_t ownOwed = 0;
+  std::erase_if(mayCome_, [&](const MayCome& e) {
+    const bool own = e.key == read.key && e.asked >= read.began && e.shape == read.shape;
+    if (own && e.owed) ++ownOwed;
+    return own;
+  });
+  const auto carry = [&](MayCome& e) {
+    const auto same = std::find_if(e.carries.begin(), e.carries.end(), [&](const Carries& c) { return c.value == value; });
+    if (same == e.carries.end())
+      e.carries.push_back({value, read.lastAsk});
+    else
+      same->since = std::max(same->since, read.lastAsk);
+  };
+  int ownMayHaveCome = 0;
+  for (const std::optional<Bytes>& answer : read.answers) {
+    if (value && answer && *answer != *value) {
+      // Not the read's own: another's that could come came.
+      Paid(read.shape, *answer, read.began);
+      continue;
+    }
+    ++ownMayHaveCome;
+    // It may have been another's instead, whose place the read's own then
+    // takes among what could come.
+    for (MayCome& e : mayCome_)
+      if (e.shape == read.shape && CouldBe(e, answer, read.began)) carry(e);
+  }
+  for (int i = ownMayHaveCome; i < read.asks; ++i) {
+    const bool owed = static_cast<std::size_t>(i - ownMayHaveCome) < ownOwed;
+    mayCome_.push_back({read.shape, read.key, read.lastAsk, owed, {{value, read.lastAsk}}});
+  }
+}
+
+template <class Frame>
+void CExchangeDiscipline::Frames(const Bytes& all, const Frame& frame) const {
+  for (std::size_t at = 0; at < all.size();) {
+    std::optional<AnswerShape> found;
+    if (read_.open && FrameAt(all, at, read_.shape)) found = read_.shape;
+    for (const MayCome& e : mayCome_) {
+      if (found) break;
+      if (FrameAt(all, at, e.shape)) found = e.shape;
+    }
+    if (!found) {
+      ++at;
+      continue;
+    }
+    frame(at, *found);
+    at += found->Size();
+  }
+}
+
+void CExchangeDiscipline::Came(const Bytes& bytes, const std::vector<std::size_t>& quietBefore) {
+  Bytes all;
   all.swap(carry_);
   const std::size_t carried = all.size();
   all.insert(all.end(), bytes.begin(), bytes.end());
   if (all.empty()) return;
-  PayFrom(all, owed_, copies_, [&](std::size_t at, const Owed& paid) {
-    // A line's copy comes right behind what it copies; a frame after a quiet
-    // line answers one of the requests its shape is owed to, and the answers
-    // still to come are one fewer.
+  const std::uint64_t now = link_.Clock().NowMicros();
+  Frames(all, [&](std::size_t at, AnswerShape shape) {
+    const Bytes value = ValueOf(shape, all.data() + at);
+    const std::optional<Bytes> maybe = value;
+    const auto owed = std::find_if(mayCome_.begin(), mayCome_.end(), [&](const MayCome& e) {
+      return e.owed && e.shape == shape && CouldBe(e, maybe, now);
+    });
+    if (owed != mayCome_.end()) {
+      owed->owed = false;
+    } else if (!read_.open) {
+      // An answer nobody owes: the line brings more than was asked. (While
+      // a read is under way it may be the read's own, displaced by another's.)
+      copies_ = true;
+    }
+    // A line's copy comes right behind what it copies; a frame after a
+    // quiet line is an answer that came.
     const bool afterQuiet =
         at >= carried && std::find(quietBefore.begin(), quietBefore.end(), at - carried) != quietBefore.end();
     if (!afterQuiet || copies_) return;
-    const auto one = std::find_if(mayCome_.begin(), mayCome_.end(),
-                                  [&](const Owed& o) { return o.shape == paid.shape && !o.settled; });
-    if (one != mayCome_.end()) one->settled = true;
+    if (read_.open)
+      read_.answers.push_back(value);
+    else
+      Paid(shape, value, now);
   });
   // An answer that came late, or noise: either way the line is not to be trusted yet.
   Fault();
 }
 
-std::size_t CExchangeDiscipline::CopyAt(const std::vector<std::uint8_t>& bytes, std::size_t at) const {
-  const auto extra =
-      std::find_if(mayCome_.begin(), mayCome_.end(), [&](const Owed& o) { return FrameAt(bytes, at, o.shape); });
-  return extra != mayCome_.end() && extra->shape.length > 0 ? extra->shape.Size() : 0;
-}
-
-bool CExchangeDiscipline::AllOwedCame(const std::vector<std::uint8_t>& bytes) const {
-  if (owed_.empty()) return false;
-  std::vector<std::uint8_t> all(carry_);
+bool CExchangeDiscipline::AllOwedCame(const Bytes& bytes) const {
+  if (!AnyOwed()) return false;
+  Bytes all(carry_);
   all.insert(all.end(), bytes.begin(), bytes.end());
-  std::deque<Owed> owed = owed_;
-  bool copies = copies_;
-  PayFrom(all, owed, copies, [](std::size_t, const Owed&) {});
-  return owed.empty();
+  const std::uint64_t now = link_.Clock().NowMicros();
+  std::vector<bool> owed;
+  for (const MayCome& e : mayCome_) owed.push_back(e.owed && Alive(e, now));
+  Frames(all, [&](std::size_t at, AnswerShape shape) {
+    const std::optional<Bytes> value = ValueOf(shape, all.data() + at);
+    for (std::size_t i = 0; i < mayCome_.size(); ++i) {
+      if (owed[i] && mayCome_[i].shape == shape && CouldBe(mayCome_[i], value, now)) {
+        owed[i] = false;
+        return;
+      }
+    }
+  });
+  return std::none_of(owed.begin(), owed.end(), [](bool b) { return b; });
 }
 
 void CExchangeDiscipline::WaitOut(std::uint64_t talkMicros) {
@@ -88,68 +218,16 @@ void CExchangeDiscipline::WaitOut(std::uint64_t talkMicros) {
   link_.DrainUntilOwedCame(kLateAnswerMillis, talkMicros);
 }
 
-void CExchangeDiscipline::Renew(std::deque<Owed>& list) {
-  const auto oldest = std::find_if(list.begin(), list.end(), [&](const Owed& o) { return o.shape == lastShape_; });
-  if (oldest == list.end()) return;
-  // It stays in its request's count, which then covers this request's own
-  // too: a request's count never drops on a guess of which answer was taken.
-  const int key = oldest->key;
-  list.erase(oldest);
-  list.push_back({lastShape_, link_.Clock().NowMicros(), key, false, std::nullopt, true});
-}
-
-template <class Which>
-std::size_t CExchangeDiscipline::MostToOne(const std::deque<Owed>& list, const Which& which) {
-  std::size_t most = 0;
-  for (const Owed& owed : list) {
-    if (!which(owed)) continue;
-    const auto toIt = static_cast<std::size_t>(
-        std::count_if(list.begin(), list.end(), [&](const Owed& o) { return which(o) && o.key == owed.key; }));
-    most = std::max(most, toIt);
+void CExchangeDiscipline::WaitTillLapsed(AnswerShape shape) {
+  std::uint64_t until = 0;
+  for (const MayCome& e : mayCome_)
+    if (e.shape == shape)
+      for (const Carries& c : e.carries) until = std::max(until, c.since + kOwedAnswerMicros);
+  while (link_.Clock().NowMicros() < until && !link_.PollEscape()) {
+    const std::uint64_t left = until - link_.Clock().NowMicros();
+    link_.DrainInput(static_cast<std::uint32_t>((left + 999) / 1000));
   }
-  return most;
-}
-
-std::size_t CExchangeDiscipline::AlikeToOne(const std::deque<Owed>& list, AnswerShape shape) {
-  return MostToOne(list, [&](const Owed& o) { return o.shape == shape; });
-}
-
-bool CExchangeDiscipline::ToCome(AnswerShape shape) const {
-  return std::any_of(mayCome_.begin(), mayCome_.end(), [&](const Owed& o) { return o.shape == shape && !o.settled; });
-}
-
-bool CExchangeDiscipline::AnyToCome() const {
-  return std::any_of(mayCome_.begin(), mayCome_.end(), [](const Owed& o) { return !o.settled; });
-}
-
-std::size_t CExchangeDiscipline::AnswersToAgree() const { return 1 + std::max<std::size_t>(1, AlikeToOneCouldBe()); }
-
-std::size_t CExchangeDiscipline::AlikeToOneCouldBe(const std::uint8_t* answer, std::size_t size) const {
-  const std::uint64_t now = link_.Clock().NowMicros();
-  return MostToOne(mayComeAtBegin_, [&](const Owed& o) {
-    return now - o.since < kOwedAnswerMicros &&
-           (answer == nullptr || !o.value ||
-            (o.value->size() == size && std::equal(o.value->begin(), o.value->end(), answer)));
-  });
-}
-
-void CExchangeDiscipline::Known(const std::uint8_t* answer, std::size_t size) {
-  for (std::deque<Owed>* list : {&owed_, &mayCome_})
-    for (Owed& o : *list)
-      if (o.key == lastKey_ && o.since >= keyBegan_ && !o.value && !o.renewed) o.value.emplace(answer, answer + size);
-}
-
-void CExchangeDiscipline::Stood(const std::uint8_t* answer, std::size_t size) {
-  lastRead_.assign(answer, answer + size);
-  Known(answer, size);
-}
-
-void CExchangeDiscipline::Lapse() {
-  const std::uint64_t now = link_.Clock().NowMicros();
-  for (std::deque<Owed>* list : {&owed_, &mayCome_})
-    while (!list->empty() && now - list->front().since >= kOwedAnswerMicros) list->pop_front();
-  if (owed_.empty() && state_ == LineState::kAnswerOwed)
-    state_ = run_ >= kProvingReads && !AnyToCome() ? LineState::kClean : LineState::kRadioBehind;
+  Lapse();
 }
 
 void CExchangeDiscipline::Begin(int key, AnswerShape shape, RequestKind kind, std::uint64_t talkMicros) {
@@ -158,7 +236,7 @@ void CExchangeDiscipline::Begin(int key, AnswerShape shape, RequestKind kind, st
   Lapse();
   link_.DrainInput(0);
   if (link_.Drained() > 0) link_.DrainInput(kShortReadTimeouts.readTotalConstant, talkMicros);
-  const bool owing = !owed_.empty() && !waitedOut_;
+  const bool owing = AnyOwed() && !waitedOut_;
   switch (kind) {
     case RequestKind::kAnswer:
       if (owing && key != lastKey_) WaitOut(talkMicros);
@@ -166,61 +244,82 @@ void CExchangeDiscipline::Begin(int key, AnswerShape shape, RequestKind kind, st
     case RequestKind::kAgreedRead:
       break;
     case RequestKind::kOwnAnswer:
-      if (!owed_.empty() || !lastClean_) WaitOut(talkMicros);
+      if (AnyOwed() || !lastClean_) WaitOut(talkMicros);
       break;
   }
-  if (key != lastKey_) {
-    mayComeAtBegin_.clear();
-    std::copy_if(mayCome_.begin(), mayCome_.end(), std::back_inserter(mayComeAtBegin_),
-                 [&](const Owed& o) { return o.shape == shape; });
-    keyBegan_ = link_.Clock().NowMicros();
+  // Another request ends a read that did not stand: what its asks carry is not known.
+  const bool sameRead = read_.open && kind == RequestKind::kAgreedRead && key == read_.key;
+  if (read_.open && !sameRead) Settle(std::nullopt);
+  const std::uint64_t now = link_.Clock().NowMicros();
+  if (kind == RequestKind::kAgreedRead && !read_.open) {
+    lastShape_ = shape;
+    // So many could come in its place that a read would seldom see enough
+    // alike in a row: asking nothing until they can no longer come costs less.
+    if (MayComeInPlace() >= static_cast<std::size_t>(kOwedLimit)) WaitTillLapsed(shape);
+    read_ = OpenRead{};
+    read_.open = true;
+    read_.key = key;
+    read_.shape = shape;
+    read_.began = now;
+  }
+  if (read_.open) {
+    ++read_.asks;
+    read_.lastAsk = now;
   }
   lastKey_ = key;
   lastShape_ = shape;
+  lastAsk_ = now;
 }
 
-bool CExchangeDiscipline::End(AnswerCame came, const std::vector<std::uint8_t>& consumed) {
+bool CExchangeDiscipline::End(AnswerCame came, const Bytes& bytes) {
   lastClean_ = false;
   switch (came) {
     case AnswerCame::kSpoiled:
-      Owe(lastShape_);
-      carry_ = consumed;
+      Owe(lastShape_, true);
+      carry_ = bytes;
       return false;
     case AnswerCame::kGarbled:
-      Fault();
+      Owe(lastShape_, false);
       return false;
     case AnswerCame::kClean:
       break;
   }
-  if (AlikeToOne(owed_, lastShape_) >= 2) {
-    // The answer taken may have been one owed, and this request's own is
-    // owed in its place: the oldest is owed from now on. (One answer owed
-    // to a request cannot make a read stand on two that agree, nor can
-    // answers to different requests, which are not alike: those are not
-    // renewed, and lapse in time on a line that loses one now and then.)
-    Renew(owed_);
-    Renew(mayCome_);
-  }
   lastClean_ = true;
+  if (read_.open && lastKey_ == read_.key) {
+    read_.answers.push_back(bytes.size() >= lastShape_.Size() ? std::optional<Bytes>(ValueOf(lastShape_, bytes.data()))
+                                                              : std::nullopt);
+    return true;
+  }
+  // An answer a write or a command takes once it came may have been one
+  // owed to an earlier request of its kind while two or more are owed to
+  // one request (one owed alone cannot pass for a read's agreement): the
+  // oldest then stays owed as long as this request's own could come.
+  const std::uint64_t now = link_.Clock().NowMicros();
+  std::size_t most = 0;
+  for (const MayCome& e : mayCome_) {
+    if (!e.owed || e.shape != lastShape_ || !Alive(e, now)) continue;
+    most = std::max(most, static_cast<std::size_t>(std::count_if(mayCome_.begin(), mayCome_.end(), [&](const MayCome& o) {
+                        return o.owed && o.shape == lastShape_ && o.key == e.key && Alive(o, now);
+                      })));
+  }
+  if (most >= 2) {
+    const auto oldest = std::find_if(mayCome_.begin(), mayCome_.end(),
+                                     [&](const MayCome& e) { return e.owed && e.shape == lastShape_ && Alive(e, now); });
+    oldest->carries.push_back({std::nullopt, lastAsk_});
+  }
   return true;
 }
 
-std::size_t CExchangeDiscipline::AnswersToAgree(const std::uint8_t* answer, std::size_t size) const {
-  // Both answers could be the previous request's only if one of its kind is
-  // still to come besides the one a radio behind gives.
-  const bool repeats =
-      Suspicious() && ToCome(lastShape_) && std::equal(answer, answer + size, lastRead_.begin(), lastRead_.end());
-  return 1 + std::max<std::size_t>(1, AlikeToOneCouldBe(answer, size)) + (repeats ? 1 : 0);
-}
+void CExchangeDiscipline::Stood(const std::uint8_t* answer, std::size_t size) { Settle(Bytes(answer, answer + size)); }
 
 void CExchangeDiscipline::Agreed(bool firstTry, const std::uint8_t* answer, std::size_t size) {
   Stood(answer, size);
-  std::vector<std::uint8_t> now(answer, answer + size);
-  if (firstTry && now != lastAgreed_ && ++run_ >= kProvingReads && !AnyToCome()) state_ = LineState::kClean;
-  lastAgreed_ = std::move(now);
+  if (firstTry && ++run_ >= kProvingReads) proven_ = true;
 }
 
 void CExchangeDiscipline::Disagreed() { Fault(); }
+
+void CExchangeDiscipline::Spoiled() { Fault(); }
 
 bool CReadAgreement::Take(const std::uint8_t* answer, std::size_t size) {
   ++answers_;
@@ -241,24 +340,17 @@ void CReadAgreement::Broken() {
   broken_ = true;
 }
 
-void CExchangeDiscipline::Spoiled() { Fault(); }
-
 void CExchangeDiscipline::RadioRestarted(bool fresh) {
-  owed_.clear();
   mayCome_.clear();
-  mayComeAtBegin_.clear();
-  if (fresh) copies_ = false;
+  read_ = {};
   carry_.clear();
   waitedOut_ = false;
   lastKey_ = -1;
   lastClean_ = true;
   if (fresh) {
-    state_ = LineState::kClean;
+    proven_ = true;
     metFault_ = false;
     run_ = 0;
-    lastAgreed_.clear();
-    lastRead_.clear();
-  } else if (state_ == LineState::kAnswerOwed) {
-    state_ = LineState::kRadioBehind;
+    copies_ = false;
   }
 }

@@ -2,32 +2,40 @@
 // The one discipline every request of a transfer goes through: the clone
 // link's memory commands, the alignment link's memory commands and command
 // set, the streamed send's blocks. Answers carry no word or block number,
-// so whether an answer belongs to its request cannot be told by its timing;
-// the discipline keeps one state per transfer instead:
-// - clean: no fault since the line last proved itself; an answer is taken
-//   as it comes;
-// - answer owed: an exchange was spoiled (time-out, wrong bytes) and its
-//   answer may still come. Only a frame of the owed answer's shape
-//   (command, length, sum; a lone ACK or NAK for a block write) pays it;
-//   noise leaves it owed. A request for another word or block, other than
-//   a read that stands on agreeing answers, first waits once for the line
-//   to be quiet, or until what is owed came; the request asked again may
-//   take the answer owed to it, which is its own alike. The answer stays
-//   owed until it came or could no longer come (kOwedAnswerMicros);
-// - radio behind: the line has met a fault and has not proven itself since.
-// Outside the clean state every read stands only once two answers to it
-// agree (more while answers of its kind to one earlier request could
-// still come, and one more when it repeats the previous read's answer
-// while an answer of its kind is still to come: AnswersToAgree); an
-// exchange of the agreement that fails is one of the read's tries, not a
-// failure of the read (CCloneLink::ReadMemory); a run of kProvingReads
-// reads agreeing at the first try, with no answer still to come, brings
-// the line back to clean, and any fault (a time-out, noise, a garbled answer, two answers that
-// disagree, a late answer) starts the run again. No time alone lifts it: a radio that stays one answer
-// behind never proves itself.
+// so whether an answer belongs to its request cannot be told by its timing.
+//
+// The rule every read stands on: a read stands only when the answers in a
+// row that agree on its value outnumber every answer that could have come
+// in its place with that value, counted across all requests.
+//
+// What could come is one list (mayCome_): an answer for each request asked
+// within kOwedAnswerMicros whose answer has not surely come: its exchange
+// was spoiled (time-out, wrong bytes, a garbled frame), or it took an answer
+// that may have been another's, so its own is still on its way. Each entry
+// says what it may carry (any value, until a read that stood shows it) and
+// until when; an entry known to carry another value never counts against a
+// read. A read's own earlier asks never count against it (they are its own
+// alike); once it stands on a value, the answers still to come for it carry
+// that value, and every entry one of its answers could have been may now be
+// its own in that entry's place, carrying that value, for as long as the
+// read's own could come. A frame that came after a quiet line is surely an
+// answer and pays one entry it could be, where only one could be it; a line
+// that brings frames nobody owes may be copying answers, and then only time
+// ends what could come.
+//
+// Besides, the line is either proven or suspect: any fault (a time-out,
+// noise, a garbled answer, two answers that disagree, a late answer) makes
+// it suspect, and a run of kProvingReads reads agreeing at the first try
+// proves it again. Outside a proven line every read stands only once two
+// answers to it agree (more, by the rule above); on a proven line a read
+// stands on its first answer when no answer that could come could be it.
+// No time alone proves the line: a radio that stays one answer behind never
+// proves itself. A request that takes the answer it gets once it came (a
+// write, a command) first waits once for a quiet line, or until what is
+// owed came, while an answer not yet come is owed.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <vector>
 
@@ -40,12 +48,11 @@ inline constexpr std::uint8_t kNak = 0x15;
 inline constexpr std::uint64_t kDrainLimitMicros = 2'000'000;
 // A radio that answers later than this after a request is taken as silent.
 inline constexpr std::uint32_t kLateAnswerMillis = 1000;
-// How long an answer owed may still come: longer than any line was seen to
-// hold one back. Until then the line cannot be clean again, however well it
-// answers.
+// How long after its request an answer may still come: longer than any line
+// was seen to hold one back.
 inline constexpr std::uint64_t kOwedAnswerMicros = 8'000'000;
-// Owed answers kept at most: a line that loses every answer owes no more
-// than a radio could still send.
+// Tries a read has, besides its own few, for the answers that could come in
+// its place, at the least (more while more could come).
 inline constexpr int kOwedLimit = 8;
 
 // What an answer looks like on the wire.
@@ -83,7 +90,8 @@ enum class ReadTrust { kAsTheLineStands, kTwoAgreeing, kAgreedOnceFaulted };
 // How an exchange's answer came.
 enum class AnswerCame {
   kClean,    // whole and as expected (a refusal is an answer in step)
-  kGarbled,  // a frame whole to its sum, the sum wrong: the radio's own, owing nothing
+  kGarbled,  // a frame whole to its sum, the sum wrong: nobody waits for more, but
+             // it may have been another's, and the request's own could still come
   kSpoiled,  // missing, cut short or other bytes: the answer may still come
 };
 
@@ -94,15 +102,22 @@ public:
 
   explicit CExchangeDiscipline(CCloneLink& link) : link_(link) {}
 
-  LineState State() const { return state_; }
+  LineState State() const;
   // This transfer has met a fault, whether or not the line has proven itself since.
   bool MetFault() const { return metFault_; }
   // A read stands only on two agreeing answers.
-  bool Suspicious() const { return state_ != LineState::kClean; }
-  // Whether a read asked with this trust stands on its first answer.
+  bool Suspicious() const { return !proven_; }
+  // Whether a read asked with this trust may stand on its first answer, as
+  // far as the line's state tells (the streamed read, whose blocks come
+  // unasked).
   bool OneAnswerStands(ReadTrust trust) const {
     if (trust == ReadTrust::kTwoAgreeing || Suspicious()) return false;
     return trust == ReadTrust::kAsTheLineStands || !metFault_;
+  }
+  // The same for the read under way, whose first answer is this: no answer
+  // that could come in its place could be it.
+  bool OneAnswerStands(ReadTrust trust, const std::uint8_t* answer, std::size_t size) const {
+    return OneAnswerStands(trust) && CouldComeInPlace(answer, size) == 0;
   }
   // The last exchange had its answer whole and in step.
   bool LastClean() const { return lastClean_; }
@@ -113,41 +128,36 @@ public:
   // off the line first; while an answer is owed and was not yet waited for,
   // a request other than the last one (`key` tells them apart) waits for
   // the line to be quiet for longer than a slow radio takes to answer, or
-  // until every answer owed came: an answer that came needs no more quiet.
-  // The same request asked again does not wait: an answer owed to it is its
-  // own alike, and the answer of its own that then follows is read off the
-  // line before the next request and pays what is owed. An agreed read
-  // never waits; the unkey waits after any exchange that was not clean,
-  // even when it is asked again. A line that keeps talking is given up
-  // after talkMicros.
+  // until every answer owed came. The same request asked again does not
+  // wait: an answer owed to it is its own alike. A read (kAgreedRead) never
+  // waits: its agreement counts what could come in its place; its asks, the
+  // same key again and again, are one read until it stands or another
+  // request goes out. The unkey waits after any exchange that was not
+  // clean, even when it is asked again. A line that keeps talking is given
+  // up after talkMicros.
   void Begin(int key, AnswerShape shape, RequestKind kind = RequestKind::kAnswer,
              std::uint64_t talkMicros = kDrainLimitMicros);
   // Ends the exchange begun last; true when its answer may be taken.
-  // consumed: the bytes the exchange read of a spoiled answer, so a frame
-  // they begin can still pay what is owed.
-  bool End(AnswerCame came, const std::vector<std::uint8_t>& consumed = {});
+  // bytes: what the exchange read: the whole answer when it came clean
+  // (a read's answer is then one of the read's), else the bytes of a
+  // spoiled answer, so a frame they begin can still pay what is owed.
+  bool End(AnswerCame came, const std::vector<std::uint8_t>& bytes = {});
   // How many answers in a row must agree for a read that does not stand on
-  // its first: two, and more while answers of its kind to one earlier
-  // request could still come, for those, alike since they answer one
-  // request asked again, could come one after another in its place and
-  // agree with each other. One more than those leaves at least one of the
-  // read's own among them. Answers owed to different requests are counted
-  // apart: on a line that loses an answer now and then, counting them all
-  // would have every read wait for a run of answers it rarely gets.
+  // its first answer: one more than the answers that could come in the
+  // read's place (any value), two at least.
   std::size_t AnswersToAgree() const;
+  // The same for answers of this value: only the answers that could carry it count.
+  std::size_t AnswersToAgree(const std::uint8_t* answer, std::size_t size) const;
+  // Answers of other requests that could still come in the read's place, of any value.
+  std::size_t MayComeInPlace() const;
+  // The tries a read has besides its own few: enough to outlast what could
+  // come in its place.
+  int TriesForAnswersInPlace() const { return std::max(kOwedLimit, static_cast<int>(MayComeInPlace())); }
   // A read asked twice or more stood on answers that agreed; firstTry:
-  // its first two answers did. A first-try agreement that repeats the
-  // previous read's answer proves nothing (a radio one behind gives it too).
+  // its first two answers did.
   void Agreed(bool firstTry, const std::uint8_t* answer, std::size_t size);
   // A read stood on its first answer.
   void Stood(const std::uint8_t* answer, std::size_t size);
-  // Answers in a row a read must have alike before it stands on this one:
-  // AnswersToAgree, counting only the answers owed that could be this one
-  // (those to a request whose read stood on another value cannot: the
-  // radio answers a request asked again alike), and one more while the
-  // line is suspect when it repeats what the previous read stood on, which
-  // a radio one behind gives too.
-  std::size_t AnswersToAgree(const std::uint8_t* answer, std::size_t size) const;
   // Two answers to one request disagreed.
   void Disagreed();
   // An answer that owes nothing more came spoiled or not at all (a streamed
@@ -165,87 +175,84 @@ public:
   void RadioRestarted(bool fresh);
 
 private:
-  void Fault();
-  void Owe(AnswerShape shape);
-  // Drops the owed answers that can no longer come.
-  void Lapse();
-  struct Owed {
-    AnswerShape shape;
-    std::uint64_t since;
-    int key;  // the request it answers
-    // A frame of its shape that was no line's copy came: one of its shape
-    // came for it, though this one may still come if that was another's.
-    bool settled = false;
-    // What the request's read stood on, once it stood: the answer that may
-    // still come is that, for the radio answers a request asked again alike.
-    std::optional<std::vector<std::uint8_t>> value;
-    // Owed again after an answer that may have been it was taken for
-    // another request's (Renew): it is either's, so its value is never known.
-    bool renewed = false;
+  using Bytes = std::vector<std::uint8_t>;
+  // One thing an answer that could still come may carry, and from when its
+  // request went out (it can come until since + kOwedAnswerMicros); no
+  // value: anything.
+  struct Carries {
+    std::optional<Bytes> value;
+    std::uint64_t since = 0;
   };
-  // The most answers `which` picks in the list to any one request.
-  template <class Which>
-  static std::size_t MostToOne(const std::deque<Owed>& list, const Which& which);
-  // The most answers of this shape in the list to any one request, which,
-  // asked again, gives answers alike.
-  static std::size_t AlikeToOne(const std::deque<Owed>& list, AnswerShape shape);
-  // Of the answers that could come in the last request's place, from when
-  // it was first made, the most to any one request that could still come
-  // and could be this answer (any answer: nullptr).
-  std::size_t AlikeToOneCouldBe(const std::uint8_t* answer = nullptr, std::size_t size = 0) const;
-  // The last request's read stood on this answer: what is owed to it since
-  // it was first made, with no other request between, is known.
-  void Known(const std::uint8_t* answer, std::size_t size);
-  // The oldest of the last request's shape is owed from now on, its value
-  // unknown: the answer taken may have been it, and the last request's own
-  // is owed in its place.
-  void Renew(std::deque<Owed>& list);
-  // An answer of the shape may still come that no frame settled: the
-  // answers owed of the shape outnumber the frames that came for them.
-  bool ToCome(AnswerShape shape) const;
-  bool AnyToCome() const;
+  // An answer that could still come.
+  struct MayCome {
+    AnswerShape shape;
+    int key = 0;               // the request whose ask it was owed to
+    std::uint64_t asked = 0;   // when that ask went out
+    bool owed = true;          // no frame it could be came yet: a request may wait for it
+    std::vector<Carries> carries;
+  };
+  // The read under way: its asks, the same request again and again.
+  struct OpenRead {
+    bool open = false;
+    int key = 0;
+    AnswerShape shape;
+    std::uint64_t began = 0;
+    std::uint64_t lastAsk = 0;
+    int asks = 0;
+    // The answers that came while it was asked, taken or read off the line
+    // after a quiet line; no value: a whole answer whose bytes were not told.
+    std::vector<std::optional<Bytes>> answers;
+  };
+
+  void Fault();
+  void Owe(AnswerShape shape, bool owed);
+  // Drops what can no longer come (what could have come since the read
+  // under way began stays).
+  void Lapse();
+  static bool CouldBe(const MayCome& entry, const std::optional<Bytes>& value, std::uint64_t at);
+  static bool Alive(const MayCome& entry, std::uint64_t at);
+  // Whether `entry` belongs to an ask of the read under way.
+  bool OwnAsk(const MayCome& entry) const;
+  // The answers that could come in the read's place carrying `value` (any: none).
+  std::size_t CouldComeInPlace(const std::uint8_t* answer, std::size_t size) const;
+  std::size_t CouldComeInPlace(const std::optional<Bytes>& value) const;
+  // An answer of the shape carrying `value` surely came and was not the
+  // read's own: the entry it was (one that could carry it at `at`) is
+  // dropped, where dropping one cannot undercount.
+  void Paid(AnswerShape shape, const Bytes& value, std::uint64_t at);
+  // The read under way ended: stood on `value`, or left without standing.
+  void Settle(const std::optional<Bytes>& value);
+  // The value an answer frame carries (its data bytes; a lone byte for ACK or NAK).
+  static Bytes ValueOf(AnswerShape shape, const std::uint8_t* frame);
   // Waits once for a quiet line while an answer is owed.
   void WaitOut(std::uint64_t talkMicros);
-  // The size of a frame at `at` of a shape that may still come (a line's
-  // copy when none is owed), or 0.
-  std::size_t CopyAt(const std::vector<std::uint8_t>& bytes, std::size_t at) const;
-  // Walks bytes as the line brought them: each whole frame of a shape in
-  // `owed` pays the first answer of that shape (told to `paid`, then taken
-  // off the list), a frame of a shape that may still come with none owed is
-  // a line's copy (copies then holds), every other byte is noise.
-  template <class Paid>
-  void PayFrom(const std::vector<std::uint8_t>& all, std::deque<Owed>& owed, bool& copies, const Paid& paid) const;
+  // Asks nothing until no answer of the shape could still come (or Esc).
+  void WaitTillLapsed(AnswerShape shape);
+  // Walks bytes as the line brought them, calling frame(at, shape) for each
+  // whole frame of a shape that could still come; every other byte is noise.
+  template <class Frame>
+  void Frames(const Bytes& all, const Frame& frame) const;
   // Whether bytes at `at` make up a whole frame of the shape, sum and all.
-  static bool FrameAt(const std::vector<std::uint8_t>& bytes, std::size_t at, AnswerShape shape);
+  static bool FrameAt(const Bytes& bytes, std::size_t at, AnswerShape shape);
+  bool AnyOwed() const;
 
   CCloneLink& link_;
-  LineState state_ = LineState::kClean;
+  bool proven_ = true;
   bool metFault_ = false;
   bool lastClean_ = true;
   int run_ = 0;
-  std::deque<Owed> owed_;
-  // Every answer owed that could still come, whether or not a frame of its
-  // shape came since: a line that duplicates an answer sends a frame that
-  // pays what is still to come. Only time ends these.
-  std::deque<Owed> mayCome_;
-  // A frame came of a shape that may still come with none owed: the line
-  // brings more than was asked, and no frame settles an answer any more.
+  std::vector<MayCome> mayCome_;
+  OpenRead read_;
+  // The line brought a frame nobody could owe: it may copy answers, and
+  // no frame pays an entry any more.
   bool copies_ = false;
   // The owed answers were waited for once already.
   bool waitedOut_ = false;
   int lastKey_ = -1;
-  // When the last request was first made; asked again since, it keeps this.
-  std::uint64_t keyBegan_ = 0;
   AnswerShape lastShape_;
-  // The answers of the last request's shape that could come in its place,
-  // as they were owed when it was first made.
-  std::deque<Owed> mayComeAtBegin_;
-  // What the last agreed read stood on.
-  std::vector<std::uint8_t> lastAgreed_;
-  // What the last read stood on, whatever came since.
-  std::vector<std::uint8_t> lastRead_;
+  std::uint64_t lastAsk_ = 0;
   // Bytes of a spoiled answer kept to be read with what comes next.
-  std::vector<std::uint8_t> carry_;
+  Bytes carry_;
 };
 
 // The answers of one read that did not stand on its first, for the link

@@ -333,7 +333,8 @@ void CGlobalRecord::KeepImageBytes(const CFamilyModel& model, const std::uint8_t
     passwordText = file.passwordText;
   }
   if (anyKept(pos::kEmergencyCode, emergencyCode.size())) emergencyCode = file.emergencyCode;
-  if (keep(PlaceOf(global::kBackLight, family_->family).first)) backLight = file.backLight;
+  const ImagePlace light = PlaceOf(global::kBackLight, family_->family);
+  if (keep(light.first) || (light.apart >= 0 && keep(light.apart))) backLight = file.backLight;
 }
 
 // ---------------------------------------------------------------------------

@@ -15,8 +15,10 @@ std::uint32_t ValueOf(const CGlobalRecord& record, const GlobalField& field) {
 bool PackForcesSystemOptions(Family family) { return family != kMobile || !g_config.UsesStreamProtocol(); }
 
 ImagePlace PlaceOf(const GlobalField& field, Family family) {
+  // The portable back light is one choice the pack writes into two bytes.
   if (field.word == global::kBackLight.word)
-    return PlaceOf(family == kPortable ? global::kPortableBackLight : global::kMobileBackLight, family);
+    return family == kPortable ? ImagePlace{global::kPortableBackLight.imageByte, 1, global::kMobileBackLight.imageByte}
+                               : PlaceOf(global::kMobileBackLight, family);
   if (field.word != nullptr || field.imageByte < 0) return {};
   return {field.imageByte, 1};
 }

@@ -38,6 +38,10 @@ struct GridLine {
   // Where the radio image keeps item n's setting, so a cell the radio does
   // not take shows as such (unset: the line's cells are always taken).
   std::function<ImagePlace(int item)> placeOf;
+  // What an open cell of item n says in its tooltip (unset or empty:
+  // nothing): where the radio keeps no place for a setting that decides
+  // which of the item's settings open, what a send does instead.
+  std::function<std::string(int item)> tip;
   // Lists whose rows depend on the item or on other data, built each time
   // they open (and for the cell text, unless `text` is set).
   std::function<ChoiceRows(int item)> buildChoices;

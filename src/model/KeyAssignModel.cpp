@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "model/RadioTakes.h"
+
 namespace {
 
 constexpr const char* kMobileKeyNames[] = {"P1", "P2", "P3", "P4", "Up", "Down"};
@@ -76,8 +78,12 @@ std::vector<std::uint8_t> CKeyAssignModel::ListFor(int k) const {
   const bool portable = family_ == kPortable;
   const std::uint8_t own = CodeOf(k);
   std::vector<std::uint8_t> rows = {0};
-  // A function some assignment holds is offered only to the key holding it.
+  // A function some assignment holds is offered only to the key holding it;
+  // one that takes both assignments of the key only where the radio takes
+  // both, so a send never writes half of it.
+  const bool pairsWhole = WhyRadioDoesNotTake(family_, KeyCodePlace(PairedKey(k))).empty();
   const auto offer = [&](std::uint8_t code, bool keptFree) {
+    if (code != own && !portable && !pairsWhole && Contains(kMobilePaired, code)) return;
     if (record_.IsInUse(code) ? code == own : !keptFree) rows.push_back(code);
   };
   const std::span<const std::uint8_t> first =

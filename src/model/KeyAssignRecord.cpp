@@ -96,6 +96,16 @@ void CKeyAssignRecord::KeepImageBytes(const std::uint8_t* image, const std::func
   const CKeyAssignRecord before = *this;
   for (int k = 0; k < kKeyCodeCount; ++k)
     if (keep(static_cast<int>(CodeByte(k)))) keyFunc[static_cast<std::size_t>(k)] = file.keyFunc[static_cast<std::size_t>(k)];
+  // One function on a key pressed and held is one choice (a pairing): taken
+  // back in one row, it goes back in both, never left on one row alone.
+  constexpr int kKeys = 6;
+  for (int k = 0; k < kKeys; ++k) {
+    const auto pressed = static_cast<std::size_t>(k), held = static_cast<std::size_t>(k + kKeys);
+    const bool paired = before.keyFunc[pressed] != 0 && before.keyFunc[pressed] == before.keyFunc[held];
+    if (!paired || keyFunc[pressed] == keyFunc[held]) continue;
+    keyFunc[pressed] = file.keyFunc[pressed];
+    keyFunc[held] = file.keyFunc[held];
+  }
   const std::size_t extraBytes[kKeyExtraCount] = {key::kExtraXY, key::kExtraXY, key::kExtraZ};
   for (std::size_t i = 0; i < extraCodes.size(); ++i)
     if (keep(static_cast<int>(extraBytes[i]))) extraCodes[i] = file.extraCodes[i];

@@ -332,26 +332,37 @@ bool CRadioDataCore::CheckZones(const CFamilyModel& model) const {
   return true;
 }
 
+ImagePlace ZoneBitPlace(std::size_t array, int zone) {
+  return {static_cast<int>(array + PairSwappedBit(zone).byte), 1};
+}
+ImagePlace GroupOnPlace(int g) { return {static_cast<int>(area::kGroupBits0) + g / 8, 1}; }
+ImagePlace ScanMemoryPlace(int g) {
+  return {static_cast<int>(area::kGroupBits1) + g / 8, 1, static_cast<int>(area::kGroupBits4) + g / 8};
+}
+
 void CRadioDataCore::KeepImageBytes(const std::uint8_t* image, const std::function<bool(int)>& keep) {
+  const auto named = [&keep](const ImagePlace& p) {
+    for (int b = p.first; b < p.first + p.count; ++b)
+      if (keep(b)) return true;
+    return p.apart >= 0 && keep(p.apart);
+  };
   // A flag bit is set when its array bit is clear, as WriteBitArrays writes it.
-  const auto take = [&keep](std::uint8_t& flags, std::uint8_t flag, std::size_t array, std::size_t byte,
-                            bool arrayBit) {
-    if (!keep(static_cast<int>(array + byte))) return;
+  const auto take = [](std::uint8_t& flags, std::uint8_t flag, bool arrayBit) {
     flags = static_cast<std::uint8_t>(arrayBit ? flags & ~flag : flags | flag);
   };
   for (int g = 0; g < kGroupCount; ++g) {
     std::uint8_t& flags = m_groups[g].flags;
-    const auto byte = static_cast<std::size_t>(g / 8);
-    take(flags, group_flag::kEnabled, area::kGroupBits0, byte, GetBitLsb(image + area::kGroupBits0, g));
-    take(flags, group_flag::kSetting1, area::kGroupBits1, byte, GetBitLsb(image + area::kGroupBits1, g));
-    take(flags, group_flag::kSetting4, area::kGroupBits4, byte, GetBitLsb(image + area::kGroupBits4, g));
+    if (named(GroupOnPlace(g))) take(flags, group_flag::kEnabled, GetBitLsb(image + area::kGroupBits0, g));
+    // Never half of a choice: a radio that takes one bit and not the other
+    // would hold "User" or "Dealer", which no control offers.
+    if (named(ScanMemoryPlace(g))) {
+      take(flags, group_flag::kSetting1, GetBitLsb(image + area::kGroupBits1, g));
+      take(flags, group_flag::kSetting4, GetBitLsb(image + area::kGroupBits4, g));
+    }
   }
   for (int z = 0; z < kZoneCount; ++z) {
-    const std::size_t byte = PairSwappedBit(z).byte;
-    take(m_zoneFlags[z], zone_flag::kEnabled, area::kZoneEnableBits, byte,
-         GetPairSwappedBit(image + area::kZoneEnableBits, z));
-    take(m_zoneFlags[z], zone_flag::kSetting4, area::kZoneSecondBits, byte,
-         GetPairSwappedBit(image + area::kZoneSecondBits, z));
+    if (named(ZoneBitPlace(area::kZoneSecondBits, z)))
+      take(m_zoneFlags[z], zone_flag::kSetting4, GetPairSwappedBit(image + area::kZoneSecondBits, z));
   }
 }
 

@@ -99,6 +99,14 @@ inline constexpr std::uint8_t kEnabled = 0x01;  // pair-swapped array 0x08E
 inline constexpr std::uint8_t kSetting4 = 0x10; // pair-swapped array 0x092
 }  // namespace zone_flag
 
+// Where the image keeps the flag bits, for the pages (does this radio take
+// it?) and the put-back alike: a zone's bit of a pair-swapped zone array;
+// group g's on/off bit; group g's Scan Memory, one setting of two bits, bit
+// 1 in an EEPROM array and bit 4 in a flash one.
+ImagePlace ZoneBitPlace(std::size_t array, int zone);
+ImagePlace GroupOnPlace(int g);
+ImagePlace ScanMemoryPlace(int g);
+
 // Repeater-list word: bits 0-9 RF channel (0x3FF empty), 10/11 data phase,
 // 13 interconnect, 14 dispatch.
 namespace repeater_word {
@@ -219,8 +227,11 @@ public:
   // --- image ---
   // Everything but the group and channel records (and the tuning bytes).
   void LoadZonesFromImage(const std::uint8_t* image);
-  // The zone and group flag bits whose bit-array byte `keep` names, as the
-  // load reads them from the image; every other bit stays.
+  // The zone and group flag settings that any byte `keep` names holds a
+  // part of, as the load reads them from the image (both of Scan Memory's
+  // bits, whichever array is named); every other bit stays. A zone's on/off
+  // is never taken back: it decides which of the zone's settings open, and a
+  // radio without its array takes the zone by its group count.
   void KeepImageBytes(const std::uint8_t* image, const std::function<bool(int imageByte)>& keep);
   void LoadGroup(int g, const std::uint8_t* image);
   // 1 stored; 0 refused (portable checks, message shown) or no such group.

@@ -27,7 +27,9 @@ TakenBytes TakenBytesOf(const CFamilyModel& model) {
 std::string WhyRadioDoesNotTake(Family family, ImagePlace place) {
   if (place.count <= 0 || place.first < 0) return {};
   const TakenBytes taken = TakenBytesOf(ModelOf(family));
-  return taken.map.NotTakenReason(place.first, place.count, taken.mobileProduct, g_manufacturerMode);
+  const std::string why = taken.map.NotTakenReason(place.first, place.count, taken.mobileProduct, g_manufacturerMode);
+  if (!why.empty() || place.apart < 0) return why;
+  return taken.map.NotTakenReason(place.apart, 1, taken.mobileProduct, g_manufacturerMode);
 }
 
 void KeepNotTakenSettings(CFamilyModel& model) {

@@ -62,10 +62,14 @@ private:
 
 // Where the radio image keeps a setting: `count` bytes from `first`, which a
 // page asks the memory map about (does this radio take it?). count 0: the
-// setting is the program's own and no byte of the radio's.
+// setting is the program's own and no byte of the radio's. A setting whose
+// parts lie apart (a bit in an EEPROM array and one in flash) names the
+// other part's byte too: a radio that leaves out either part does not take
+// the setting.
 struct ImagePlace {
   int first = -1;
   int count = 0;
+  int apart = -1;  // the byte of the other part; -1: none
   bool operator==(const ImagePlace&) const = default;
 };
 

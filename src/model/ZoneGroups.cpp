@@ -167,8 +167,7 @@ GroupCountResult SetGroupCount(CFamilyModel& model, int zone, int n) {
   const std::uint8_t flags = data.m_zoneFlags[z];
   data.m_zoneFlags[z] =
       static_cast<std::uint8_t>(n != 0 ? flags | zone_flag::kEnabled : flags & ~zone_flag::kEnabled);
-  // A radio that does not take the zone's on/off bit keeps the zone as it
-  // is, and its count stays editable.
+  // The references the move shifted stay where the radio takes them not.
   KeepNotTakenSettings(model);
   result.changed |= flags != data.m_zoneFlags[z];
   result.count = n;
@@ -205,7 +204,13 @@ bool EnableZone(CFamilyModel& model, int zone) {
   if (!CRadioDataCore::IsValidZone(zone)) return false;
   const bool wasOff = !data.IsZoneEnabled(zone);
   data.m_zoneFlags[static_cast<std::size_t>(zone)] |= zone_flag::kEnabled;
-  KeepNotTakenSettings(model);
-  g_newlyEnabledSystem = wasOff && data.IsZoneEnabled(zone);
+  g_newlyEnabledSystem = wasOff;
   return g_newlyEnabledSystem;
+}
+
+std::string ZoneOnOffTip(Family family, int zone) {
+  if (!CRadioDataCore::IsValidZone(zone) || WhyRadioDoesNotTake(family, ZoneBitPlace(area::kZoneEnableBits, zone)).empty())
+    return {};
+  return "This radio keeps no on/off for a zone: a send writes the zone's groups and their number, so the radio has "
+         "a zone switched on with its groups and one switched off with none. The file keeps the on/off.";
 }

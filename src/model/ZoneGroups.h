@@ -6,6 +6,9 @@
 // group (radio-wide pairs, selected groups) consistent; the zone pages only
 // word the result.
 #include <cstdint>
+#include <string>
+
+#include "model/RadioImage.h"
 
 class CFamilyModel;
 class CRadioDataCore;
@@ -42,9 +45,11 @@ struct GroupCountResult {
 // Gives `zone` n groups (a negative n is 0). Later zones' records move as
 // whole records, records the zone gains or frees get the defaults (flags 0),
 // the zone's Revert Group becomes none when its count changes, its flag bit 0
-// follows the count, and every group reference follows its group (one to a
-// removed group becomes none). Whatever of this lies where the configured
-// radio takes nothing stays as the file has it (KeepNotTakenSettings).
+// follows the count (on every layout: a radio without the zone's on/off
+// takes the zone by its count), and every group reference follows its group
+// (one to a removed group becomes none). Whatever of this lies where the
+// configured radio takes nothing stays as the file has it
+// (KeepNotTakenSettings).
 GroupCountResult SetGroupCount(CFamilyModel& model, int zone, int n);
 
 // What switching a zone's groups off cleared of the radio-wide zones.
@@ -60,6 +65,10 @@ struct ZoneOffResult {
 ZoneOffResult CommitGroupCount(CFamilyModel& model, int zone, int n);
 // "Disable": the same with a count of 0.
 ZoneOffResult DisableZone(CFamilyModel& model, int zone);
-// "Enable": sets the zone's in-use flag where the radio takes it; true when
-// that switched it on.
+// "Enable": sets the zone's in-use flag; true when that switched it on.
 bool EnableZone(CFamilyModel& model, int zone);
+
+// What a zone's Enable cell says where the configured radio keeps no on/off
+// for the zone (a send leaves out its bit): what a send does with the zone
+// instead. Empty where the radio takes the bit.
+std::string ZoneOnOffTip(Family family, int zone);

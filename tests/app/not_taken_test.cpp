@@ -8,11 +8,13 @@
 #include <QTest>
 #include <QLineEdit>
 #include <filesystem>
+#include <tuple>
 
 #include "LaptopScreens.h"
 #include "MainDlgFixture.h"
 #include "ShownTexts.h"
 #include "framework/ButtonsAndLists.h"
+#include "pages/group/GroupPageBase.h"
 #include "platform/ControlIds.h"
 #include "platform/ScreenArea.h"
 
@@ -62,8 +64,8 @@ TEST_F(NotTakenTest, EachFamilysPagesFollowTheirOwnLayoutAsTheFamilyChanges) {
 }
 
 // A mobile radio of 64 words on flash 0x38000 takes neither the zones' on/off
-// bits (word 71) nor the groups' Scan Memory bits of EEPROM (word 75): the
-// file keeps them through any edit that reaches them by another cell.
+// bits (word 71) nor the groups' Scan Memory bits of EEPROM (word 75), but
+// takes the zones' group counts and the flash half of Scan Memory.
 class NotTakenEditTest : public NotTakenTest {
 protected:
   static constexpr const char* kFile = "try-mobile-uhf.K58";  // zones 1-4 hold 4, 3, 2, 1 groups
@@ -103,10 +105,25 @@ protected:
     return ReadWholeFile(dir.File("saved.K58"));
   }
 
+  // Opens the cell's list with a click and picks the row with Enter.
+  void Pick(int cellId, Qt::Key row) {
+    CLinkStatic* cell = Control<CLinkStatic>(cellId);
+    ASSERT_NE(cell, nullptr);
+    PressAndRelease(cell, cell->rect().center());
+    ASSERT_NE(qobject_cast<CHotListBox*>(QApplication::focusWidget()), nullptr);
+    PressKey(dlg.get(), row);
+    PressKey(dlg.get(), Qt::Key_Return);
+    Settle();
+  }
+
   std::vector<unsigned char> original_;
 };
 
-TEST_F(NotTakenEditTest, AScanMemoryDefaultChoiceSetsOnlyTheHalfTheRadioTakes) {
+// Scan Memory is one setting in two bits, and the radio takes only one: the
+// group cells and the Default cell of the LTR group page are greyed with the
+// reason, and the file keeps both bits. Before, Enable in the Default cell
+// set the flash half of groups 5-7, which then showed "Dealer".
+TEST_F(NotTakenEditTest, TheScanMemoryDefaultCellIsGreyedWhereTheRadioTakesOnlyHalfOfIt) {
   QWidget* groups = Control<QWidget>(system_page::kGroups[1]);
   ASSERT_NE(groups, nullptr);
   PressAndRelease(groups, groups->rect().center());
@@ -116,41 +133,54 @@ TEST_F(NotTakenEditTest, AScanMemoryDefaultChoiceSetsOnlyTheHalfTheRadioTakes) {
   CLinkStatic* cell = Control<CLinkStatic>(kScanMemoryDefault);
   ASSERT_NE(cell, nullptr);
   for (int id : kScanMemoryOfGroups5To7) ASSERT_FALSE(Control<CLinkStatic>(id)->isEnabled()) << id;
-
+  EXPECT_FALSE(cell->isEnabled());
+  EXPECT_NE(cell->toolTip().indexOf("EEPROM end 3FH) has no place for this setting"), -1)
+      << cell->toolTip().toStdString();
   PressAndRelease(cell, cell->rect().center());
-  auto* list = qobject_cast<CHotListBox*>(QApplication::focusWidget());
-  ASSERT_NE(list, nullptr);
-  PressKey(dlg.get(), Qt::Key_Home);  // "Enable"
   PressKey(dlg.get(), Qt::Key_Return);
   Settle();
-  for (int id : kScanMemoryOfGroups5To7) EXPECT_EQ(Control<CLinkStatic>(id)->text().toStdString(), "Dealer") << id;
+  EXPECT_EQ(qobject_cast<CHotListBox*>(QApplication::focusWidget()), nullptr);
+  for (int id : kScanMemoryOfGroups5To7) EXPECT_EQ(Control<CLinkStatic>(id)->text().toStdString(), "Disable") << id;
 
   const std::vector<unsigned char> saved = SavedFile();
   ASSERT_EQ(saved.size(), kImageSize);
   EXPECT_EQ(saved[150], 0xFF) << "word 75, which the send does not write";
-  EXPECT_EQ(saved[614], original_[614] & 0x8F) << "the flash half of groups 5-7";
+  EXPECT_EQ(saved[614], original_[614]) << "the flash half, which it writes";
   EXPECT_TRUE(msgs.texts().empty()) << msgs.texts().front();
 }
 
-TEST_F(NotTakenEditTest, ACountOf0LeavesTheZoneOnWithItsCountOpen) {
-  constexpr int kZone4Enable = 1514;
+// The radio keeps no on/off for a zone, so its Enable cells stay open and say
+// what a send does instead: 0 typed as zone 4's count switches the zone off,
+// and Enable switches it on again for a new count; zone 5, off in the file,
+// is switched on, takes 3 groups and opens its group page. Before, zone 4
+// stayed on and zone 5's Enable cell was greyed, with every other cell of the
+// zone, for good.
+TEST_F(NotTakenEditTest, AZoneIsSwitchedOffAndOnAndTakesItsCountOnARadioWithoutItsOnOff) {
+  constexpr int kZone4Enable = 1514, kZone5Enable = 1515;
   TypeAndLeave(system_page::kCounts[3], Qt::Key_0);
   CLinkStatic* enable = Control<CLinkStatic>(kZone4Enable);
   ASSERT_NE(enable, nullptr);
-  EXPECT_EQ(enable->text().toStdString(), "Enable");
-  EXPECT_FALSE(enable->isEnabled());
-  QLineEdit* count = Control<QLineEdit>(system_page::kCounts[3]);
-  EXPECT_EQ(count->text().toStdString(), "0");
-  EXPECT_TRUE(count->isEnabled()) << "the zone can be given groups again";
+  EXPECT_EQ(enable->text().toStdString(), "Disable");
+  EXPECT_TRUE(enable->isEnabled());
+  EXPECT_NE(enable->toolTip().indexOf("keeps no on/off for a zone"), -1) << enable->toolTip().toStdString();
+  EXPECT_FALSE(Control<QLineEdit>(system_page::kCounts[3])->isEnabled());
+  EXPECT_EQ(SavedFile()[area::kZoneGroupCounts + 3], 0);
 
-  const std::vector<unsigned char> saved = SavedFile();
-  ASSERT_EQ(saved.size(), kImageSize);
-  EXPECT_EQ(saved[143], 0x0F) << "word 71, which the send does not write";
-  EXPECT_EQ(saved[area::kZoneGroupCounts + 3], 0);
-
-  TypeAndLeave(system_page::kCounts[3], Qt::Key_2);
-  EXPECT_EQ(Control<QLineEdit>(system_page::kCounts[3])->text().toStdString(), "2");
-  EXPECT_EQ(SavedFile()[area::kZoneGroupCounts + 3], 2);
+  for (const auto& [enableId, column, digit, count] :
+       {std::tuple{kZone4Enable, 3, Qt::Key_2, 2}, std::tuple{kZone5Enable, 4, Qt::Key_3, 3}}) {
+    SCOPED_TRACE(enableId);
+    Pick(enableId, Qt::Key_Home);  // "Enable"
+    EXPECT_EQ(Control<CLinkStatic>(enableId)->text().toStdString(), "Enable");
+    ASSERT_TRUE(Control<QLineEdit>(system_page::kCounts[column])->isEnabled());
+    TypeAndLeave(system_page::kCounts[column], digit);
+    EXPECT_EQ(Control<QLineEdit>(system_page::kCounts[column])->text().toStdString(), std::to_string(count));
+    EXPECT_TRUE(Control<QPushButton>(system_page::kGroups[column])->isEnabled());
+    EXPECT_EQ(SavedFile()[area::kZoneGroupCounts + static_cast<std::size_t>(column)], count);
+  }
+  QWidget* groups = Control<QWidget>(system_page::kGroups[4]);
+  PressAndRelease(groups, groups->rect().center());
+  Settle();
+  EXPECT_EQ(Control<QLabel>(group_page::kZoneNumber)->text().toStdString(), "5");
   EXPECT_TRUE(msgs.texts().empty()) << msgs.texts().front();
 }
 

@@ -615,6 +615,44 @@ TEST_F(RomEditTest, AFullSendAfterFileLoadKeepsTheBlocksTheReadLeftAlone) {
   EXPECT_EQ(overwritten, std::vector<int>{});
 }
 
+// A key typed into a block the data leaves unused belongs to the data it
+// was typed into: FILE LOAD of another file (here the one saved after the
+// read, holding the read's fill there) forgets it, and the editor's full
+// send then leaves that block as the radio holds it. A load that kept the
+// typed block would send the loaded file's block over the radio's.
+TEST_F(RomEditTest, AKeyTypedBeforeAFileLoadIsNotSentAfterIt) {
+  StartWith(kMobile);
+  constexpr int kCarried = 0xC8;
+  std::vector<std::uint8_t> memory = RadioInService(kMobile);
+  for (std::size_t i = 0; i < kBlockSize; ++i) memory[kCarried * kBlockSize + i] = static_cast<std::uint8_t>(5 * i + 1);
+  Radio(SimProtocol::kPolled, memory);
+  Serve();
+  ASSERT_EQ(Read().line1, "Upload is completed");
+  ASSERT_TRUE(g_unreadBlocks.test(kCarried));
+
+  CRomEditDlg* editor = Open();
+  ASSERT_NE(editor, nullptr);
+  const std::string saved = dir.File("read.K58");
+  files.Choose(saved);
+  QTest::mouseClick(FindControl<QPushButton>(editor, kRomEditSaveId), Qt::LeftButton);
+  files.Choose(saved);
+  QTest::mouseClick(FindControl<QPushButton>(editor, kRomEditLoadId), Qt::LeftButton);
+  Type(editor, kCarried, 0, kDumpFirstDigitColumn, "5a");
+  ASSERT_EQ(g_pRadioImage[kCarried * kBlockSize], 0x5A);
+  msgs.Answer(kIdNo);  // the question before the load: the typed key is dropped
+  files.Choose(saved);
+  QTest::mouseClick(FindControl<QPushButton>(editor, kRomEditLoadId), Qt::LeftButton);
+  ASSERT_NE(g_pRadioImage[kCarried * kBlockSize], 0x5A);
+
+  const CloneOutcome sent =
+      RunFrom([editor] { QTest::mouseClick(FindControl<QPushButton>(editor, kRomEditSendId), Qt::LeftButton); });
+  ASSERT_EQ(sent.line1, "Download is completed");
+  pty.reset();
+  const auto at = static_cast<std::ptrdiff_t>(kCarried * kBlockSize);
+  EXPECT_TRUE(std::equal(sim->Memory().begin() + at, sim->Memory().begin() + at + kBlockSize, memory.begin() + at))
+      << "the radio's block " << kCarried;
+}
+
 // The editor's read is the main window's: the question first, then the
 // radio's family with its tab row.
 TEST_F(RomEditTest, ReadFromTheEditorSwitchesFamilyLikeTheMainRead) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "AlignFixture.h"
@@ -101,206 +102,6 @@ TEST(ExchangeDiscipline, EveryFaultMakesTheLineSuspectAndAGarbledAnswerOwesNothi
   }
 }
 
-TEST(ExchangeDiscipline, OnlySixteenReadsAgreeingAtTheFirstTryProveTheLineAgain) {
-  Discipline d;
-  d.ex.Disagreed();
-  // Time alone proves nothing.
-  d.b.clock.SleepMicros(60'000'000);
-  d.ex.Begin(kCmdReadWord << 8 | 1, AnswerShape::Frame(kCmdReadWord, 3));
-  EXPECT_TRUE(d.ex.Suspicious());
-  // Agreements after a first disagreement, and one repeating the last
-  // read's answer (a radio one behind gives it too), do not count.
-  const std::uint8_t same[2] = {0x55, 0xAA};
-  d.ex.Agreed(true, same, 2);
-  d.ex.Agreed(true, same, 2);
-  d.ex.Agreed(false, same + 1, 1);
-  EXPECT_EQ(d.ex.ProvingRun(), 1);
-  // A fault in the run starts it again.
-  d.AgreeFirstTry(CExchangeDiscipline::kProvingReads - 2);
-  d.ex.Came({0x00});
-  EXPECT_EQ(d.ex.ProvingRun(), 0);
-  d.AgreeFirstTry(CExchangeDiscipline::kProvingReads - 1);
-  EXPECT_TRUE(d.ex.Suspicious());
-  d.AgreeFirstTry(1);
-  EXPECT_EQ(d.ex.State(), LineState::kClean);
-  EXPECT_TRUE(d.ex.MetFault());
-}
-
-TEST(ExchangeDiscipline, AnAnswerOwedKeepsTheLineSuspectUntilItCameOrCouldNoLongerCome) {
-  Discipline d;
-  d.SpoilWordRead(7);
-  d.AgreeFirstTry(CExchangeDiscipline::kProvingReads + 4);
-  EXPECT_EQ(d.ex.State(), LineState::kAnswerOwed);
-  d.b.clock.SleepMicros(kOwedAnswerMicros);
-  d.ex.Begin(kCmdReadWord << 8 | 8, AnswerShape::Frame(kCmdReadWord, 3));
-  EXPECT_EQ(d.ex.State(), LineState::kClean);
-}
-
-TEST(ExchangeDiscipline, AReadStandsOnOneAnswerMoreThanTheAnswersOwedToAnotherThatCouldTakeItsPlace) {
-  Discipline d;
-  const AnswerShape word = AnswerShape::Frame(kCmdReadWord, 3);
-  for (int i = 0; i < 3; ++i) d.SpoilWordRead(1);
-  // Word 1's three answers, alike, could come in word 99's place one after another.
-  d.ex.Begin(kCmdReadWord << 8 | 99, word);
-  EXPECT_EQ(d.ex.AnswersToAgree(), 4u);
-  // A frame of their shape pays one, but it may have been a line's copy of
-  // another answer: all three could still come.
-  d.ex.Came(WordAnswer(0x12, 0x34));
-  EXPECT_EQ(d.ex.State(), LineState::kAnswerOwed);
-  EXPECT_EQ(d.ex.AnswersToAgree(), 4u);
-  // Word 99's own answers owed do not count against it, but against the
-  // next word, apart from word 1's: answers to two requests are not alike.
-  d.ex.End(AnswerCame::kSpoiled);
-  d.ex.Begin(kCmdReadWord << 8 | 99, word);
-  EXPECT_EQ(d.ex.AnswersToAgree(), 4u);
-  d.ex.Begin(kCmdReadWord << 8 | 100, word);
-  EXPECT_EQ(d.ex.AnswersToAgree(), 4u);
-  for (int i = 0; i < 3; ++i) {
-    d.ex.Begin(kCmdReadWord << 8 | 99, word);
-    d.ex.End(AnswerCame::kSpoiled);
-  }
-  d.ex.Begin(kCmdReadWord << 8 | 101, word);
-  EXPECT_EQ(d.ex.AnswersToAgree(), 5u);
-  // An answer taken while several are owed may have been one of them, and
-  // the request's own is owed from now on.
-  d.b.clock.SleepMicros(kOwedAnswerMicros - 2'000'000);
-  EXPECT_TRUE(d.ex.End(AnswerCame::kClean));
-  d.b.clock.SleepMicros(2'000'000);
-  d.ex.Begin(kCmdReadWord << 8 | 102, word);
-  EXPECT_EQ(d.ex.State(), LineState::kAnswerOwed);
-  EXPECT_EQ(d.ex.AnswersToAgree(), 2u);
-  d.b.clock.SleepMicros(kOwedAnswerMicros);
-  d.ex.Begin(kCmdReadWord << 8 | 103, word);
-  EXPECT_EQ(d.ex.State(), LineState::kRadioBehind);
-  EXPECT_EQ(d.ex.AnswersToAgree(), 2u);
-}
-
-TEST(ExchangeDiscipline, AnAnswerThatCameAfterAQuietLineIsNoLongerToComeButACopyOfOneIs) {
-  // A late answer drained after a quiet line answers the request it was
-  // owed to: sixteen first-try reads prove the line again at once. A frame
-  // right behind other bytes may be the line's copy of an answer, and once
-  // the line brought a frame with none owed, no frame settles one any more:
-  // only the window ends what could come.
-  const Bytes answer = WordAnswer(0x12, 0x34);
-  const auto behind = [&answer](Bytes before) {
-    before.insert(before.end(), answer.begin(), answer.end());
-    return before;
-  };
-  struct Case {
-    const char* name;
-    Bytes came;
-    std::vector<std::size_t> quietBefore;
-    bool provedAtOnce;
-  } cases[] = {
-      {"after a quiet line", answer, {0}, true},
-      {"right behind other bytes", answer, {}, false},
-      {"behind noise after a quiet line", behind({0x00, 0x13}), {0}, false},
-  };
-  for (const Case& c : cases) {
-    Discipline d;
-    d.SpoilWordRead(7);
-    d.ex.Came(c.came, c.quietBefore);
-    d.AgreeFirstTry(CExchangeDiscipline::kProvingReads);
-    EXPECT_EQ(d.ex.State(), c.provedAtOnce ? LineState::kClean : LineState::kRadioBehind) << c.name;
-    d.b.clock.SleepMicros(kOwedAnswerMicros);
-    d.ex.Begin(kCmdReadWord << 8 | 8, AnswerShape::Frame(kCmdReadWord, 3));
-    d.AgreeFirstTry(1);
-    EXPECT_EQ(d.ex.State(), LineState::kClean) << c.name;
-  }
-  Discipline d;
-  d.SpoilWordRead(7);
-  d.ex.Came(behind(answer), {0});
-  d.AgreeFirstTry(CExchangeDiscipline::kProvingReads);
-  EXPECT_EQ(d.ex.State(), LineState::kClean);
-  d.SpoilWordRead(9);
-  d.ex.Came(answer, {0});
-  d.AgreeFirstTry(CExchangeDiscipline::kProvingReads);
-  EXPECT_EQ(d.ex.State(), LineState::kRadioBehind);
-}
-
-TEST(ExchangeDiscipline, ARepeatedAnswerTakesOneMoreOnlyWhileAnAnswerOfItsKindIsStillToCome) {
-  // A radio one behind gives the previous read's answer first; only another
-  // of its kind still to come can make a second that agrees with it.
-  const std::uint8_t value[2] = {0xFF, 0xFF};
-  const std::uint8_t other[2] = {0xFF, 0x37};
-  Discipline d;
-  d.SpoilWordRead(4);
-  d.ex.Stood(value, 2);
-  d.ex.Begin(kCmdReadWord << 8 | 5, AnswerShape::Frame(kCmdReadWord, 3));
-  EXPECT_EQ(d.ex.AnswersToAgree(value, 2), 3u);
-  EXPECT_EQ(d.ex.AnswersToAgree(other, 2), 2u);
-  d.ex.Came(WordAnswer(0xFF, 0xFF), {0});
-  EXPECT_TRUE(d.ex.Suspicious());
-  EXPECT_EQ(d.ex.AnswersToAgree(value, 2), 2u);
-}
-
-TEST(ExchangeDiscipline, AnswersOwedToAReadThatStoodCountOnlyAgainstItsValue) {
-  // Two answers to word 4 are lost; word 4 is then read on 12 34. The radio
-  // answers a word asked again alike (nothing else asked between), so what
-  // may still come for word 4 is 12 34: word 5 answered 56 78 stands on two
-  // agreeing answers, while 12 34 takes one more than word 4's two that
-  // could come in its place (and another, repeating the previous read's
-  // while one is to come). Before word 4's read stood, its answers could
-  // be anything.
-  const std::uint8_t word4[2] = {0x12, 0x34};
-  const std::uint8_t other[2] = {0x56, 0x78};
-  const AnswerShape word = AnswerShape::Frame(kCmdReadWord, 3);
-  Discipline d;
-  d.SpoilWordRead(4);
-  d.SpoilWordRead(4);
-  d.ex.Begin(kCmdReadWord << 8 | 5, word);
-  EXPECT_EQ(d.ex.AnswersToAgree(other, 2), 3u) << "word 4 not read yet";
-  Discipline r;
-  r.SpoilWordRead(4);
-  r.SpoilWordRead(4);
-  r.ex.Begin(kCmdReadWord << 8 | 4, word);
-  ASSERT_TRUE(r.ex.End(AnswerCame::kClean));
-  r.ex.Agreed(false, word4, 2);
-  r.ex.Begin(kCmdReadWord << 8 | 5, word);
-  EXPECT_EQ(r.ex.AnswersToAgree(other, 2), 2u);
-  EXPECT_EQ(r.ex.AnswersToAgree(word4, 2), 4u);
-  // Word 4 written between: what its earlier answers say is not known from
-  // the read after the write.
-  Discipline x;
-  x.SpoilWordRead(4);
-  x.SpoilWordRead(4);
-  x.ex.Begin(kCmdWriteWord << 8 | 4, AnswerShape::Frame(kCmdWriteWord, 3));
-  ASSERT_TRUE(x.ex.End(AnswerCame::kClean));
-  x.ex.Begin(kCmdReadWord << 8 | 4, word);
-  ASSERT_TRUE(x.ex.End(AnswerCame::kClean));
-  x.ex.Agreed(false, word4, 2);
-  x.ex.Begin(kCmdReadWord << 8 | 5, word);
-  EXPECT_EQ(x.ex.AnswersToAgree(other, 2), 3u);
-  // Answers to word 4 may still come; word 5's clean answers, taken while
-  // they are owed, may each have been one of them or word 5's own, so each
-  // keeps one owed in word 4's count, its value unknown: word 6 answered as
-  // word 4 was still asks one more than word 4's count.
-  struct Renewed {
-    int lost;   // word 4's answers lost
-    int taken;  // word 5's clean answers taken while they were owed
-    std::size_t asks;
-  } renewed[] = {{3, 3, 4u}, {4, 2, 5u}};
-  for (const Renewed& c : renewed) {
-    Discipline w;
-    for (int i = 0; i < c.lost; ++i) w.SpoilWordRead(4);
-    w.ex.Begin(kCmdReadWord << 8 | 5, word);
-    for (int i = 0; i < c.taken; ++i) ASSERT_TRUE(w.ex.End(AnswerCame::kClean));
-    w.ex.Agreed(false, other, 2);
-    w.ex.Begin(kCmdReadWord << 8 | 6, word);
-    EXPECT_EQ(w.ex.AnswersToAgree(word4, 2), c.asks) << c.lost << " lost, " << c.taken << " taken";
-  }
-  // Word 5's own answers lost, more than the discipline keeps owed, push
-  // word 4's three out of its list: they could still come in word 5's place.
-  Discipline p;
-  for (int i = 0; i < 3; ++i) p.SpoilWordRead(4);
-  p.ex.Begin(kCmdReadWord << 8 | 5, word);
-  for (int i = 0; i < kOwedLimit; ++i) {
-    p.ex.Begin(kCmdReadWord << 8 | 5, word);
-    p.ex.End(AnswerCame::kSpoiled);
-  }
-  EXPECT_EQ(p.ex.AnswersToAgree(other, 2), 4u);
-}
-
 TEST(ExchangeDiscipline, OnlyARequestWhoseAnswerIsTakenOnceItCameWaitsForAnAnswerOwed) {
   // Word 7's answer is owed. A read that stands on agreeing answers goes
   // out at once: its agreement counts what could come in its place. A
@@ -326,30 +127,186 @@ TEST(ExchangeDiscipline, OnlyARequestWhoseAnswerIsTakenOnceItCameWaitsForAnAnswe
   }
 }
 
-TEST(ExchangeDiscipline, AnswersLostToDifferentRequestsLapseInTime) {
-  // One answer lost to each of two words, then a word answered clean: the
-  // two owed, answers to different requests, are not alike, so the answer
-  // taken keeps none of them owed longer, and a line that loses an answer
-  // now and then proves itself again once they could no longer come. Two
-  // lost to one word keep one owed from the answer taken on.
-  const AnswerShape word = AnswerShape::Frame(kCmdReadWord, 3);
+TEST(ExchangeDiscipline, SixteenReadsAgreeingAtTheFirstTryProveTheLineAlikeOrNot) {
+  Discipline d;
+  d.ex.Disagreed();
+  // Time alone proves nothing.
+  d.b.clock.SleepMicros(60'000'000);
+  d.ex.Begin(kCmdReadWord << 8 | 1, AnswerShape::Frame(kCmdReadWord, 3));
+  EXPECT_TRUE(d.ex.Suspicious());
+  // An agreement after a first disagreement does not count; one repeating
+  // the last read's answer does (unused words are alike): what could come
+  // in a read's place is counted apart.
+  const std::uint8_t same[2] = {0xFF, 0xFF};
+  d.ex.Agreed(true, same, 2);
+  d.ex.Agreed(true, same, 2);
+  d.ex.Agreed(false, same, 2);
+  EXPECT_EQ(d.ex.ProvingRun(), 2);
+  // A fault in the run starts it again.
+  d.AgreeFirstTry(CExchangeDiscipline::kProvingReads - 3);
+  d.ex.Came({0x00});
+  EXPECT_EQ(d.ex.ProvingRun(), 0);
+  d.AgreeFirstTry(CExchangeDiscipline::kProvingReads - 1);
+  EXPECT_TRUE(d.ex.Suspicious());
+  d.AgreeFirstTry(1);
+  EXPECT_EQ(d.ex.State(), LineState::kClean);
+  EXPECT_TRUE(d.ex.MetFault());
+}
+
+// One read at the discipline, as the link asks it: each ask its answer
+// (none: the exchange was spoiled), standing on `stood` when given.
+// An ask whose exchange was spoiled.
+const std::optional<std::uint16_t> kLost;
+void Read(Discipline& d, std::uint8_t word, std::vector<std::optional<std::uint16_t>> answers,
+          std::optional<std::uint16_t> stood) {
+  for (const std::optional<std::uint16_t>& a : answers) {
+    d.ex.Begin(kCmdReadWord << 8 | word, AnswerShape::Frame(kCmdReadWord, 3), RequestKind::kAgreedRead);
+    if (a)
+      d.ex.End(AnswerCame::kClean, WordAnswer(static_cast<std::uint8_t>(*a >> 8), static_cast<std::uint8_t>(*a)));
+    else
+      d.ex.End(AnswerCame::kSpoiled);
+  }
+  if (stood) {
+    const std::uint8_t value[2] = {static_cast<std::uint8_t>(*stood >> 8), static_cast<std::uint8_t>(*stood)};
+    d.ex.Agreed(false, value, 2);
+  }
+}
+// How many answers of this value a read of `word` needs in a row. The read
+// then stands on A5A5, which no word here holds, so that asking leaves
+// nothing owed that the next question would count.
+std::size_t ToAgree(Discipline& d, std::uint8_t word, std::uint16_t value) {
+  d.ex.Begin(kCmdReadWord << 8 | word, AnswerShape::Frame(kCmdReadWord, 3), RequestKind::kAgreedRead);
+  const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)};
+  const std::size_t asks = d.ex.AnswersToAgree(bytes, 2);
+  d.ex.End(AnswerCame::kClean, WordAnswer(0xA5, 0xA5));
+  const std::uint8_t none[2] = {0xA5, 0xA5};
+  d.ex.Stood(none, 2);
+  return asks;
+}
+
+TEST(ExchangeDiscipline, AReadOutnumbersEveryAnswerThatCouldComeInItsPlaceWithItsValueAcrossRequests) {
   struct Case {
     const char* name;
-    std::uint8_t second;  // the word whose answer is lost second
-    LineState after;
-  } cases[] = {{"two words", 4, LineState::kClean}, {"one word twice", 3, LineState::kAnswerOwed}};
+    void (*before)(Discipline&);
+    std::size_t ffff, other;  // answers word 9 needs in a row, read as FFFF and as 1210
+  } cases[] = {
+      // Answers owed to two requests, alike in value, could come one after
+      // the other in a third's place and agree.
+      {"one lost to each of two FFFF words",
+       [](Discipline& d) {
+         Read(d, 3, {kLost, 0xFFFF, 0xFFFF}, 0xFFFF);
+         Read(d, 4, {kLost, 0xFFFF, 0xFFFF}, 0xFFFF);
+       },
+       3, 2},
+      {"two lost to one FFFF word", [](Discipline& d) { Read(d, 3, {kLost, kLost, 0xFFFF, 0xFFFF}, 0xFFFF); }, 3, 2},
+      // Before a word's read stands, its late answers could carry anything.
+      {"two lost to a word that never stood", [](Discipline& d) { Read(d, 3, {kLost, kLost}, std::nullopt); }, 3, 3},
+      // A read's own asks are its own alike.
+      {"lost to word 9 itself", [](Discipline& d) { Read(d, 9, {kLost, kLost}, std::nullopt); }, 2, 2},
+      // What a read stood on on its first answer owes nothing.
+      {"read at once", [](Discipline& d) { Read(d, 3, {0xFFFF}, 0xFFFF); }, 2, 2},
+  };
   for (const Case& c : cases) {
     Discipline d;
-    d.SpoilWordRead(3);
-    d.SpoilWordRead(c.second);
-    d.b.clock.SleepMicros(kOwedAnswerMicros / 2);
-    d.ex.Begin(kCmdReadWord << 8 | 5, word);
-    EXPECT_TRUE(d.ex.End(AnswerCame::kClean)) << c.name;
-    d.AgreeFirstTry(CExchangeDiscipline::kProvingReads);
-    d.b.clock.SleepMicros(kOwedAnswerMicros / 2);
-    d.ex.Begin(kCmdReadWord << 8 | 6, word);
-    EXPECT_EQ(d.ex.State(), c.after) << c.name;
+    c.before(d);
+    EXPECT_EQ(ToAgree(d, 9, 0xFFFF), c.ffff) << c.name;
+    EXPECT_EQ(ToAgree(d, 9, 0x1210), c.other) << c.name;
+    // Nothing comes later than the window after its request.
+    d.b.clock.SleepMicros(kOwedAnswerMicros);
+    Read(d, 10, {0x1111, 0x1111}, 0x1111);
+    EXPECT_EQ(ToAgree(d, 9, 0xFFFF), 2u) << c.name;
   }
+}
+
+TEST(ExchangeDiscipline, AnAnswerTakenThatMayHaveBeenAnothersLeavesTheReadsOwnToCome) {
+  // Word 3's two answers are owed, their value unknown. Word 5 stands on
+  // 5678 taken three times; each may have been one of word 3's, so word 5's
+  // own 5678 may still come in their place, for as long as word 5's asks
+  // allow, after word 3's could no longer come.
+  Discipline d;
+  Read(d, 3, {kLost, kLost}, std::nullopt);
+  d.b.clock.SleepMicros(kOwedAnswerMicros / 2);
+  Read(d, 5, {0x5678, 0x5678, 0x5678}, 0x5678);
+  EXPECT_EQ(ToAgree(d, 6, 0x5678), 3u);
+  EXPECT_EQ(ToAgree(d, 6, 0x1210), 3u);
+  d.b.clock.SleepMicros(kOwedAnswerMicros / 2 + 100'000);
+  EXPECT_EQ(ToAgree(d, 6, 0x5678), 3u);
+  EXPECT_EQ(ToAgree(d, 6, 0x1210), 2u);
+  // An answer that was surely another's (it is not what the read stood on)
+  // came in its place: what it could be is gone, the read's own is owed.
+  Discipline o;
+  Read(o, 3, {kLost, 0x1234, 0x1234}, 0x1234);
+  Read(o, 5, {0x1234, 0x5678, 0x5678}, 0x5678);
+  EXPECT_EQ(ToAgree(o, 6, 0x1234), 2u);
+  EXPECT_EQ(ToAgree(o, 6, 0x5678), 2u);
+  Read(o, 7, {kLost, 0x5678, 0x5678}, 0x5678);
+  EXPECT_EQ(ToAgree(o, 8, 0x5678), 3u);
+}
+
+TEST(ExchangeDiscipline, AFrameAfterAQuietLinePaysWhatItCouldOnlyBe) {
+  // Word 3's answer, 1234, is owed. A frame of 1234 after a quiet line is
+  // it; right behind other bytes it may be the line's copy of another; and
+  // once the line brought a frame nobody owed, no frame pays any more.
+  const Bytes answer = WordAnswer(0x12, 0x34);
+  Bytes behind{0x00, 0x13};
+  behind.insert(behind.end(), answer.begin(), answer.end());
+  struct Case {
+    const char* name;
+    Bytes came;
+    std::vector<std::size_t> quietBefore;
+    std::size_t after;
+  } cases[] = {
+      {"after a quiet line", answer, {0}, 2u},
+      {"right behind other bytes", answer, {}, 3u},
+      {"behind noise after a quiet line", behind, {0}, 3u},
+      {"another value after a quiet line", WordAnswer(0x56, 0x78), {0}, 3u},
+  };
+  for (const Case& c : cases) {
+    Discipline d;
+    Read(d, 3, {kLost, kLost, 0x1234, 0x1234}, 0x1234);
+    ASSERT_EQ(ToAgree(d, 4, 0x1234), 3u);
+    Read(d, 4, {0x1234, 0x1234, 0x1234}, 0x1234);
+    d.ex.Came(c.came, c.quietBefore);
+    EXPECT_EQ(ToAgree(d, 5, 0x1234), c.after) << c.name;
+  }
+  // Two frames pay the two answers owed, though they may be copies; a
+  // third nobody owes shows the line copies answers: then no frame pays.
+  Discipline d;
+  Read(d, 3, {kLost, kLost, 0x1234, 0x1234}, 0x1234);
+  for (int i = 0; i < 3; ++i) d.ex.Came(answer);
+  d.ex.Came(answer, {0});
+  EXPECT_EQ(ToAgree(d, 4, 0x1234), 3u);
+}
+
+TEST(ExchangeDiscipline, ALineProvesItselfWithAnswersStillToComeButAReadTheyCouldBeAsksAgain) {
+  // Word 7's answer, FFFF, may still come: sixteen first-try agreements
+  // prove the line, but a read whose first answer is FFFF does not stand
+  // on it until the answer can no longer come.
+  Discipline d;
+  Read(d, 7, {kLost, 0xFFFF, 0xFFFF}, 0xFFFF);
+  d.AgreeFirstTry(CExchangeDiscipline::kProvingReads);
+  EXPECT_EQ(d.ex.State(), LineState::kClean);
+  const std::uint8_t ffff[2] = {0xFF, 0xFF};
+  const std::uint8_t other[2] = {0x12, 0x10};
+  d.ex.Begin(kCmdReadWord << 8 | 8, AnswerShape::Frame(kCmdReadWord, 3), RequestKind::kAgreedRead);
+  EXPECT_FALSE(d.ex.OneAnswerStands(ReadTrust::kAsTheLineStands, ffff, 2));
+  EXPECT_TRUE(d.ex.OneAnswerStands(ReadTrust::kAsTheLineStands, other, 2));
+  d.b.clock.SleepMicros(kOwedAnswerMicros);
+  d.ex.Begin(kCmdReadWord << 8 | 9, AnswerShape::Frame(kCmdReadWord, 3), RequestKind::kAgreedRead);
+  EXPECT_TRUE(d.ex.OneAnswerStands(ReadTrust::kAsTheLineStands, ffff, 2));
+}
+
+TEST(ExchangeDiscipline, SoManyThatCouldComeThatAReadWaitsUntilTheyCannot) {
+  // Eight FFFF answers owed, then a read: asking nothing until they could
+  // no longer come costs less than asking for nine alike in a row.
+  Discipline d;
+  Read(d, 3, {std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+              std::nullopt, 0xFFFF, 0xFFFF},
+       0xFFFF);
+  const std::uint64_t before = d.b.clock.NowMicros();
+  EXPECT_EQ(ToAgree(d, 4, 0xFFFF), 2u);
+  EXPECT_GE(d.b.clock.NowMicros() - before, kOwedAnswerMicros - 1'000'000);
+  EXPECT_LE(d.b.clock.NowMicros() - before, kOwedAnswerMicros);
 }
 
 TEST(ExchangeDiscipline, ARadioJustSwitchedOnStartsTheTransferClean) {

@@ -1,8 +1,10 @@
 // Whatever path an edit takes into the records (a Default choice fanned out,
 // a count that would switch a zone off, a zone copied), a byte a send to the
 // configured radio leaves out keeps the file's value in the file saved after
-// it, and every byte the send takes changes as on a layout that takes them
-// all: the file and the radio never part.
+// it, and so does every part of a setting kept in two places one of which it
+// leaves out; every other byte the send takes changes as on a layout that
+// takes them all: the file and the radio never part. A zone's on/off, which
+// a radio without it takes by the zone's count, is the data's own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,8 +17,10 @@
 #include "ScriptedMessages.h"
 #include "model/DataFile.h"
 #include "model/FamilyModel.h"
+#include "model/GlobalRecordFields.h"
 #include "model/GroupEdits.h"
 #include "model/KeyAssignModel.h"
+#include "model/KeyAssignRecord.h"
 #include "model/RadioTakes.h"
 #include "model/SystemCopy.h"
 #include "model/ZoneGroups.h"
@@ -62,6 +66,8 @@ const EditPath kPaths[] = {
     {"zone 1 copied onto zone 2", [](CFamilyModel& m) { CopyZoneSettings(m.radioData, 1, 0); }},
     // Key 3's code 75 goes to its held key 9 too, kept in word 98.
     {"code 75 on key 3", [](CFamilyModel& m) { CKeyAssignModel(m.family, m.keys).Choose(2, 75); }},
+    // The portable back light is one choice in bytes 42 and 182.
+    {"Back Light", [](CFamilyModel& m) { m.global.backLight = m.global.backLight == 1 ? 0 : 1; }},
     {"Home System and Zone Scan of zone 2", [](CFamilyModel& m) {
        m.global.homeZone = 1;
        m.global.homeGroup = 5;
@@ -101,14 +107,44 @@ protected:
   }
 
   static bool Takes(Family family, int imageByte) { return WhyRadioDoesNotTake(family, {imageByte, 1}).empty(); }
+
+  // The bits of each image byte that stay as the file has them on the
+  // layout: every bit of a byte the radio does not take, and every bit of a
+  // setting one of whose parts it does not take (a group's Scan Memory; the
+  // pairing of a mobile key pressed and held, the only kind of key choice the
+  // paths make; the portable back light), never half of one; but not a zone's on/off, which decides
+  // which of the zone's settings open and changes as where the radio takes it.
+  static std::vector<std::uint8_t> KeptBits(Family family) {
+    std::vector<std::uint8_t> kept(kImageSize);
+    for (std::size_t b = 0; b < kImageSize; ++b) kept[b] = Takes(family, static_cast<int>(b)) ? 0 : 0xFF;
+    for (int g = 0; g < kGroupCount; ++g) {
+      const ImagePlace scan = ScanMemoryPlace(g);
+      if (Takes(family, scan.first) && Takes(family, scan.apart)) continue;
+      kept[static_cast<std::size_t>(scan.first)] |= static_cast<std::uint8_t>(1 << (g % 8));
+      kept[static_cast<std::size_t>(scan.apart)] |= static_cast<std::uint8_t>(1 << (g % 8));
+    }
+    for (int k = 0; family == kMobile && k < 6; ++k) {
+      const int pressed = KeyCodePlace(k).first, held = KeyCodePlace(k + 6).first;
+      if (Takes(family, pressed) && Takes(family, held)) continue;
+      kept[static_cast<std::size_t>(pressed)] = kept[static_cast<std::size_t>(held)] = 0xFF;
+    }
+    const ImagePlace light = PlaceOf(global::kBackLight, family);
+    if (light.apart >= 0 && !(Takes(family, light.first) && Takes(family, light.apart))) {
+      kept[static_cast<std::size_t>(light.first)] = kept[static_cast<std::size_t>(light.apart)] = 0xFF;
+    }
+    for (int z = 0; z < kZoneCount; ++z) {
+      const BitPos on = PairSwappedBit(z);
+      kept[area::kZoneEnableBits + on.byte] &= static_cast<std::uint8_t>(~(1 << on.bit));
+    }
+    return kept;
+  }
 };
 
 TEST_F(NotTakenEditsTest, EveryEditPathKeepsWhatTheRadioDoesNotTakeAndChangesWhatItTakes) {
   for (const Layout& layout : kLeavingOut) {
     const Bytes fullUnedited = Saved(TakingAll(layout.family), nullptr);
     const Bytes unedited = Saved(layout, nullptr);
-    std::vector<bool> takes(kImageSize);
-    for (std::size_t b = 0; b < kImageSize; ++b) takes[b] = Takes(layout.family, static_cast<int>(b));
+    const std::vector<std::uint8_t> kept = KeptBits(layout.family);
     for (const EditPath& path : kPaths) {
       SCOPED_TRACE(NameOf(layout) + ": " + path.name);
       const Bytes full = Saved(TakingAll(layout.family), &path);
@@ -119,48 +155,64 @@ TEST_F(NotTakenEditsTest, EveryEditPathKeepsWhatTheRadioDoesNotTakeAndChangesWha
         // The last channel and group blocks are the save's own count of the records, no setting.
         if (b == area::kLastChannelBlock || b == area::kLastGroupBlock) continue;
         // The bits the edit changes, apart from what a save of either layout writes anyway.
-        if (takes[b])
-          EXPECT_EQ(edited[b] ^ unedited[b], full[b] ^ fullUnedited[b]) << "taken byte " << b;
-        else
-          EXPECT_EQ(edited[b], unedited[b]) << "byte " << b << " the radio does not take";
+        EXPECT_EQ((edited[b] ^ unedited[b]) & ~kept[b], (full[b] ^ fullUnedited[b]) & ~kept[b]) << "taken byte " << b;
+        EXPECT_EQ(edited[b] & kept[b], unedited[b] & kept[b]) << "byte " << b << ": bits the radio does not take";
       }
       EXPECT_TRUE(msgs_.texts().empty()) << msgs_.texts().front();
     }
   }
 }
 
-// The two cases as a technician met them on a mobile radio of 64 words on
-// flash 0x38000: Enable in zone 2's Scan Memory Default column, and 0 typed
-// as zone 4's count.
-TEST_F(NotTakenEditsTest, ScanMemoryDefaultAndAZoneCountOf0OnA64WordMobile) {
-  const Layout small{kMobile, 0x3F, 0x38000};
-  const Bytes unedited = Saved(small, nullptr);
-  ASSERT_EQ(unedited[150], 0xFF);
-  ASSERT_EQ(unedited[143], 0x0F);
+// The cases as a technician met them on a radio of 64 words (mobile on
+// flash 0x38000, portable on 0x1A500): Enable in zone 2's Scan Memory Default
+// column leaves both halves of every group's Scan Memory as the file has them
+// (before, the flash half changed and the groups showed "Dealer", which no
+// control offers, and a send wrote it); 0 typed as zone 4's count switches
+// the zone off, and Enable switches it on again, so it takes a new count
+// (before, the radio's lack of the zone's on/off kept zone 4 on, and a zone
+// off in the file could never be switched on).
+TEST_F(NotTakenEditsTest, ScanMemoryStaysWholeAndAZoneSwitchesOnAndOffOnA64WordRadio) {
+  for (const Layout& small : {Layout{kMobile, 0x3F, 0x38000}, Layout{kPortable, 0x3F, 0x1A500}}) {
+    SCOPED_TRACE(NameOf(small));
+    const Bytes unedited = Saved(small, nullptr);
+    ASSERT_EQ(unedited[150], 0xFF);
+    ASSERT_EQ(unedited[143], 0x0F);
 
-  const Bytes scan = Saved(small, &kPaths[0]);
-  EXPECT_EQ(scan[150], 0xFF) << "word 75, which the send does not write";
-  EXPECT_EQ(scan[614], unedited[614] & 0x8F) << "groups 5-7 take the Scan Memory the flash keeps";
-  for (int g = 4; g < 7; ++g)
-    EXPECT_STREQ(ScanMemoryText(CurrentModel().radioData.m_groups[static_cast<std::size_t>(g)].flags), "Dealer");
+    for (const EditPath* scanPath : {&kPaths[0], &kPaths[1]}) {
+      SCOPED_TRACE(scanPath->name);
+      const Bytes scan = Saved(small, scanPath);
+      EXPECT_EQ(scan[150], unedited[150]) << "word 75, which the send does not write";
+      EXPECT_EQ(scan[614], unedited[614]) << "the flash half, which a send writes";
+      for (int g = 4; g < 7; ++g)
+        EXPECT_STREQ(ScanMemoryText(CurrentModel().radioData.m_groups[static_cast<std::size_t>(g)].flags), "Disable");
+    }
 
-  Load(small);
-  CFamilyModel& model = CurrentModel();
-  const ZoneOffResult off = CommitGroupCount(model, 3, 0);
-  RecordsEdited();
-  EXPECT_EQ(off.count.count, 0);
-  EXPECT_FALSE(off.emergencyCleared || off.homeCleared);
-  // Zone 4 stays on, as the radio keeps it, and so its count stays open to a new one.
-  EXPECT_TRUE(model.radioData.IsZoneEnabled(3));
-  EXPECT_TRUE(g_dataFile.SaveDataFile(dir_.File("zero.dat")));
-  const Bytes zero = ReadWholeFile(dir_.File("zero.dat"));
-  EXPECT_EQ(zero[143], 0x0F) << "word 71, which the send does not write";
-  EXPECT_EQ(zero[area::kZoneGroupCounts + 3], 0);
+    Load(small);
+    CFamilyModel& model = CurrentModel();
+    const ZoneOffResult off = CommitGroupCount(model, 3, 0);
+    RecordsEdited();
+    EXPECT_EQ(off.count.count, 0);
+    EXPECT_FALSE(model.radioData.IsZoneEnabled(3));
+    EXPECT_TRUE(g_dataFile.SaveDataFile(dir_.File("zero.dat")));
+    const Bytes zero = ReadWholeFile(dir_.File("zero.dat"));
+    EXPECT_EQ(zero[area::kZoneGroupCounts + 3], 0) << "the count, which a send writes";
 
-  CommitGroupCount(model, 3, 2);
-  RecordsEdited();
-  EXPECT_TRUE(model.radioData.IsZoneEnabled(3));
-  EXPECT_EQ(model.radioData.GetSystemGroupCount(3), 2);
+    // Zone 4 again, and zone 6, off in the file: each switched on takes a count and its groups.
+    for (const int zone : {3, 5}) {
+      EXPECT_TRUE(EnableZone(model, zone));
+      RecordsEdited();
+      EXPECT_TRUE(model.radioData.IsZoneEnabled(zone));
+      CommitGroupCount(model, zone, 2);
+      RecordsEdited();
+      EXPECT_TRUE(model.radioData.IsZoneEnabled(zone));
+      EXPECT_EQ(model.radioData.GetSystemGroupCount(zone), 2);
+    }
+    EXPECT_TRUE(g_dataFile.SaveDataFile(dir_.File("two.dat")));
+    const Bytes two = ReadWholeFile(dir_.File("two.dat"));
+    EXPECT_EQ(two[area::kZoneGroupCounts + 3], 2);
+    EXPECT_EQ(two[area::kZoneGroupCounts + 5], 2);
+    EXPECT_TRUE(msgs_.texts().empty()) << msgs_.texts().front();
+  }
 }
 
 // A zone the radio holds as the Home and Emergency System keeps them when its
@@ -214,9 +266,9 @@ TEST_F(NotTakenEditsTest, TheOtherFamilysRecordsAreLeftAlone) {
   Load({kPortable, 0x3F, 0x1A500});
   ReadFactoryLayout(kMobile, 0x3F, 0x38000);
   CFamilyModel& mobile = ModelOf(kMobile);
-  for (std::uint8_t& flags : mobile.radioData.m_zoneFlags) flags = zone_flag::kEnabled;
+  for (std::uint8_t& flags : mobile.radioData.m_zoneFlags) flags = zone_flag::kEnabled | zone_flag::kSetting4;
   const auto zones = mobile.radioData.m_zoneFlags;
-  std::fill(g_pRadioImage + area::kZoneEnableBits, g_pRadioImage + area::kZoneSecondBits, 0xFF);
+  std::fill(g_pRadioImage + area::kZoneSecondBits, g_pRadioImage + area::kGroupBits1, 0xFF);
   KeepNotTakenSettings(mobile);
   EXPECT_EQ(mobile.radioData.m_zoneFlags, zones);
 }

@@ -186,6 +186,6 @@ TEST(RadioTakes, TheConfiguredLayoutSaysWhyASettingIsNotSent) {
   EXPECT_EQ(WhyRadioDoesNotTake(kMobile, mic),
             "A send of data of another product leaves this setting as the radio holds it. The file keeps its value.");
   // The back-light flag is where the family's read takes it.
-  EXPECT_EQ(PlaceOf(global::kBackLight, kPortable), (ImagePlace{0x2A, 1}));
+  EXPECT_EQ(PlaceOf(global::kBackLight, kPortable), (ImagePlace{0x2A, 1, 0xB6}));
   EXPECT_EQ(PlaceOf(global::kBackLight, kMobile), (ImagePlace{0xB6, 1}));
 }

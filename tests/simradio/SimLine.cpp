@@ -19,6 +19,7 @@ void CSimLine::Close() {
 }
 
 void CSimLine::Put(const std::vector<std::uint8_t>& bytes, std::uint64_t at) {
+  if (keepOrder_ && !onTheWay_.empty()) at = std::max(at, onTheWay_.back().first);
   // After everything due at the same time or earlier, so the line keeps the order it was given.
   auto it = onTheWay_.end();
   while (it != onTheWay_.begin() && std::prev(it)->first > at) --it;

@@ -74,6 +74,9 @@ public:
   // The same for `count` answers in a row from `first` (a radio one request
   // behind for a stretch: kHeld).
   void PlanRun(int first, int count, const LineAnswer& what);
+  // A late answer delays every answer after it, as a cable does, where
+  // otherwise later answers may overtake it.
+  void KeepOrder() { keepOrder_ = true; }
   // How many answers the radio has given so far, and when each came.
   int Answers() const { return static_cast<int>(answerTimes_.size()); }
   const std::vector<std::uint64_t>& AnswerTimes() const { return answerTimes_; }
@@ -102,6 +105,7 @@ private:
   void ReleaseAdapter();
 
   std::map<int, LineAnswer> plans_;
+  bool keepOrder_ = false;
   std::vector<std::uint64_t> answerTimes_;
   std::vector<std::size_t> answerAfterSent_;
   std::optional<std::uint64_t> lastFault_;

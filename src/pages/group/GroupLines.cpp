@@ -139,8 +139,7 @@ GroupRow OnOffRow(const Fields& f, CRadioDataCore& data, int zone, int y, bool f
 
 GroupRow ScanMemoryRow(const Fields& f, CRadioDataCore& data, int zone, int y, int defaultId, const GroupCellIds& ids) {
   GridLine line = f.Line(kScanMemory, 0, f.Of(gf::kScanMemory), f.Default(df::kScanMemory));
-  // Its bit 1 lives in an EEPROM bit array, one bit a group; bit 4 in flash.
-  line.placeOf = [](int g) { return ImagePlace{static_cast<int>(area::kGroupBits1) + g / 8, 1}; };
+  line.placeOf = ScanMemoryPlace;
   line.text = [](int, std::uint32_t value) { return std::string(ScanMemoryText(static_cast<std::uint8_t>(value << 1))); };
   GroupRow row = ValueRow("Scan Memory", 1434, y, defaultId, ids, kScanMemoryList, std::move(line));
   row.hookStores = true;

@@ -68,11 +68,9 @@ std::vector<SystemLine> SystemLines(Family family, CFamilyModel& model, ZoneDefa
   SystemLine& enable = add(SystemRow::kEnable, "", kEnableRows, 0, {0, 1511, 1512, 1513, 1514, 1515}, 1516, 2);
   enable.line.field = [&data = data](int item) { return FieldRef(&data.m_zoneFlags[static_cast<std::size_t>(item)], Bit(0)); };
   enable.hookStores = true;  // switching a zone runs the group-count rules
-  // The radio keeps each zone's on/off and Zone Scan bits in two EEPROM bit arrays.
-  const auto zoneBit = [](std::size_t array) {
-    return [array](int item) { return ImagePlace{static_cast<int>(array + PairSwappedBit(item).byte), 1}; };
-  };
-  enable.line.placeOf = zoneBit(area::kZoneEnableBits);
+  // Open on every layout: it decides which of the zone's rows open. A radio
+  // that keeps no on/off for a zone takes it by its groups, and the cell says so.
+  enable.line.tip = [family](int item) { return ZoneOnOffTip(family, item); };
 
   SystemLine& format =
       add(SystemRow::kFormat, "Zone format", kFormatRows, 0, {0, 10701, 10781, 10871, 13551, 10891}, 13072, 2);
@@ -128,7 +126,7 @@ std::vector<SystemLine> SystemLines(Family family, CFamilyModel& model, ZoneDefa
     scan.line.field = [&data = data](int item) {
       return FieldRef(&data.m_zoneFlags[static_cast<std::size_t>(item)], Bit(4));
     };
-    scan.line.placeOf = zoneBit(area::kZoneSecondBits);
+    scan.line.placeOf = [](int item) { return ZoneBitPlace(area::kZoneSecondBits, item); };
   }
 
   // The LTR information: bytes 2-9 hold Connect Dial digits on a

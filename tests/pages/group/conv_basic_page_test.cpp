@@ -4,6 +4,7 @@
 #include <array>
 
 #include "GroupFixture.h"
+#include "ScriptedMessages.h"
 #include "model/LabelTables.h"
 
 namespace {
@@ -20,6 +21,8 @@ constexpr std::array<int, 6> kEncode = {1285, 12942, 13032, 13122, 13212, 13302}
 constexpr std::array<int, 6> kMonitor = {1291, 13003, 13092, 13183, 13272, 13362};
 constexpr std::array<int, 6> kBusyLockOut = {1036, 10372, 10382, 10393, 10403, 10412};
 constexpr std::array<int, 6> kCompander = {1229, 12362, 12432, 12502, 12572, 12642};
+constexpr std::array<int, 6> kScan = {1230, 12372, 12442, 12512, 12582, 12652};
+constexpr int kScanDefault = 12242;
 constexpr int kBusyLockOutDefault = 10352;
 constexpr int kMonitorDefault = 12822;
 constexpr int kConvZone = 1;
@@ -240,5 +243,27 @@ TEST_P(ConvBasic, PortableBusyLockOutNeedsATone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, ConvBasic, ::testing::Values(kMobile, kPortable), FamilyName);
+
+// A radio of 64 EEPROM words takes only the flash half of Scan Memory:
+// the group cells and the Default cell are greyed, say why and store
+// nothing, so no group is left holding half of a choice ("Dealer").
+TEST_P(ConvBasic, ScanMemoryARadioOf64WordsDoesNotTakeIsGreyedWithItsDefaultCell) {
+  ReadFactoryLayout(family, 0x3F, family == kPortable ? 0x1A500 : 0x38000);
+  page->RefreshGroupGrid();
+  const auto flags = Group(kFirst).flags;
+  for (const int id : {kScan[0], kScanDefault}) {
+    SCOPED_TRACE(id);
+    CLinkStatic* scan = Control(id);
+    EXPECT_FALSE(scan->isEnabled());
+    EXPECT_NE(scan->toolTip().indexOf("EEPROM end 3FH) has no place for this setting"), -1)
+        << scan->toolTip().toStdString();
+    QTest::mouseClick(scan, Qt::LeftButton);
+    EXPECT_EQ(page->Grid().OpenList(), nullptr);
+  }
+  EXPECT_EQ(Group(kFirst).flags, flags);
+  EXPECT_NE(Control(kScan[0])->text(), "Dealer");
+  EXPECT_EQ(g_dataModified, 0);
+  EXPECT_TRUE(Control(kMonitorDefault)->isEnabled());
+}
 
 }  // namespace

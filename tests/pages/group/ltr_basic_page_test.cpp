@@ -132,23 +132,40 @@ TEST_P(LtrBasic, ScanMemoryShowsUserAndDealerAndOffersEnableAndDisable) {
 }
 
 // A radio of 64 EEPROM words has no word for Scan Memory's bit 1 (words 75
-// to 90): its cells are greyed, say why and open no list; 128 words take it.
+// to 90): its cells are greyed, say why and open no list, and so is the
+// Default cell, whose choice reaches only those groups; 128 words take it.
+// Before, Enable in the Default cell changed the flash half of every group
+// of the zone, which then showed "Dealer".
 TEST_P(LtrBasic, ScanMemoryARadioOf64WordsDoesNotTakeIsGreyedAndSaysWhy) {
   const auto configure = [this](int eepromEnd) {
     ReadFactoryLayout(family, eepromEnd, 0x1A500);
   };
   configure(0x3F);
   SetUpZones();
-  CLinkStatic* scan = Control(C().scan[0]);
-  EXPECT_FALSE(scan->isEnabled());
-  EXPECT_NE(scan->toolTip().indexOf("EEPROM end 3FH) has no place for this setting"), -1) << scan->toolTip().toStdString();
-  QTest::mouseClick(scan, Qt::LeftButton);
-  EXPECT_EQ(page->Grid().OpenList(), nullptr);
+  const auto flags = Group(kFirst).flags;
+  for (const int id : {C().scan[0], C().scanDefault}) {
+    SCOPED_TRACE(id);
+    CLinkStatic* scan = Control(id);
+    EXPECT_FALSE(scan->isEnabled());
+    EXPECT_NE(scan->toolTip().indexOf("EEPROM end 3FH) has no place for this setting"), -1)
+        << scan->toolTip().toStdString();
+    QTest::mouseClick(scan, Qt::LeftButton);
+    QTest::keyClick(scan, Qt::Key_Return);
+    EXPECT_EQ(page->Grid().OpenList(), nullptr);
+  }
+  EXPECT_EQ(Group(kFirst).flags, flags);
+  EXPECT_EQ(Control(C().scan[0])->text(), "Disable");
+  EXPECT_EQ(g_dataModified, 0);
   EXPECT_TRUE(Control(C().compander[0])->isEnabled());  // kept in flash
+  EXPECT_TRUE(Control(C().companderDefault)->isEnabled());
   configure(0x7F);
   page->RefreshGroupGrid();
-  EXPECT_TRUE(scan->isEnabled());
-  EXPECT_EQ(scan->toolTip(), "");
+  for (const int id : {C().scan[0], C().scanDefault}) {
+    EXPECT_TRUE(Control(id)->isEnabled()) << id;
+    EXPECT_EQ(Control(id)->toolTip(), "") << id;
+  }
+  Choose(C().scanDefault, 0);  // "Enable"
+  EXPECT_EQ(Control(C().scan[0])->text(), "Enable");
 }
 
 TEST_P(LtrBasic, TagsAreStoredAsTypedPaddedWithBlanks) {

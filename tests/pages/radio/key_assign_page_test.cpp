@@ -219,19 +219,28 @@ TEST_P(MobileKeyAssignPage, EmergencyTakesBothRowsAndIsThenOfferedOnlyWhereItIsH
   EXPECT_FALSE(List()->isVisible());
 }
 
-// The 0x1B400 radio takes no held Up key (word 99): Emergency chosen for Up
-// pressed, which takes the held row too, leaves that one as the file has it.
-TEST_P(MobileKeyAssignPage, APairedFunctionLeavesAHeldKeyTheRadioDoesNotTakeAsTheFileHasIt) {
+// The 0x1B400 radio takes no held Up key (word 99): a function that takes
+// both rows of its key (Emergency) is not offered for Up pressed, where a
+// send would write it in one row alone, and so the key stays as the file has
+// it; P1, both of whose rows the radio takes, is offered it and takes it in
+// both. Before, Up pressed took Emergency and the held row kept the file's
+// function, a pairing no control offers.
+TEST_P(MobileKeyAssignPage, APairedFunctionIsOfferedOnlyWhereTheRadioTakesBothRowsOfItsKey) {
   TempDir dir;
   ReadFactoryLayout(family, 0x7F, 0x1B400);
   LoadDefaultFile(dir);
-  const std::uint8_t fileHeld = g_pRadioImage[KeyCodePlace(kUpHold).first];
   const QString held = Button(kUpHold)->text();
   ASSERT_NE(held, "Emergency");
-  Assign(kUpPress, "Emergency");
-  EXPECT_EQ(Button(kUpPress)->text(), "Emergency");
+  QTest::mouseClick(Button(kUpPress), Qt::LeftButton);
+  EXPECT_FALSE(ListItems().contains("Emergency")) << ListItems().join(",").toStdString();
+  QTest::keyClick(List(), Qt::Key_Escape);
   EXPECT_EQ(Button(kUpHold)->text(), held);
-  EXPECT_EQ(ModelOf(family).keys.keyFunc[kUpHold], fileHeld);
+  EXPECT_EQ(g_dataModified, 0);
+
+  constexpr int kP1Press = 0, kP1Hold = 6;
+  Assign(kP1Press, "Emergency");
+  EXPECT_EQ(Button(kP1Press)->text(), "Emergency");
+  EXPECT_EQ(Button(kP1Hold)->text(), "Emergency");
   EXPECT_EQ(g_dataModified, 1);
 }
 

@@ -476,37 +476,49 @@ TEST_P(SystemPage, CountAndAliasTypedAfterPagingOnGoToTheirColumnsZone) {
 }
 
 // A radio of 64 EEPROM words takes neither a zone's on/off bit (word 71)
-// nor its Zone Scan bit (word 73): the cells are greyed, say why and open no
-// list for a click or Enter, and the zone stays as the file has it. The same
-// file on a radio of 128 words is edited as before.
-TEST_P(SystemPage, AZoneBitTheRadioDoesNotTakeIsGreyedAndSaysWhy) {
+// nor its Zone Scan bit (word 73). The Zone Scan cells are greyed, say why
+// and open no list for a click or Enter, and the zone keeps the file's Zone
+// Scan. The Enable cells stay open, since they decide which of the zone's
+// settings open, and say what a send does instead: zone 3, off in the file,
+// is switched on, takes a count and its groups. Before, its Enable cell was
+// greyed and every other cell of the zone with it, for good.
+TEST_P(SystemPage, AZoneTheRadioKeepsNoOnOffForIsSwitchedOnAndItsZoneScanIsGreyed) {
   Zones({2, 3, 0, 1});
   const std::uint8_t flags = Data().m_zoneFlags[1];
   ReadFactoryLayout(family, 0x3F, 0x1A500);
   Reopen();
-  std::vector<std::array<int, 5>> rows = {kEnableCells};
-  if (family == kMobile) rows.push_back(kZoneScanCells);
-  for (const std::array<int, 5>& cells : rows) {
-    CLinkStatic* cell = Control(cells[1]);
+  if (family == kMobile) {
+    CLinkStatic* cell = Control(kZoneScanCells[1]);
     EXPECT_FALSE(cell->isEnabled());
-    EXPECT_NE(cell->toolTip().indexOf("flash start 1A500H, EEPROM end 3FH) has no place for this setting"), -1) << cell->toolTip().toStdString();
+    EXPECT_NE(cell->toolTip().indexOf("flash start 1A500H, EEPROM end 3FH) has no place for this setting"), -1)
+        << cell->toolTip().toStdString();
     QTest::mouseClick(cell, Qt::LeftButton);
     QTest::keyClick(cell, Qt::Key_Return);
     EXPECT_EQ(page->Grid().OpenList(), nullptr);
+    EXPECT_EQ(Data().m_zoneFlags[1], flags);
+    EXPECT_EQ(g_dataModified, 0);
   }
-  EXPECT_EQ(Data().m_zoneFlags[1], flags);
-  EXPECT_EQ(g_dataModified, 0);
-  // The zone's other settings are the radio's to take.
-  EXPECT_TRUE(Control(kFormatCells[1])->isEnabled());
-  EXPECT_EQ(Control(kFormatCells[1])->toolTip(), "");
+  CLinkStatic* enable = Control(kEnableCells[2]);
+  ASSERT_FALSE(Data().IsZoneEnabled(2));
+  EXPECT_FALSE(Control(kFormatCells[2])->isEnabled());
+  EXPECT_TRUE(enable->isEnabled());
+  EXPECT_EQ(enable->toolTip(), QString::fromStdString(ZoneOnOffTip(family, 2)));
+  EXPECT_NE(enable->toolTip().indexOf("keeps no on/off for a zone"), -1) << enable->toolTip().toStdString();
+  Choose(kEnableCells[2], kEnableRow);
+  EXPECT_TRUE(Data().IsZoneEnabled(2));
+  TypeAndLeave(system_page::kCounts[2], "2");
+  EXPECT_EQ(Data().m_groupCounts[2], 2);
+  EXPECT_TRUE(Data().IsZoneEnabled(2));
+  EXPECT_TRUE(Control(kFormatCells[2])->isEnabled());
+  EXPECT_TRUE(Control<QPushButton>(system_page::kGroups[2])->isEnabled());
+  EXPECT_EQ(Control(kEnableCells[2])->text(), "Enable");
 
   ReadFactoryLayout(family, 0x7F, 0x1A500);
   page->RefreshGrid();
-  CLinkStatic* enable = Control(kEnableCells[1]);
-  EXPECT_TRUE(enable->isEnabled());
   EXPECT_EQ(enable->toolTip(), "");
-  QTest::mouseClick(enable, Qt::LeftButton);
-  EXPECT_NE(page->Grid().OpenList(), nullptr);
+  if (family == kMobile) {
+    EXPECT_TRUE(Control(kZoneScanCells[1])->isEnabled());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothFamilies, SystemPage, ::testing::Values(kMobile, kPortable), FamilyName);
