@@ -77,6 +77,18 @@ std::size_t CExchangeDiscipline::CouldComeInPlace(const std::uint8_t* answer, st
 
 std::size_t CExchangeDiscipline::MayComeInPlace() const { return CouldComeInPlace(std::nullopt); }
 
+std::size_t CExchangeDiscipline::MostAlikeInPlace() const {
+  const AnswerShape shape = read_.open ? read_.shape : lastShape_;
+  const std::uint64_t now = link_.Clock().NowMicros();
+  // Those that could carry anything count for every value.
+  std::size_t most = CouldComeInPlace(Bytes{});
+  for (const MayCome& e : mayCome_)
+    if (e.shape == shape)
+      for (const Carries& c : e.carries)
+        if (c.value && c.since + kOwedAnswerMicros > now) most = std::max(most, CouldComeInPlace(c.value));
+  return most;
+}
+
 std::size_t CExchangeDiscipline::AnswersToAgree() const { return std::max<std::size_t>(2, 1 + MayComeInPlace()); }
 
 std::size_t CExchangeDiscipline::AnswersToAgree(const std::uint8_t* answer, std::size_t size) const {
@@ -255,7 +267,7 @@ void CExchangeDiscipline::Begin(int key, AnswerShape shape, RequestKind kind, st
     lastShape_ = shape;
     // So many could come in its place that a read would seldom see enough
     // alike in a row: asking nothing until they can no longer come costs less.
-    if (MayComeInPlace() >= static_cast<std::size_t>(kOwedLimit)) WaitTillLapsed(shape);
+    if (MostAlikeInPlace() >= static_cast<std::size_t>(kOwedLimit)) WaitTillLapsed(shape);
     read_ = OpenRead{};
     read_.open = true;
     read_.key = key;

@@ -150,6 +150,8 @@ public:
   std::size_t AnswersToAgree(const std::uint8_t* answer, std::size_t size) const;
   // Answers of other requests that could still come in the read's place, of any value.
   std::size_t MayComeInPlace() const;
+  // The most that could come in the read's place carrying any one value.
+  std::size_t MostAlikeInPlace() const;
   // The tries a read has besides its own few: enough to outlast what could
   // come in its place.
   int TriesForAnswersInPlace() const { return std::max(kOwedLimit, static_cast<int>(MayComeInPlace())); }

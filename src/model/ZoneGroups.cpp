@@ -209,8 +209,8 @@ bool EnableZone(CFamilyModel& model, int zone) {
 }
 
 std::string ZoneOnOffTip(Family family, int zone) {
-  if (!CRadioDataCore::IsValidZone(zone) || WhyRadioDoesNotTake(family, ZoneBitPlace(area::kZoneEnableBits, zone)).empty())
-    return {};
+  if (!CRadioDataCore::IsValidZone(zone)) return {};
+  if (WhyRadioDoesNotTake(family, ZoneBitPlace(area::kZoneEnableBits, zone)).empty()) return {};
   return "This radio keeps no on/off for a zone: a send writes the zone's groups and their number, so the radio has "
          "a zone switched on with its groups and one switched off with none. The file keeps the on/off.";
 }

@@ -39,6 +39,13 @@ protected:
     editor->Dump()->SetDumpCaret(row * kDumpLineLength + column);
     QTest::keyClicks(editor->Dump(), QString::fromLatin1(keys));
   }
+  // FILE SAVE to `path`, then FILE LOAD of it, from the editor's buttons.
+  void SaveAndLoad(CRomEditDlg* editor, const std::string& path) {
+    files.Choose(path);
+    QTest::mouseClick(FindControl<QPushButton>(editor, kRomEditSaveId), Qt::LeftButton);
+    files.Choose(path);
+    QTest::mouseClick(FindControl<QPushButton>(editor, kRomEditLoadId), Qt::LeftButton);
+  }
   static std::string Line(CRomEditDlg* editor, int row) {
     return editor->Dump()->toPlainText().split(QLatin1Char('\n')).at(row).toStdString();
   }
@@ -589,11 +596,7 @@ TEST_F(RomEditTest, AFullSendAfterFileLoadKeepsTheBlocksTheReadLeftAlone) {
 
   CRomEditDlg* editor = Open();
   ASSERT_NE(editor, nullptr);
-  const std::string saved = dir.File("read.K58");
-  files.Choose(saved);
-  QTest::mouseClick(FindControl<QPushButton>(editor, kRomEditSaveId), Qt::LeftButton);
-  files.Choose(saved);
-  QTest::mouseClick(FindControl<QPushButton>(editor, kRomEditLoadId), Qt::LeftButton);
+  SaveAndLoad(editor, dir.File("read.K58"));
   ASSERT_TRUE(msgs.texts().empty()) << msgs.texts()[0];
   EXPECT_TRUE(g_unreadBlocks.none());
   Type(editor, kTypedBlock, 0, kDumpFirstDigitColumn, "5a");
@@ -633,10 +636,7 @@ TEST_F(RomEditTest, AKeyTypedBeforeAFileLoadIsNotSentAfterIt) {
   CRomEditDlg* editor = Open();
   ASSERT_NE(editor, nullptr);
   const std::string saved = dir.File("read.K58");
-  files.Choose(saved);
-  QTest::mouseClick(FindControl<QPushButton>(editor, kRomEditSaveId), Qt::LeftButton);
-  files.Choose(saved);
-  QTest::mouseClick(FindControl<QPushButton>(editor, kRomEditLoadId), Qt::LeftButton);
+  SaveAndLoad(editor, saved);
   Type(editor, kCarried, 0, kDumpFirstDigitColumn, "5a");
   ASSERT_EQ(g_pRadioImage[kCarried * kBlockSize], 0x5A);
   msgs.Answer(kIdNo);  // the question before the load: the typed key is dropped

@@ -1495,3 +1495,106 @@ TEST_F(CrossedAnswers, AnAlignmentStartTakesTheRadiosBytesOrSaysWhyNot) {
 }
 
 }  // namespace
+
+namespace {
+// A portable radio whose words from 40 on are mostly FFFF, as unused words
+// are, with a few others among them.
+std::vector<std::uint8_t> AlikeWordsRadio() {
+  std::vector<std::uint8_t> memory = Radio(kPortable, 56, 60);
+  for (int w = 40; w < 120; ++w) PutWord(memory, w, w % 5 == 0 ? 0x0000 : 0xFFFF);
+  PutWord(memory, 14, 0x00FF);
+  PutWord(memory, 15, 0x1210);
+  return memory;
+}
+}  // namespace
+
+TEST_F(UncleanLine, LateAnswersOfAlikeWordsNeverStandForAnotherWord) {
+  // Late answers owed to different words that hold the same bytes could
+  // come one after the other in a third word's place and agree; a run of
+  // answers each a little later than the wait, on a line that keeps their
+  // order, brings one word's late answers into the next word's asks. A
+  // polled read over either takes the radio's bytes or says the line failed.
+  const std::vector<std::uint8_t> memory = AlikeWordsRadio();
+  auto read = [](CCloneLink& link) { return ReadPortable(link, false); };
+  struct Case {
+    std::string name;
+    std::function<void(CSimLine&)> plan;
+  };
+  std::vector<Case> cases;
+  for (const std::uint64_t late : {612'000, 652'000, 700'000, 800'000, 900'000})
+    cases.push_back({"42 answers in a row " + std::to_string(late / 1000) + " ms late, order kept", [late](CSimLine& line) {
+                       line.KeepOrder();
+                       line.PlanRun(20, 42, LineAnswer::Late(late));
+                     }});
+  for (int offset = 40; offset < 160; offset += 7)
+    cases.push_back({"four answers 600-700 ms late from answer " + std::to_string(offset), [offset](CSimLine& line) {
+                       for (int i = 0; i < 4; ++i) line.Plan(offset + 3 * i, LineAnswer::Late(600'000 + 30'000 * i));
+                     }});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reset(kPortable);
+    CSimRadio radio(SimProtocol::kPolled, memory, 1, 256);
+    if (Over(radio, read, std::nullopt, c.plan) != kTransferDone) {
+      EXPECT_EQ(status_.line1, " Upload Error!");
+      continue;
+    }
+    for (int w = 0; w < 128; ++w)
+      ASSERT_EQ(ImageWordAt(g_pRadioImage, w), ImageWordAt(memory.data(), w)) << "word " << w;
+  }
+}
+
+TEST_F(UncleanLine, ASendWhoseFirstAnswersComeSecondsLateKeepsTheRadiosCheckWord) {
+  // Some 28 answers at the start of a portable send come 1.3 s or 2.6 s
+  // late: the send reads the radio's own alignment words among them. It
+  // writes exactly what a clean send writes, or says the line failed; the
+  // radio's check word, right for its alignment words, stays as it was.
+  const std::vector<std::uint8_t> memory = AlikeWordsRadio();
+  Reset(kPortable);
+  CSimRadio cleanSent(SimProtocol::kPolled, memory, 1, 256);
+  ASSERT_EQ(SendOver(cleanSent, PortableSettings()), kTransferDone);
+  for (const std::uint64_t late : {1'300'000, 2'600'000}) {
+    for (const bool keepOrder : {false, true}) {
+      SCOPED_TRACE(std::to_string(late / 1000) + " ms late" + (keepOrder ? ", order kept" : ""));
+      Reset(kPortable);
+      CSimRadio radio(SimProtocol::kPolled, memory, 1, 256);
+      const int result = Over(radio, [&](CCloneLink& link) { return SendToRadio(link, PortableSettings(), hooks_); },
+                              std::nullopt, [&](CSimLine& line) {
+                                if (keepOrder) line.KeepOrder();
+                                line.PlanRun(2, 28, LineAnswer::Late(late));
+                              });
+      if (result == kTransferDone) {
+        EXPECT_TRUE(radio.Memory() == cleanSent.Memory());
+      } else {
+        // Stopped at its start, before it wrote anything (its identity is asked once).
+        EXPECT_EQ(messages_.texts(), std::vector<std::string>{"Download Error!"});
+        EXPECT_TRUE(radio.Memory() == memory);
+      }
+      messages_.clear();
+    }
+  }
+}
+
+TEST_F(UncleanLine, AnAlignmentStartGetsThroughBurstsOfFiveLostAnswers) {
+  // Five answers lost in a row every 100 answers, wherever the bursts fall:
+  // the five owed to one request are that request's own alike, and the
+  // start completes with the radio's words.
+  const std::vector<std::uint8_t> memory = Radio(kPortable, 56, 60);
+  Reset(kPortable);
+  CSimRadio clean(SimProtocol::kPolled, memory, 1, 256);
+  clean.SetFamily(true);
+  AlignData started;
+  ASSERT_EQ(StartAlignment(clean, kPortable, started), kAlignOk);
+  for (int first = 10; first < 80; first += 10) {
+    SCOPED_TRACE("bursts from answer " + std::to_string(first));
+    linePlan_ = [first](CSimLine& line) {
+      for (int a = first; a < 20'000; a += 100) line.PlanRun(a, 5, LineAnswer::Drop());
+    };
+    Reset(kPortable);
+    CSimRadio radio(SimProtocol::kPolled, memory, 1, 256);
+    radio.SetFamily(true);
+    AlignData data;
+    EXPECT_EQ(StartAlignment(radio, kPortable, data), kAlignOk);
+    EXPECT_TRUE(data.words == started.words && data.image == started.image);
+  }
+  linePlan_ = nullptr;
+}

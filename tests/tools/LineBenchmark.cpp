@@ -1,4 +1,4 @@
-// rp58-line-benchmark [--portable] [--manufacturer] [--late MS] [--engine N]: each link engine
+// rp58-line-benchmark [--portable] [--manufacturer] [--eeprom63] [--late MS] [--engine N]: each link engine
 // (polled read and send, streamed read and send, alignment start, an
 // alignment item) over lines that lose, delay or spoil with stray bytes one
 // answer in 20, 50 and 200, and one that loses bursts of 2-5 answers, on
@@ -7,7 +7,8 @@
 // FAIL (a failure said), WRONG (completed with other bytes than the clean
 // line). --portable takes a portable radio (flash 1A500H) for the polled
 // engines and the alignment, --manufacturer manufacturer mode (a read
-// takes every block); --late sets the late answers' delay (600 ms).
+// takes every block), --eeprom63 the layout of EEPROM end 63 (whose reads
+// take every channel block); --late sets the late answers' delay (600 ms).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -61,9 +62,9 @@ std::vector<Line> Lines(std::uint64_t lateMicros) {
 // The setup header of each engine: a mobile 0x38000 radio (or a portable
 // 0x1A500 one), a streamed radio of EEPROM end 127; the item (maximum
 // deviation) moves twice and is stored.
-std::vector<std::uint8_t> HeaderOf(LineEngine engine, bool portable, bool manufacturer) {
+std::vector<std::uint8_t> HeaderOf(LineEngine engine, bool portable, bool manufacturer, bool eeprom63) {
   const bool streamed = engine == kStreamedRead || engine == kStreamedSend;
-  const std::uint8_t row = streamed ? 0 : portable ? 1 : 0;
+  const std::uint8_t row = static_cast<std::uint8_t>((streamed ? 0 : portable ? 1 : 0) + (eeprom63 ? (streamed ? 1 : 3) : 0));
   // tests/data in name order: 0 mobile, 3 portable.
   const std::uint8_t file = !streamed && portable ? 0x33 : 0x00;
   return {static_cast<std::uint8_t>(engine), row, static_cast<std::uint8_t>(manufacturer ? 1 : 0), file, 3, 0x40, 0x48, 1, 0, 0, 0};
@@ -79,6 +80,7 @@ bool Exact(const LineOutcome& clean, const LineOutcome& got) {
 int main(int argc, char** argv) {
   bool portable = false;
   bool manufacturer = false;
+  bool eeprom63 = false;
   std::uint64_t lateMicros = 600'000;
   int only = -1;
   // What a failed transfer said goes to stderr.
@@ -88,14 +90,17 @@ int main(int argc, char** argv) {
       portable = true;
     } else if (std::strcmp(argv[i], "--manufacturer") == 0) {
       manufacturer = true;
+    } else if (std::strcmp(argv[i], "--eeprom63") == 0) {
+      eeprom63 = true;
     } else if (std::strcmp(argv[i], "--late") == 0 && i + 1 < argc) {
       lateMicros = 1000ull * std::strtoull(argv[++i], nullptr, 10);
     } else if (std::strcmp(argv[i], "--engine") == 0 && i + 1 < argc) {
       only = std::atoi(argv[++i]);
     } else {
-      std::fprintf(stderr, "usage: rp58-line-benchmark [--portable] [--manufacturer] [--late MS] [--engine N]\n"
+      std::fprintf(stderr, "usage: rp58-line-benchmark [--portable] [--manufacturer] [--eeprom63] [--late MS] [--engine N]\n"
                            "  --portable  a portable radio (flash 1A500H) for the polled engines and the alignment\n"
                            "  --manufacturer  in manufacturer mode: a read takes every block\n"
+                           "  --eeprom63  the layout of EEPROM end 63, whose reads take every channel block\n"
                            "  --late MS   the late answers' delay (600)\n"
                            "  --engine N  only engine N (0 polled read ... 5 alignment item)\n");
       return 1;
@@ -112,7 +117,7 @@ int main(int argc, char** argv) {
     std::printf("%-22s", line.name.c_str());
     for (int e = 0; e < kEngines; ++e) {
       if (only >= 0 && only != e) continue;
-      const std::vector<std::uint8_t> header = HeaderOf(static_cast<LineEngine>(e), portable, manufacturer);
+      const std::vector<std::uint8_t> header = HeaderOf(static_cast<LineEngine>(e), portable, manufacturer, eeprom63);
       const std::optional<LineSetup> setup = LineSetupOf(header.data());
       if (!setup) {
         std::printf(" %16s", "-");

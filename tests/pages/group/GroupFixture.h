@@ -41,4 +41,17 @@ protected:
   CRadioDataCore& Data() const { return Model().radioData; }
   CGroupRecord& Group(int g) const { return Data().m_groups[static_cast<std::size_t>(g)]; }
   void Zones(const std::vector<int>& counts, const std::vector<bool>& ltr = {}) { LayOutZones(Data(), counts, ltr); }
+
+  // A cell the radio does not take: greyed, saying so, and a click or Enter
+  // opens no list.
+  void ExpectGreyedAsNotTaken(int id, const char* reason) {
+    SCOPED_TRACE(id);
+    CLinkStatic* cell = Control(id);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_FALSE(cell->isEnabled());
+    EXPECT_NE(cell->toolTip().indexOf(QString::fromLatin1(reason)), -1) << cell->toolTip().toStdString();
+    QTest::mouseClick(cell, Qt::LeftButton);
+    QTest::keyClick(cell, Qt::Key_Return);
+    EXPECT_EQ(page->Grid().OpenList(), nullptr);
+  }
 };

@@ -251,15 +251,8 @@ TEST_P(ConvBasic, ScanMemoryARadioOf64WordsDoesNotTakeIsGreyedWithItsDefaultCell
   ReadFactoryLayout(family, 0x3F, family == kPortable ? 0x1A500 : 0x38000);
   page->RefreshGroupGrid();
   const auto flags = Group(kFirst).flags;
-  for (const int id : {kScan[0], kScanDefault}) {
-    SCOPED_TRACE(id);
-    CLinkStatic* scan = Control(id);
-    EXPECT_FALSE(scan->isEnabled());
-    EXPECT_NE(scan->toolTip().indexOf("EEPROM end 3FH) has no place for this setting"), -1)
-        << scan->toolTip().toStdString();
-    QTest::mouseClick(scan, Qt::LeftButton);
-    EXPECT_EQ(page->Grid().OpenList(), nullptr);
-  }
+  for (const int id : {kScan[0], kScanDefault})
+    ExpectGreyedAsNotTaken(id, "EEPROM end 3FH) has no place for this setting");
   EXPECT_EQ(Group(kFirst).flags, flags);
   EXPECT_NE(Control(kScan[0])->text(), "Dealer");
   EXPECT_EQ(g_dataModified, 0);

@@ -143,16 +143,8 @@ TEST_P(LtrBasic, ScanMemoryARadioOf64WordsDoesNotTakeIsGreyedAndSaysWhy) {
   configure(0x3F);
   SetUpZones();
   const auto flags = Group(kFirst).flags;
-  for (const int id : {C().scan[0], C().scanDefault}) {
-    SCOPED_TRACE(id);
-    CLinkStatic* scan = Control(id);
-    EXPECT_FALSE(scan->isEnabled());
-    EXPECT_NE(scan->toolTip().indexOf("EEPROM end 3FH) has no place for this setting"), -1)
-        << scan->toolTip().toStdString();
-    QTest::mouseClick(scan, Qt::LeftButton);
-    QTest::keyClick(scan, Qt::Key_Return);
-    EXPECT_EQ(page->Grid().OpenList(), nullptr);
-  }
+  for (const int id : {C().scan[0], C().scanDefault})
+    ExpectGreyedAsNotTaken(id, "EEPROM end 3FH) has no place for this setting");
   EXPECT_EQ(Group(kFirst).flags, flags);
   EXPECT_EQ(Control(C().scan[0])->text(), "Disable");
   EXPECT_EQ(g_dataModified, 0);
