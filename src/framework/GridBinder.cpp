@@ -176,10 +176,13 @@ void CGridBinder::RefreshLine(int index) const {
     return lookRule_ ? lookRule_(index, item) : CellLook::Editable;
   };
   if (l.isEdit) {
+    const Family family = g_isPortable ? kPortable : kMobile;  // a grid shows the family shown
     const auto write = [&](QLineEdit* edit, int item) {
       const QSignalBlocker block(edit);
       SetEditText(edit, item != kNoItem && l.edit.text ? l.edit.text(item) : QString());
-      ApplyLook(edit, lookOf(item));
+      const std::string why = item >= 0 && l.edit.placeOf ? WhyRadioDoesNotTake(family, l.edit.placeOf(item)) : "";
+      ApplyLook(edit, why.empty() ? lookOf(item) : CellLook::Disabled);
+      MarkNotTaken(edit, why);
       if (l.edit.shown && item != kNoItem && item != kDefaultItem) edit->setVisible(l.edit.shown(item));
     };
     for (std::size_t c = 0; c < l.edit.edits.size(); ++c) write(l.edit.edits[c], ItemOfColumn(static_cast<int>(c)));

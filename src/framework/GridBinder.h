@@ -12,7 +12,8 @@
 //   on to the next control (so it lands on what the commit has just enabled);
 // - closes the list on Esc without committing;
 // - shows a cell whose setting the configured radio does not take (its
-//   line's placeOf, asked of the memory map at each refresh) disabled,
+//   line's placeOf, asked of the memory map at each refresh; an edit line's
+//   alike) disabled,
 //   saying why in its tooltip, and so a "Default" cell whose choice reaches
 //   no item the radio takes.
 // Edit cells (aliases, tags, counts) commit through the page's function
@@ -91,6 +92,9 @@ struct GridEditLine {
   std::function<EditOutcome(int item, const QString& text)> edited{};
   // Whether an item's edit is shown at all (unset: always).
   std::function<bool(int item)> shown{};
+  // Where the radio image keeps item n's setting, as a list line's placeOf:
+  // an edit the radio does not take is disabled and says why.
+  std::function<ImagePlace(int item)> placeOf{};
 };
 
 class CGridBinder : public QObject {

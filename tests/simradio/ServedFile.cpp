@@ -1,11 +1,16 @@
 #include "ServedFile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
+#include "SimLink.h"
+#include "link/CloneLink.h"
+#include "link/RadioSender.h"
 #include "model/DataFile.h"
 #include "model/RadioImage.h"
 
@@ -119,6 +124,41 @@ std::unique_ptr<CSimRadio> AlignedRadioOfLayout(const std::string& path, std::ui
   radio->EepromEndsAt(eepromEnd);
   radio->SetFamily(portable);
   return radio;
+}
+
+std::string FactoryLayout::Name() const {
+  char text[64];
+  std::snprintf(text, sizeof text, "flash %05X, EEPROM end %02X%s", static_cast<unsigned>(flash),
+                static_cast<unsigned>(eepromEnd), streamed ? ", streamed" : "");
+  return text;
+}
+
+std::vector<FactoryLayout> FactoryLayoutsOf(Family family) {
+  const std::vector<std::uint32_t> rows = family == kPortable ? std::vector<std::uint32_t>{0x1A500, 0x1B400, 0x1DC00}
+                                                              : std::vector<std::uint32_t>{0x38000, 0x1A500, 0x1B400, 0x1DC00};
+  std::vector<FactoryLayout> layouts;
+  for (const std::uint32_t flash : rows)
+    for (const int eepromEnd : {0x7F, 0x3F}) layouts.push_back({flash, eepromEnd, family == kMobile && flash == 0x1DC00});
+  return layouts;
+}
+
+std::unique_ptr<CSimRadio> RadioOfFactoryLayout(const std::string& path, const FactoryLayout& layout) {
+  return layout.streamed ? RadioServingFile(path, SimProtocol::kStreamed, layout.eepromEnd)
+                         : AlignedRadioOfLayout(path, layout.flash, layout.eepromEnd);
+}
+
+int SendProgramData(CSimRadio& radio, CVirtualClock& clock, bool streamed) {
+  if (streamed) {
+    radio.StartSwitchedOff();
+    radio.PowerOn(clock.NowMicros());
+  }
+  CSimLink port(radio, clock);
+  CNullCloneStatus status;
+  const std::atomic<bool> cancel{false};
+  CCloneLink link(port, clock, cancel, status);
+  const int r = SendToRadio(link, CurrentSendSettings(false, false), ModelSendHooks(nullptr));
+  link.CloseCommPort();
+  return r;
 }
 
 std::uint32_t FlashStartOfFactoryFile(const std::string& path) {

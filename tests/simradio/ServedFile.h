@@ -5,8 +5,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "SimLink.h"
 #include "SimRadio.h"
+#include "model/RadioImage.h"
 
 // Loads the file into the working data (the image, the records) and gives a
 // radio holding its image; nullptr when the file does not load. A streamed
@@ -39,6 +42,24 @@ inline constexpr const char* kServedSerialNumber = "1D345678";
 // does not load or the layout is none of these.
 std::unique_ptr<CSimRadio> AlignedRadioOfLayout(const std::string& path, std::uint32_t flashStart,
                                                 int eepromEnd = 127);
+
+// A layout a factory file can select for a family's radio: the flash
+// start, the EEPROM end word, and whether the radio streams (a mobile one of
+// 0x1DC00 does).
+struct FactoryLayout {
+  std::uint32_t flash = 0;
+  int eepromEnd = 127;
+  bool streamed = false;
+  std::string Name() const;  // "flash 1DC00, EEPROM end 7F, streamed"
+};
+// Every row the family's factory file accepts, at both EEPROM ends.
+std::vector<FactoryLayout> FactoryLayoutsOf(Family family);
+// A radio of the layout serving the data file, whose data the program then
+// holds: RadioServingFile for a streamed one, AlignedRadioOfLayout else.
+std::unique_ptr<CSimRadio> RadioOfFactoryLayout(const std::string& path, const FactoryLayout& layout);
+// The main window's send of the program's data to the radio over the
+// simulator's cable on virtual time, the radio switched on for a stream.
+int SendProgramData(CSimRadio& radio, CVirtualClock& clock, bool streamed);
 
 // The flash start a factory file (MB925.CFG, MB407.CFG) names, or 0 when it
 // is too short to name one.

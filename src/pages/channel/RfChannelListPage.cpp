@@ -47,6 +47,14 @@ decltype(auto) WithChannel(Family family, int i, F&& f) {
   return f(g_mobileData.m_channels[at], g_mobileData.ChannelContext());
 }
 
+// Where the image keeps a channel: its whole slot, which a send writes with
+// the blocks it lies in, or leaves out.
+std::function<ImagePlace(int item)> ChannelPlace(Family family) {
+  return [family](int item) {
+    return ImagePlace{static_cast<int>(ChannelOffset(family, item)), static_cast<int>(ChannelSlotSize(family))};
+  };
+}
+
 template <std::size_t N>
 int ColumnOf(const std::array<int, N>& ids, WParam id) {
   for (std::size_t c = 0; c < N; ++c)
@@ -159,6 +167,7 @@ void CRfChannelListPageBase::AddLines(const std::array<std::array<CLinkStatic*, 
   // Columns 6 and 13 end their block: their lists open to the left.
   const auto opensLeft = [](int column) { return column % kStep == kStep - 1; };
   const auto add = [&](Line line, GridLine spec, int listId) {
+    spec.placeOf = ChannelPlace(family);
     GridListLine l{spec, list(listId), {cells[line].begin(), cells[line].end()}, nullptr, 2, {}, false};
     if (line == kEnableLine) {
       l.hookStores = true;
@@ -201,21 +210,25 @@ void CRfChannelListPageBase::AddLines(const std::array<std::array<CLinkStatic*, 
     add(kTxShiftLine, shift("Tx Shift", 6), kTxShiftList);
   }
 
-  grid_.AddEditLine({{rxEdits_.begin(), rxEdits_.end()},
-                     [this](int item) {
-                       if (item == blankRxChannel_) return QString::fromLatin1(kBlankFrequencyText.data(), kBlankFrequencyText.size());
-                       return WithChannel(family_, item, [](const auto& ch, const ChannelCodecContext&) {
-                         return QString::fromStdString(FrequencyEditText(ch.m_rxFrequency, ch.IsProgrammed()));
-                       });
-                     },
-                     [this](int item, const QString& text) { return CommitRx(item, text); }});
-  grid_.AddEditLine({{txEdits_.begin(), txEdits_.end()},
-                     [this](int item) {
-                       return WithChannel(family_, item, [](const auto& ch, const ChannelCodecContext&) {
-                         return QString::fromStdString(FrequencyEditText(ch.m_txFrequency, ch.IsProgrammed()));
-                       });
-                     },
-                     [this](int item, const QString& text) { return CommitTx(item, text); }});
+  GridEditLine rx{{rxEdits_.begin(), rxEdits_.end()},
+                  [this](int item) {
+                    if (item == blankRxChannel_) return QString::fromLatin1(kBlankFrequencyText.data(), kBlankFrequencyText.size());
+                    return WithChannel(family_, item, [](const auto& ch, const ChannelCodecContext&) {
+                      return QString::fromStdString(FrequencyEditText(ch.m_rxFrequency, ch.IsProgrammed()));
+                    });
+                  },
+                  [this](int item, const QString& text) { return CommitRx(item, text); }};
+  rx.placeOf = ChannelPlace(family);
+  grid_.AddEditLine(std::move(rx));
+  GridEditLine tx{{txEdits_.begin(), txEdits_.end()},
+                  [this](int item) {
+                    return WithChannel(family_, item, [](const auto& ch, const ChannelCodecContext&) {
+                      return QString::fromStdString(FrequencyEditText(ch.m_txFrequency, ch.IsProgrammed()));
+                    });
+                  },
+                  [this](int item, const QString& text) { return CommitTx(item, text); }};
+  tx.placeOf = ChannelPlace(family);
+  grid_.AddEditLine(std::move(tx));
 
   grid_.SetItemCount([] { return kChannelCount; });
   grid_.SetLookRule([this](int line, int item) { return LookOf(line, item); });

@@ -656,8 +656,22 @@ GroupCellState StateOfOnGroup(const CRadioDataCore& data, int g) {
 
 GroupPageRows MakeGroupRows(Family family, GroupZoneKind kind, GroupView view, CFamilyModel& model, int zone) {
   CRadioDataCore& data = model.radioData;
-  if (kind == GroupZoneKind::kLtr && view == GroupView::kBasic) return LtrBasicRows(family, data, zone);
-  if (kind == GroupZoneKind::kConventional && view == GroupView::kBasic) return ConvBasicRows(family, data, zone);
-  if (kind == GroupZoneKind::kLtr) return LtrAdvancedRows(family, model, zone);
-  return ConvAdvancedRows(family, model, zone);
+  GroupPageRows page = kind == GroupZoneKind::kLtr && view == GroupView::kBasic ? LtrBasicRows(family, data, zone)
+                       : kind == GroupZoneKind::kConventional && view == GroupView::kBasic
+                           ? ConvBasicRows(family, data, zone)
+                       : kind == GroupZoneKind::kLtr ? LtrAdvancedRows(family, model, zone)
+                                                     : ConvAdvancedRows(family, model, zone);
+  // A row of the group's record is kept in its slot, which a send writes
+  // with the block it lies in (a stream carries only the first 64 groups'):
+  // the zone's groups ask where theirs is. The on/off and Scan Memory bits
+  // lie apart, and the read-only rows show a channel's.
+  const CRadioDataCore* d = &data;
+  const auto slotOf = [d, zone](int g) {
+    if (!GroupRangeOf(*d, zone).Contains(g)) return ImagePlace{};
+    return ImagePlace{static_cast<int>(GroupOffset(g)), static_cast<int>(group_slot::kSize)};
+  };
+  for (GroupRow& row : page.rows)
+    if (row.kind != GroupRowKind::kOnOff && row.kind != GroupRowKind::kReadOnly && !row.line.placeOf)
+      row.line.placeOf = slotOf;
+  return page;
 }

@@ -43,6 +43,7 @@ struct GroupRow {
   int listId = 0;
   int listRows = 2;     // the open list's height in cell heights
   int listColumns = 1;  // its width in cell widths; a wide list opens left from column 4
+  // Its cells' GridLine; an edit row takes only its placeOf.
   GridLine line;
   std::function<void(int item, std::uint32_t oldValue, std::uint32_t newValue)> afterCommit;
   bool hookStores = false;

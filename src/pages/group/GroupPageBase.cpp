@@ -216,6 +216,7 @@ void CGroupPageBase::BuildGrid() {
     } else {
       GridEditLine line;
       line.edits.assign(edits[i].begin(), edits[i].end());
+      line.placeOf = row.line.placeOf;
       if (row.kind == GroupRowKind::kReadOnly) {
         line.text = [read = row.readText](int g) { return QString::fromStdString(read ? read(g) : std::string()); };
       } else if (row.kind == GroupRowKind::kTag) {
