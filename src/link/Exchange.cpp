@@ -236,10 +236,19 @@ void CExchangeDiscipline::WaitTillLapsed(AnswerShape shape) {
     if (e.shape == shape)
       for (const Carries& c : e.carries) until = std::max(until, c.since + kOwedAnswerMicros);
   while (link_.Clock().NowMicros() < until && !link_.PollEscape()) {
-    const std::uint64_t left = until - link_.Clock().NowMicros();
-    link_.DrainInput(static_cast<std::uint32_t>((left + 999) / 1000));
+    const std::uint64_t before = link_.Clock().NowMicros();
+    // A drain that ends at once has met a port that fails: the transfer finds out.
+    if (!link_.DrainInput(static_cast<std::uint32_t>((until - before + 999) / 1000)) &&
+        link_.Clock().NowMicros() == before)
+      break;
   }
   Lapse();
+}
+
+void CExchangeDiscipline::StartReadAfresh() {
+  const AnswerShape shape = read_.open ? read_.shape : lastShape_;
+  Settle(std::nullopt);
+  WaitTillLapsed(shape);
 }
 
 void CExchangeDiscipline::Begin(int key, AnswerShape shape, RequestKind kind, std::uint64_t talkMicros) {
@@ -346,6 +355,11 @@ bool CReadAgreement::Take(const std::uint8_t* answer, std::size_t size) {
   return false;
 }
 
+void CReadAgreement::Restart() {
+  Broken();
+  answers_ = 0;
+}
+
 void CReadAgreement::Broken() {
   held_.clear();
   inRow_ = 0;
@@ -353,8 +367,9 @@ void CReadAgreement::Broken() {
 }
 
 void CExchangeDiscipline::RadioRestarted(bool fresh) {
-  mayCome_.clear();
-  read_ = {};
+  // What the line still holds of the radio's answers from before can come
+  // after it: what could come stays.
+  Settle(std::nullopt);
   carry_.clear();
   waitedOut_ = false;
   lastKey_ = -1;

@@ -155,6 +155,10 @@ public:
   // The tries a read has besides its own few: enough to outlast what could
   // come in its place.
   int TriesForAnswersInPlace() const { return std::max(kOwedLimit, static_cast<int>(MayComeInPlace())); }
+  // The read under way could not stand within its asks: it ends as one left
+  // without standing, and nothing is asked until nothing of its kind could
+  // come, so that the read, asked again, counts none of it.
+  void StartReadAfresh();
   // A read asked twice or more stood on answers that agreed; firstTry:
   // its first two answers did.
   void Agreed(bool firstTry, const std::uint8_t* answer, std::size_t size);
@@ -172,8 +176,9 @@ public:
   // Whether these bytes, come since the last Came, would pay every answer
   // owed (some answer is owed).
   bool AllOwedCame(const std::vector<std::uint8_t>& bytes) const;
-  // The radio has just been switched on: it owes nothing, and what came
-  // before was no fault of the line's. fresh: the transfer starts here.
+  // The radio has just been switched on: nothing is waited for, and what
+  // came before was no fault of the line's; answers of before that the
+  // line still holds may yet come. fresh: the transfer starts here.
   void RadioRestarted(bool fresh);
 
 private:
@@ -270,6 +275,8 @@ public:
   bool Take(const std::uint8_t* answer, std::size_t size);
   // An exchange of the read failed: the answers before it prove nothing.
   void Broken();
+  // The read starts afresh (StartReadAfresh): nothing it took counts.
+  void Restart();
 
 private:
   CExchangeDiscipline& exchanges_;

@@ -120,6 +120,7 @@ std::optional<LineSetup> LineSetupOf(const std::uint8_t* data) {
   s.ok = data[7] & 1;
   if (s.engine != kAlignItem) s.item = s.value1 = s.value2 = 0, s.ok = false;
   s.radioFault = data[8] % 4;
+  s.alikeWords = (data[8] & 0x10) != 0;
   s.faultBlock = s.radioFault == 0 ? 0 : data[9];
   s.faultTimes = s.radioFault == 0 ? 0 : static_cast<std::uint8_t>(data[10] % 4 + 1);
   return s;
@@ -135,6 +136,11 @@ LineOutcome RunOverLine(const LineSetup& s, const std::uint8_t* script, std::siz
   SetYearSource([] { return 2012; });
   const std::unique_ptr<CSimRadio> radio = MakeRadio(s);
   if (!radio) InvariantBroken("no radio of " + s.radioFile + " on layout row " + std::to_string(s.row));
+  if (s.alikeWords)
+    for (int w = 80; w < 120; ++w) {
+      const std::uint8_t b = w % 5 == 0 ? 0x00 : 0xFF;
+      radio->Memory()[2 * w] = radio->Memory()[2 * w + 1] = b;
+    }
   const Family radioFamily = FamilyOfCode(radio->Memory()[area::kFamilyCode]);
   CVirtualClock clock;
   std::atomic<bool> cancel{false};

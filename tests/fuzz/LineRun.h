@@ -15,7 +15,8 @@
 //   8 the radio's own fault (% 4): none, a block it does not take and answers
 //     with stray bytes only, a block it refuses (0x15), a block it does not
 //     answer; 9 that block's number (streamed, or on the wire), 10 how many
-//     times (% 4 + 1)
+//     times (% 4 + 1); bit 4 of byte 8: the radio's words 80-119 are alike
+//     (FFFF, every fifth 0000), as unused words are
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -43,9 +44,10 @@ struct LineSetup {
   std::uint8_t item, value1, value2;
   bool ok;
   std::uint8_t radioFault, faultBlock, faultTimes;
+  bool alikeWords;
   auto Key() const {
     return std::tie(engine, row, manufacturer, radioFile, programFile, item, value1, value2, ok, radioFault,
-                    faultBlock, faultTimes);
+                    faultBlock, faultTimes, alikeWords);
   }
   bool operator<(const LineSetup& o) const { return Key() < o.Key(); }
   bool Streamed() const { return engine == kStreamedRead || engine == kStreamedSend; }

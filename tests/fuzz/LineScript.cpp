@@ -17,9 +17,9 @@ public:
   Reader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
   bool More() const { return at_ < size_; }
   std::uint8_t Byte() { return at_ < size_ ? data_[at_++] : 0; }
-  std::uint64_t Delay() {
+  std::uint64_t Delay(std::uint64_t unit = 100) {
     const std::uint64_t low = Byte();
-    return 100 * (low | static_cast<std::uint64_t>(Byte()) << 8);
+    return unit * (low | static_cast<std::uint64_t>(Byte()) << 8);
   }
   std::vector<std::uint8_t> Strays() {
     std::vector<std::uint8_t> out(Byte() % 16 + 1);
@@ -37,9 +37,14 @@ private:
 
 namespace {
 
-// Walks the script: each planned run of answers with what the line does to them.
+// The longest a late answer is held back: just under the window the link
+// allows an answer to come in.
+constexpr std::uint64_t kLongestLate = 7'900'000;
+
+// Walks the script: each planned run of answers with what the line does to
+// them; keepsOrder tells whether the line keeps the order of what it brings.
 template <class Each>
-void WalkScript(const std::uint8_t* script, std::size_t size, Each each) {
+void WalkScript(const std::uint8_t* script, std::size_t size, Each each, bool* keepsOrder = nullptr) {
   Reader in(script, size);
   int answer = 0;
   while (in.More()) {
@@ -55,7 +60,11 @@ void WalkScript(const std::uint8_t* script, std::size_t size, Each each) {
         what = LineAnswer::Split(head, in.Delay());
         break;
       }
-      case 2: what = LineAnswer::Late(in.Delay()); break;
+      case 2:
+        what = LineAnswer::Late(op & 0x20 ? std::min(in.Delay(1000), kLongestLate) : in.Delay());
+        if (op & 0x40) count = in.Byte() % 64 + 1;
+        if ((op & 0x80) && keepsOrder) *keepsOrder = true;
+        break;
       case 3: what = LineAnswer::Duplicate(); break;
       case 4: what = LineAnswer::Drop(); break;
       case 5:
@@ -79,20 +88,28 @@ void WalkScript(const std::uint8_t* script, std::size_t size, Each each) {
 }  // namespace
 
 void PlanLineFromScript(CSimLine& line, const std::uint8_t* script, std::size_t size) {
-  WalkScript(script, size, [&line](int first, int count, const LineAnswer& what) { line.PlanRun(first, count, what); });
+  bool keepsOrder = false;
+  WalkScript(
+      script, size, [&line](int first, int count, const LineAnswer& what) { line.PlanRun(first, count, what); },
+      &keepsOrder);
+  if (keepsOrder) line.KeepOrder();
 }
 
 bool LineFaultsNoDenserThan(const std::uint8_t* script, std::size_t size, int every, int wholeFirst,
                             std::uint64_t maxDelayMicros) {
   bool sparse = true;
   int lastFault = 0;
-  WalkScript(script, size, [&](int first, int count, const LineAnswer& what) {
-    const bool whole = what.kind == LineAnswer::kWhole && what.before.empty() && what.after.empty();
-    if (whole) return;
-    if (count > 1 || first < wholeFirst || first - lastFault < every || what.delay > maxDelayMicros) sparse = false;
-    lastFault = first + count - 1;
-  });
-  return sparse;
+  bool keepsOrder = false;
+  WalkScript(
+      script, size,
+      [&](int first, int count, const LineAnswer& what) {
+        const bool whole = what.kind == LineAnswer::kWhole && what.before.empty() && what.after.empty();
+        if (whole) return;
+        if (count > 1 || first < wholeFirst || first - lastFault < every || what.delay > maxDelayMicros) sparse = false;
+        lastFault = first + count - 1;
+      },
+      &keepsOrder);
+  return sparse && !keepsOrder;
 }
 
 std::string DescribeLineScript(const std::uint8_t* script, std::size_t size) {
@@ -147,6 +164,24 @@ CLineScript& CLineScript::Split(std::size_t head, std::uint64_t gapMicros) {
 CLineScript& CLineScript::Late(std::uint64_t delayMicros) {
   Op(2);
   Delay(delayMicros);
+  return *this;
+}
+
+CLineScript& CLineScript::LateRun(int answers, std::uint64_t delayMicros) {
+  for (; answers > 0; answers -= 64) {
+    Op(2 | 0x20 | 0x40);
+    const std::uint64_t millis = std::min<std::uint64_t>(delayMicros / 1000, 0xFFFF);
+    bytes_.push_back(static_cast<std::uint8_t>(millis));
+    bytes_.push_back(static_cast<std::uint8_t>(millis >> 8));
+    bytes_.push_back(static_cast<std::uint8_t>(std::min(answers, 64) - 1));
+  }
+  return *this;
+}
+
+CLineScript& CLineScript::KeepOrder() {
+  // Answer 0 late by nothing, the entry that makes the line keep its order.
+  Op(2 | 0x80);
+  Delay(0);
   return *this;
 }
 

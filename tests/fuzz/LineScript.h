@@ -6,7 +6,12 @@
 // count % 16 + 1 bytes):
 //   0 n          n + 1 answers whole (no stray bytes)
 //   1 h d d      split after h bytes, the rest d (100 us units, low byte first) later
-//   2 d d        late by d
+//   2 d d        late by d; with bit 5 d counts milliseconds (up to just
+//                under the window an answer may still come in, 7.9 s),
+//                with bit 6 a count byte n follows the delay: n % 64 + 1
+//                answers in a row late by d; bit 7 makes the whole line keep
+//                the order of what it brings (a late answer delays every
+//                answer behind it)
 //   3            duplicated
 //   4            dropped
 //   5 n          n % 64 + 1 answers each held until the program's next write
@@ -31,8 +36,9 @@ void PlanLineFromScript(CSimLine& line, const std::uint8_t* script, std::size_t 
 // answer) are at least `every` answers apart, none is among the first
 // `wholeFirst` (the requests a transfer asks once: its wake-up and
 // identification, and a send's reads of the radio's own words before it
-// marks the radio not valid) and none is held back longer than
-// maxDelayMicros.
+// marks the radio not valid), none is held back longer than
+// maxDelayMicros, and the line lets a late answer be overtaken (on a line
+// that keeps order one late answer holds back every answer behind it).
 bool LineFaultsNoDenserThan(const std::uint8_t* script, std::size_t size, int every, int wholeFirst,
                             std::uint64_t maxDelayMicros);
 // What the script does, in words (for reading a reproducer).
@@ -44,6 +50,10 @@ public:
   CLineScript& Whole(int answers);
   CLineScript& Split(std::size_t head, std::uint64_t gapMicros);
   CLineScript& Late(std::uint64_t delayMicros);
+  // `answers` in a row late by the same delay (whole milliseconds, up to 7.9 s).
+  CLineScript& LateRun(int answers, std::uint64_t delayMicros);
+  // The line keeps the order of what it brings from the start.
+  CLineScript& KeepOrder();
   CLineScript& Duplicate();
   CLineScript& Drop();
   CLineScript& Held(int answers);

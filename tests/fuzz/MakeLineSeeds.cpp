@@ -18,6 +18,7 @@ struct RadioFault {
   std::uint8_t kind = 0;  // 1: not taken, stray bytes for an answer
   std::uint8_t block = 0;
   std::uint8_t times = 0;
+  bool alikeWords = false;  // the radio's words 80-119 alike, as unused words are
 };
 // Rows of the polled layouts (flash 0x38000, 0x1A500, 0x1B400 by EEPROM end
 // 127, then 63) and of the streamed ones (127, 63).
@@ -36,7 +37,7 @@ void Seed(const std::string& path, Engine engine, std::uint8_t row, bool manufac
             v1,
             v2,
             static_cast<std::uint8_t>(ok ? 1 : 0),
-            fault.kind,
+            static_cast<std::uint8_t>(fault.kind | (fault.alikeWords ? 0x10 : 0)),
             fault.block,
             static_cast<std::uint8_t>(fault.times == 0 ? 0 : fault.times - 1)};
   all.insert(all.end(), script.Bytes().begin(), script.Bytes().end());
@@ -103,5 +104,42 @@ int main(int argc, char** argv) {
   for (const std::uint8_t block : {12, 20})
     Seed(dir + "/history5-streamed-send-stray-answers-block" + std::to_string(block), kStreamedSend, kStreamed127,
          false, kMobileFile, clean, 0, 0, 0, false, {1, block, 2});
+
+  // 6. Late answers that agree in another word's place. A run of answers
+  // a little later than the wait on a line that keeps order; four late
+  // answers among alike words; a send's first answers seconds late; a
+  // streamed send's answers late with stray bytes between; an alignment
+  // start through bursts of five lost answers.
+  const RadioFault alike{0, 0, 0, true};
+  CLineScript order;
+  order.KeepOrder().Whole(20).LateRun(42, 612'000);
+  Seed(dir + "/history6-polled-read-run-612ms-late-in-order", kPolledRead, kPortable1A5, false, kPortableFile, order);
+  CLineScript four;
+  four.Whole(100);
+  for (int i = 0; i < 4; ++i) four.Late(600'000 + 30'000 * i).Whole(2);
+  Seed(dir + "/history6-polled-read-alike-words-four-late", kPolledRead, kPortable1A5, false, kPortableFile, four, 0, 0,
+       0, false, alike);
+  Seed(dir + "/history6-polled-read-alike-words-four-late-mobile", kPolledRead, kMobileBig, true, kMobileFile, four, 0,
+       0, 0, false, alike);
+  CLineScript sendLate;
+  sendLate.Whole(2).LateRun(28, 1'300'000);
+  Seed(dir + "/history6-polled-send-first-answers-seconds-late", kPolledSend, kPortable1A5, false, kPortableFile,
+       sendLate, 0, 0, 0, false, alike);
+  CLineScript streamed;
+  for (int i = 0; i < 12; ++i) {
+    streamed.Whole(3).Late(300'000 + 35'000 * i);
+    if (i % 4 == 0) streamed.Whole(1).Around(kNoise, kNoise);
+  }
+  Seed(dir + "/history6-streamed-send-late-and-stray", kStreamedSend, kStreamed127, false, kMobileFile, streamed);
+  CLineScript bursts;
+  for (int b = 0; b < 40; ++b) {
+    bursts.Whole(95);
+    for (int i = 0; i < 5; ++i) bursts.Drop();
+  }
+  Seed(dir + "/history6-align-start-bursts-of-five-lost", kAlignStart, kPortable1A5, false, kPortableFile, bursts);
+  CLineScript window;
+  window.Whole(30).LateRun(3, 7'500'000).Whole(40).Late(6'000'000);
+  Seed(dir + "/history6-polled-read-answers-late-most-of-the-window", kPolledRead, kMobileBig, true, kMobileFile,
+       window, 0, 0, 0, false, alike);
   return 0;
 }

@@ -309,15 +309,24 @@ TEST(ExchangeDiscipline, SoManyThatCouldComeThatAReadWaitsUntilTheyCannot) {
   EXPECT_LE(d.b.clock.NowMicros() - before, kOwedAnswerMicros);
 }
 
-TEST(ExchangeDiscipline, ARadioJustSwitchedOnStartsTheTransferClean) {
+TEST(ExchangeDiscipline, ARadioJustSwitchedOnStartsTheTransferCleanButWhatTheLineHoldsMayStillCome) {
+  // Word 2's answer, lost before the radio was switched off and on, may be
+  // held on the line and come after: a read it could stand in for still
+  // asks again.
   Discipline d;
-  d.SpoilWordRead(2);
+  Read(d, 2, {kLost}, std::nullopt);
   d.ex.RadioRestarted(false);
-  EXPECT_EQ(d.ex.State(), LineState::kRadioBehind);
+  EXPECT_TRUE(d.ex.Suspicious());
   EXPECT_TRUE(d.ex.MetFault());
   d.ex.RadioRestarted(true);
   EXPECT_EQ(d.ex.State(), LineState::kClean);
   EXPECT_FALSE(d.ex.MetFault());
+  const std::uint8_t any[2] = {0x03, 0x12};
+  d.ex.Begin(kCmdReadWord << 8 | 0, AnswerShape::Frame(kCmdReadWord, 3), RequestKind::kAgreedRead);
+  EXPECT_FALSE(d.ex.OneAnswerStands(ReadTrust::kAsTheLineStands, any, 2));
+  d.b.clock.SleepMicros(kOwedAnswerMicros);
+  d.ex.Begin(kCmdReadWord << 8 | 1, AnswerShape::Frame(kCmdReadWord, 3), RequestKind::kAgreedRead);
+  EXPECT_TRUE(d.ex.OneAnswerStands(ReadTrust::kAsTheLineStands, any, 2));
 }
 
 }  // namespace
