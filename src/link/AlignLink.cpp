@@ -109,12 +109,17 @@ int AlignArgCount(std::uint8_t command, Family family) {
 }
 
 int CAlignLink::ReadCommByte(std::uint8_t& byte, std::uint32_t millis) {
-  ISerialPort& port = link_.Port();
-  port.SetTimeouts({millis, 0, millis, 0, 0});
-  const int got = port.Read(&byte, 1);
-  if (got < 0) return kAlignIoError;
-  return got == 0 ? kAlignTimeout : kAlignOk;
+  switch (link_.ReadByteWithin(byte, millis)) {
+    case kLinkOk:
+      return kAlignOk;
+    case kLinkTimeout:
+      return kAlignTimeout;
+    default:
+      return kAlignIoError;
+  }
 }
+
+void CAlignLink::DropEcho(std::uint32_t millis) { link_.DropEcho(1, {millis, 0, millis, 0, 0}); }
 
 int CAlignLink::WriteCommByte(std::uint8_t byte, std::uint32_t millis) {
   ISerialPort& port = link_.Port();
@@ -139,16 +144,15 @@ int CAlignLink::EndExchange(int result, bool framed, const std::uint8_t* read, s
 int CAlignLink::SendAlignFrame(const std::uint8_t* frame) {
   Drain(kFrameDrainMs, frame);
   const int count = frame[1] + 1;  // command, length and the data bytes
-  std::uint8_t echo = 0;
   for (int i = 0; i < count; ++i) {
     const int r = WriteCommByte(frame[i], kByteWriteMs);
-    ReadCommByte(echo, kEchoReadMs);
+    DropEcho(kEchoReadMs);
     if (r != kAlignOk) return r;
     Sleep(kBytePauseMs);
   }
   Sleep(kBytePauseMs);
   const int r = WriteCommByte(FrameChecksum(frame), kByteWriteMs);
-  ReadCommByte(echo, kEchoReadMs);
+  DropEcho(kEchoReadMs);
   return r;
 }
 
@@ -175,6 +179,8 @@ int CAlignLink::ReadMemory(const std::uint8_t* frame, std::vector<std::uint8_t>&
   // tries, not one of the read's resends.
   bool answered = false;
   for (int resend = 0;;) {
+    // A read asked again and again is the caller's to end on Esc.
+    if ((answered || resend > 0) && link_.PollEscape()) return kAlignTimeout;
     int r = ReadOnce(frame, reply);
     if (r == kAlignOk) {
       if (!answered && exchanges.OneAnswerStands(trust, reply.data() + 2, reply.size() - 3)) {
@@ -245,7 +251,7 @@ int CAlignLink::WriteAlignWord(std::uint8_t address, std::uint16_t value) {
       Sleep(2);
       return kAlignOk;
     }
-    if (resend++ >= kMemoryResends) return r;
+    if (resend++ >= kMemoryResends || link_.PollEscape()) return r;
     Drain(200, frame, 5);
   }
 }
@@ -278,7 +284,7 @@ int CAlignLink::WriteAlignBlock(std::uint8_t wireBlock, const std::uint8_t* data
       Sleep(10);
       return kAlignOk;
     }
-    if (resend++ >= kMemoryResends) return r;
+    if (resend++ >= kMemoryResends || link_.PollEscape()) return r;
     Drain(200, frame.data(), 1);
   }
 }
@@ -318,8 +324,7 @@ int CAlignLink::EnterAlignMode() {
     if (byte == 'P') break;
   }
   const int r = WriteCommByte(kRawZero, kByteWriteMs);
-  std::uint8_t echo = 0;
-  ReadCommByte(echo, 100);
+  DropEcho(100);
   if (r != kAlignOk) return r;
   Sleep(kAlignModeSettleMs);
   return kAlignOk;
@@ -444,8 +449,7 @@ int CAlignLink::SendRawZero() {
   WriteCommByte(0x00, kByteWriteMs);
   // Its echo is taken here, as every frame byte's is: left in the input, a
   // late echo would be read as the next frame's echo and shift its reply.
-  std::uint8_t echo = 0;
-  ReadCommByte(echo, kEchoReadMs);
+  DropEcho(kEchoReadMs);
   Sleep(10);
   return kAlignOk;
 }

@@ -63,6 +63,8 @@ public:
   // Byte primitives, each with its own time-out in milliseconds.
   int ReadCommByte(std::uint8_t& byte, std::uint32_t millis);
   int WriteCommByte(std::uint8_t byte, std::uint32_t millis);
+  // Reads and drops the echo of the byte just written (CCloneLink::DropEcho).
+  void DropEcho(std::uint32_t millis);
   // Waits as long as it takes for one byte; kAlignTimeout means Esc.
   int ReadAlignByte(std::uint8_t& byte) { return link_.RecoverReadByte(byte); }
   // Drops what is waiting before a frame until one read of `millis` finds

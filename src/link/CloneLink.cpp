@@ -78,18 +78,23 @@ int CCloneLink::ReadOne(const CommTimeouts& timeouts, std::uint8_t& byte) {
   port_.SetTimeouts(timeouts);
   const int got = port_.Read(&byte, 1);
   if (got < 0) return kLinkFailed;
-  return got == 0 ? kLinkTimeout : kLinkOk;
+  if (got == 0) return kLinkTimeout;
+  echoMissing_ = false;
+  return kLinkOk;
 }
 
 int CCloneLink::ReadByte(std::uint8_t& byte) { return ReadOne(kShortReadTimeouts, byte); }
 
 int CCloneLink::ReadByteLong(std::uint8_t& byte) { return ReadOne(kLongReadTimeouts, byte); }
 
+int CCloneLink::ReadByteWithin(std::uint8_t& byte, std::uint32_t millis) {
+  return ReadOne({millis, 0, millis, 0, 0}, byte);
+}
+
 int CCloneLink::ReadByteBefore(std::uint8_t& byte, std::uint64_t deadlineMicros) {
   const std::uint64_t now = clock_.NowMicros();
   const std::uint64_t left = deadlineMicros > now ? deadlineMicros - now : 0;
-  const auto millis = static_cast<std::uint32_t>(std::max<std::uint64_t>(1, (left + 999) / 1000));
-  return ReadOne({millis, 0, millis, 0, 0}, byte);
+  return ReadByteWithin(byte, static_cast<std::uint32_t>(std::max<std::uint64_t>(1, (left + 999) / 1000)));
 }
 
 int CCloneLink::RecoverReadByte(std::uint8_t& byte) {
@@ -99,7 +104,10 @@ int CCloneLink::RecoverReadByte(std::uint8_t& byte) {
     if (PollEscape()) return kLinkTimeout;
     const int got = port_.Read(&byte, 1);
     if (got < 0) return kLinkFailed;
-    if (got == 1) return kLinkOk;
+    if (got == 1) {
+      echoMissing_ = false;
+      return kLinkOk;
+    }
   }
 }
 
@@ -109,14 +117,16 @@ void CCloneLink::DelayMicroseconds(std::uint32_t micros) { clock_.SleepMicros(mi
 
 void CCloneLink::Sleep(std::uint32_t millis) { clock_.SleepMicros(static_cast<std::uint64_t>(millis) * 1000); }
 
-void CCloneLink::DropEcho(std::size_t count) {
+void CCloneLink::DropEcho(std::size_t count, const CommTimeouts& timeouts) {
+  port_.SetTimeouts(echoMissing_ || PollEscape() ? CommTimeouts{0, 0, 0, 0, 0} : timeouts);
   std::uint8_t echo[kFramePiece + 1];
-  port_.Read(echo, count);
+  const int got = port_.Read(echo, std::min(count, sizeof echo));
+  if (got >= 0) echoMissing_ = got == 0;
 }
 
 int CCloneLink::SendFrame(std::uint8_t cmd, std::uint8_t len, const std::uint8_t* data) {
   if (!SendByte(cmd) || !SendByte(len)) return kLinkFailed;
-  DropEcho(2);
+  DropEcho(2, kWriteTimeouts);
   std::uint8_t sum = static_cast<std::uint8_t>(cmd + len);
   const std::size_t count = len > 0 ? len - 1u : 0u;
   std::size_t unread = 0;
@@ -125,12 +135,12 @@ int CCloneLink::SendFrame(std::uint8_t cmd, std::uint8_t len, const std::uint8_t
     for (std::size_t i = 0; i < piece; ++i) sum = static_cast<std::uint8_t>(sum + data[at + i]);
     SendBytes(data + at, piece);
     if (piece == kFramePiece)
-      DropEcho(kFramePiece);
+      DropEcho(kFramePiece, kWriteTimeouts);
     else
       unread = piece;
   }
   if (!SendByte(sum)) return kLinkFailed;
-  DropEcho(unread + 1);
+  DropEcho(unread + 1, kWriteTimeouts);
   return kLinkOk;
 }
 
@@ -186,6 +196,8 @@ int CCloneLink::ReadMemory(std::uint8_t command, std::uint8_t address, std::uint
   // read is asked twice or more. A first exchange that fails is the
   // caller's to count, as on a clean line.
   for (int tries = 0; tries < 1 + kAgreeingReads + exchanges_.TriesForAnswersInPlace(); ++tries) {
+    // A read asked again and again is the caller's to end on Esc.
+    if (tries > 0 && PollEscape()) return kLinkTimeout;
     r = ReadOnce(command, address, len, data);
     if (tries == 0 && r != kLinkOk) return r;
     if (r != kLinkOk) {

@@ -69,11 +69,21 @@ public:
   bool SendBytes(const std::uint8_t* data, std::size_t count);
   int ReadByte(std::uint8_t& byte);
   int ReadByteLong(std::uint8_t& byte);
+  // One byte within millis.
+  int ReadByteWithin(std::uint8_t& byte, std::uint32_t millis);
   // One byte, waiting no later than the deadline on the link's clock (at
   // least a millisecond, so a byte already there is still taken).
   int ReadByteBefore(std::uint8_t& byte, std::uint64_t deadlineMicros);
   // Waits for one byte as long as it takes; kLinkTimeout means Esc.
   int RecoverReadByte(std::uint8_t& byte);
+  // Reads and drops up to count bytes of the cable's echo of what was just
+  // written (count at most 17), waiting as the time-outs say. An echo that
+  // did not come at all says nothing comes back over the cable (its radio
+  // end is loose), and no answer will either: until a byte comes again,
+  // echoes are taken as far as they have come, without a wait, so that a
+  // try costs its answer's wait and little more. After Esc no echo is
+  // waited for.
+  void DropEcho(std::size_t count, const CommTimeouts& timeouts);
   // True when the user asked to stop.
   bool PollEscape();
   void DelayMicroseconds(std::uint32_t micros);
@@ -151,8 +161,6 @@ private:
   int ReadOne(const CommTimeouts& timeouts, std::uint8_t& byte);
   // DrainInput without handing what it read to the discipline.
   bool DrainOnly(std::uint32_t quietMillis, std::uint64_t talkMicros, bool untilOwedCame = false);
-  // Reads and drops up to count echo bytes.
-  void DropEcho(std::size_t count);
 
   ISerialPort& port_;
   ILinkClock& clock_;
@@ -161,6 +169,8 @@ private:
   // The last ReceiveFrame read its frame up to the sum, and the bytes it read.
   bool frameWhole_ = false;
   std::vector<std::uint8_t> frameBytes_;
+  // The last echo read found nothing, and no byte came since.
+  bool echoMissing_ = false;
   std::size_t drained_ = 0;
   std::vector<std::uint8_t> drainedBytes_;
   // Where in drainedBytes_ bytes began after a quiet line.

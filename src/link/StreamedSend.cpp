@@ -165,7 +165,6 @@ int CRadioSender::KeepRadioWords() {
 }
 
 int CRadioSender::PatchConfigBlock() {
-  std::uint8_t echo = 0;
   // The configuration block is the radio's adjustment copy (0x37 at either EEPROM end).
   const std::uint8_t configWire = own_.WireBlockOf(own_.copyBlocks[0]);
   // Read the block by hand, a byte at a time as the radio wants it here.
@@ -183,7 +182,7 @@ int CRadioSender::PatchConfigBlock() {
     for (std::size_t i = 0; i < sizeof request; ++i) {
       if (i > 0) link_.Sleep(20);
       if (!link_.SendByte(request[i])) return link_.ReportFailure(kCommunicationError);
-      link_.ReadByteLong(echo);
+      link_.DropEcho(1, kLongReadTimeouts);
     }
     if (link_.EndRequest(link_.ReceiveFrame(kCmdReadBlock, 0x81, block)) == kLinkOk) {
       link_.Sleep(55);
@@ -215,11 +214,11 @@ int CRadioSender::PatchConfigBlock() {
         if (link_.PollEscape()) return kTransferAborted;
         link_.Sleep(20);
         if (!link_.SendByte(b)) return link_.ReportFailure(kCommunicationError);
-        link_.ReadByte(echo);
+        link_.DropEcho(1, kShortReadTimeouts);
       }
       link_.Sleep(50);
       if (!link_.SendByte(sum)) return link_.ReportFailure(kCommunicationError);
-      link_.ReadByte(echo);
+      link_.DropEcho(1, kShortReadTimeouts);
       for (int read = 0; read < kConfigAnswerReads; ++read) {
         std::uint8_t answer = 0;
         const int r = link_.ReadByte(answer);

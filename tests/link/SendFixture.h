@@ -109,18 +109,28 @@ inline std::vector<std::uint8_t> StreamRadio(bool oldConfig) {
 }
 
 // Virtual time in which the user presses Esc at the first pause after
-// pressNow says so.
+// pressNow says so, or at the moment pressAt (which the program sees at its
+// next look at the clock, as it would at its next look at the key).
 class EscClock : public CVirtualClock {
 public:
   void SleepMicros(std::uint64_t micros) override {
     CVirtualClock::SleepMicros(micros);
     if (!pressedAt && pressNow && pressNow()) {
       *cancel = true;
-      pressedAt = NowMicros();
+      pressedAt = CVirtualClock::NowMicros();
     }
+  }
+  std::uint64_t NowMicros() override {
+    const std::uint64_t now = CVirtualClock::NowMicros();
+    if (!pressedAt && pressAt && now >= *pressAt) {
+      *cancel = true;
+      pressedAt = *pressAt;
+    }
+    return now;
   }
   std::atomic<bool>* cancel = nullptr;
   std::function<bool()> pressNow;
+  std::optional<std::uint64_t> pressAt;
   std::optional<std::uint64_t> pressedAt;
 };
 
@@ -137,6 +147,10 @@ public:
     status_ = RecordingStatus{};
     messages_.clear();
     cancel_ = false;
+    clock_.cancel = &cancel_;
+    clock_.pressNow = nullptr;
+    clock_.pressAt.reset();
+    clock_.pressedAt.reset();
     packs_ = 0;
     restored_ = false;
     programmed_ = true;
@@ -178,6 +192,15 @@ public:
     return SendToRadio(link, settings, hooks_);
   }
 
+  // How long the last send ran on after the user pressed Esc (clock_.pressAt).
+  std::uint64_t RanOnAfterEsc() {
+    if (!clock_.pressedAt) {
+      ADD_FAILURE() << "Esc was never pressed";
+      return 0;
+    }
+    return clock_.NowMicros() - *clock_.pressedAt;
+  }
+
   // A failed send leaves the program's data as it was.
   void ExpectProgramUntouched() {
     EXPECT_TRUE(std::equal(before_.begin(), before_.end(), g_pRadioImage));
@@ -187,7 +210,7 @@ public:
 
   FreshProgramState fresh_;
   std::vector<std::uint8_t> before_;
-  CVirtualClock clock_;
+  EscClock clock_;
   std::atomic<bool> cancel_{false};
   RecordingStatus status_;
   ScriptedMessages messages_;

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "AlignFixture.h"
+#include "SendFixture.h"
+#include "SimLine.h"
 #include "link/Exchange.h"
 
 namespace {
@@ -327,6 +329,43 @@ TEST(ExchangeDiscipline, ARadioJustSwitchedOnStartsTheTransferCleanButWhatTheLin
   d.b.clock.SleepMicros(kOwedAnswerMicros);
   d.ex.Begin(kCmdReadWord << 8 | 1, AnswerShape::Frame(kCmdReadWord, 3), RequestKind::kAgreedRead);
   EXPECT_TRUE(d.ex.OneAnswerStands(ReadTrust::kAsTheLineStands, any, 2));
+}
+
+// The clone link to a radio over a line whose answers a test plans, on
+// virtual time in which the user may press Esc.
+struct LineBench {
+  LineBench() {
+    clock.cancel = &cancel;
+    line.Open();
+  }
+  // When the radio's answer `n` reached the program (planned no later than `late`).
+  std::uint64_t CameAt(int n, std::uint64_t late) const { return line.AnswerTimes()[static_cast<std::size_t>(n)] + late; }
+  // When request `n` reached the radio, which answers it at once.
+  std::uint64_t AskedAt(int n) const { return line.AnswerTimes()[static_cast<std::size_t>(n)]; }
+
+  EscClock clock;
+  std::atomic<bool> cancel{false};
+  RecordingStatus status;
+  CSimRadio radio{SimProtocol::kPolled, RadioMemory(kMobile)};
+  CSimLine line{radio, clock};
+  CCloneLink link{line, clock, cancel, status};
+};
+
+TEST(ExchangeDiscipline, EscEndsAWaitForAnswersOwed) {
+  // Four reads answered late, each answer within a second of the one
+  // before: a write waits for the line until its drain's limit, two
+  // seconds. Esc a fifth of a second into the wait sends the write within
+  // the drain's next read.
+  LineBench b;
+  const std::uint64_t late[] = {2'000'000, 2'600'000, 3'200'000, 3'800'000};
+  for (int n = 0; n < 4; ++n) b.line.Plan(n, LineAnswer::Late(late[n]));
+  std::uint16_t word = 0;
+  for (int n = 0; n < 4; ++n) ASSERT_EQ(b.link.ReadWord(static_cast<std::uint8_t>(20 + n), word), kLinkTimeout);
+  b.clock.pressAt = b.clock.NowMicros() + 200'000;
+  b.link.WriteWord(30, 0x1234, false);
+  ASSERT_TRUE(b.clock.pressedAt);
+  ASSERT_GE(b.line.Answers(), 5);
+  EXPECT_LT(b.AskedAt(4) - *b.clock.pressedAt, 400'000u);
 }
 
 }  // namespace

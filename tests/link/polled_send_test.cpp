@@ -540,6 +540,82 @@ TEST_F(RadioSend, EscIsHeardWhileARadioThatFellSilentIsRetried) {
   }
 }
 
+TEST_F(RadioSend, ACablePulledDuringTheBlockWritesIsSaidInSecondsAndEscEndsItsTriesAtOnce) {
+  // The cable comes loose at the radio once block 60 is written: nothing
+  // comes back, not even the echo. The next block's 21 tries each cost their
+  // 300 ms wait for the ACK, 6.9 s in all (where each try once waited 6 s
+  // for the echoes of its frame), and Esc during them ends the send within
+  // one try (0.3 s).
+  for (const Family family : {kMobile, kPortable}) {
+    for (const bool esc : {false, true}) {
+      SCOPED_TRACE(std::string(family == kMobile ? "mobile" : "portable") + (esc ? ", Esc" : ""));
+      Reset(family);
+      CSimRadio radio(SimProtocol::kPolled, Radio(family));
+      std::optional<std::uint64_t> pulledAt;
+      status_.onCounter = [&](const std::string& text) {
+        if (pulledAt || !text.starts_with("Send block 60 ")) return;
+        link_->UnplugAfter(0, false);
+        pulledAt = clock_.NowMicros();
+        if (esc) clock_.pressAt = *pulledAt + 2'000'000;
+      };
+      EXPECT_EQ(Send(radio, family == kMobile ? MobileSettings() : PortableSettings()), kTransferFailed);
+      ASSERT_TRUE(pulledAt);
+      EXPECT_EQ(status_.line1, " Download Error!");
+      EXPECT_EQ(radio.Word(kMarker), 0xFFFF);
+      ExpectProgramUntouched();
+      if (esc)
+        EXPECT_LT(RanOnAfterEsc(), 1'000'000u);
+      else
+        EXPECT_LT(clock_.NowMicros() - *pulledAt, 10'000'000u);
+      status_.onCounter = nullptr;
+    }
+  }
+}
+
+// The cable, noting the longest time the program wrote nothing.
+class QuietWatch : public CSimLink {
+public:
+  using CSimLink::CSimLink;
+  std::uint64_t longestFrom = 0, longest = 0;
+
+protected:
+  void WriteStarting() override {
+    const std::uint64_t now = clock_.NowMicros();
+    if (now - lastWrite_ > longest) {
+      longest = now - lastWrite_;
+      longestFrom = lastWrite_;
+    }
+  }
+  void WriteDone() override { lastWrite_ = clock_.NowMicros(); }
+
+private:
+  std::uint64_t lastWrite_ = 0;
+};
+
+TEST_F(RadioSend, EscEndsTheSendWhileAReadWaitsForWhatCouldComeInItsPlaceToLapse) {
+  // The radio leaves word 10 unanswered eight times as the send reads its
+  // alignment words: eight answers of word 10's value may still come, so the
+  // read of word 9 asks nothing for eight seconds until they can no longer.
+  // Esc a second into that wait ends the send within a second (0.2 s),
+  // nothing written.
+  const std::uint64_t probeStart = clock_.NowMicros();
+  CSimRadio probe(SimProtocol::kPolled, Radio(kMobile));
+  probe.FaultOnWord(10, SimFault::kSilence, 8);
+  QuietWatch watch(probe, clock_);
+  CCloneLink probeLink(watch, clock_, cancel_, status_);
+  ASSERT_EQ(SendToRadio(probeLink, MobileSettings(), hooks_), kTransferDone);
+  ASSERT_GT(watch.longest, kOwedAnswerMicros - 1'000'000);
+
+  Reset(kMobile);
+  CSimRadio radio(SimProtocol::kPolled, Radio(kMobile));
+  radio.FaultOnWord(10, SimFault::kSilence, 8);
+  clock_.pressAt = clock_.NowMicros() + (watch.longestFrom - probeStart) + 1'000'000;
+  EXPECT_EQ(Send(radio, MobileSettings()), kTransferAborted);
+  EXPECT_LT(RanOnAfterEsc(), 1'000'000u);
+  EXPECT_TRUE(radio.Writes().empty());
+  ExpectProgramUntouched();
+}
+
 TEST_F(RadioSend, SwitchedOffRadioIsWokenUp) {
   CSimRadio radio(SimProtocol::kPolled, Radio(kMobile));
   radio.StartSwitchedOff();
