@@ -351,6 +351,23 @@ struct LineBench {
   CCloneLink link{line, clock, cancel, status};
 };
 
+TEST(ExchangeDiscipline, AWaitForAnswersOwedToTwoReadsEndsWhenBothCame) {
+  // Words 20 and 21 are each asked once and answered late, 1.2 s and 1.5 s,
+  // past the reads' waits. A write then waits for the line: its request goes
+  // out once the second late answer came, not at the first, and not before.
+  LineBench b;
+  b.line.Plan(0, LineAnswer::Late(1'200'000));
+  b.line.Plan(1, LineAnswer::Late(1'500'000));
+  std::uint16_t word = 0;
+  ASSERT_EQ(b.link.ReadWord(20, word), kLinkTimeout);
+  ASSERT_EQ(b.link.ReadWord(21, word), kLinkTimeout);
+  ASSERT_EQ(b.link.WriteWord(30, 0x1234, false), kLinkOk);
+  ASSERT_EQ(b.line.Answers(), 3);
+  EXPECT_GE(b.AskedAt(2), b.CameAt(1, 1'500'000));
+  // The wait ended as the answer came, not after a quiet second.
+  EXPECT_LT(b.AskedAt(2), b.CameAt(1, 1'500'000) + 100'000);
+}
+
 TEST(ExchangeDiscipline, EscEndsAWaitForAnswersOwed) {
   // Four reads answered late, each answer within a second of the one
   // before: a write waits for the line until its drain's limit, two
