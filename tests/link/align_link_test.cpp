@@ -149,6 +149,23 @@ TEST(AlignMemory, WordsAndBlocksReadAndWriteWithResends) {
   EXPECT_EQ(b.align.WriteAlignBlock(WireBlockOf(167), block), kAlignWrongReply);
 }
 
+TEST(AlignMemory, ExchangesThatFailOnceTheRadioAnsweredAreTriesOfTheReadNotItsResends) {
+  // A read that stands only on two agreeing answers gets its first answer,
+  // then six garbled or missing ones, then two alike: it stands. Once the
+  // radio has answered, a failed exchange is one of the agreement's tries;
+  // the five resends are for a radio that has not answered yet.
+  for (const SimFault fault : {SimFault::kBadSum, SimFault::kSilence}) {
+    SCOPED_TRACE(fault == SimFault::kBadSum ? "garbled" : "missing");
+    AlignBench b(kMobile);
+    b.Enter();
+    b.radio.Plan({fault, b.radio.Replies() + 1, 6});
+    std::vector<std::uint8_t> words(256, 0xFF);
+    EXPECT_EQ(b.align.ReadAlignWords(20, 20, words.data(), ReadTrust::kTwoAgreeing), kAlignOk);
+    EXPECT_EQ(words[40], b.radio.Memory()[40]);
+    EXPECT_EQ(words[41], b.radio.Memory()[41]);
+  }
+}
+
 TEST(AlignMemory, OnceTheLineHasFailedAWriteStandsOnlyWhenTheRadioHoldsIt) {
   // After a fault an ACK, or a word's echo, proves nothing alone: a late
   // answer to another write is alike. A radio that answers a write as taken
