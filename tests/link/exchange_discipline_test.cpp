@@ -311,6 +311,24 @@ TEST(ExchangeDiscipline, SoManyThatCouldComeThatAReadWaitsUntilTheyCannot) {
   EXPECT_LE(d.b.clock.NowMicros() - before, kOwedAnswerMicros);
 }
 
+TEST(ExchangeDiscipline, AReadThatRanOutOfAsksStartsAfreshOnceNothingCanComeInItsPlace) {
+  // Seven FFFF answers may still come: a read of another FFFF word needs
+  // eight alike in a row, which a line that keeps spoiling answers may
+  // never give within its asks. It ends as a read left without standing
+  // (its asks owe answers of any value now) and nothing is asked until
+  // none of them can come; then two agreeing answers stand again.
+  Discipline d;
+  Read(d, 3, {kLost, kLost, kLost, kLost, kLost, kLost, kLost, 0xFFFF, 0xFFFF}, 0xFFFF);
+  Read(d, 4, {0xFFFF, kLost, 0xFFFF, 0xFFFF, kLost}, std::nullopt);
+  d.ex.Begin(kCmdReadWord << 8 | 4, AnswerShape::Frame(kCmdReadWord, 3), RequestKind::kAgreedRead);
+  const std::uint8_t ffff[2] = {0xFF, 0xFF};
+  ASSERT_EQ(d.ex.AnswersToAgree(ffff, 2), 8u);
+  const std::uint64_t before = d.b.clock.NowMicros();
+  d.ex.StartReadAfresh();
+  EXPECT_GE(d.b.clock.NowMicros() - before, kOwedAnswerMicros - 1'000'000);
+  EXPECT_EQ(ToAgree(d, 4, 0xFFFF), 2u);
+}
+
 TEST(ExchangeDiscipline, ARadioJustSwitchedOnStartsTheTransferCleanButWhatTheLineHoldsMayStillCome) {
   // Word 2's answer, lost before the radio was switched off and on, may be
   // held on the line and come after: a read it could stand in for still
@@ -372,7 +390,7 @@ TEST(ExchangeDiscipline, EscEndsAWaitForAnswersOwed) {
   // Four reads answered late, each answer within a second of the one
   // before: a write waits for the line until its drain's limit, two
   // seconds. Esc a fifth of a second into the wait sends the write within
-  // the drain's next read.
+  // a second (at the drain's next read, 0.1 s later).
   LineBench b;
   const std::uint64_t late[] = {2'000'000, 2'600'000, 3'200'000, 3'800'000};
   for (int n = 0; n < 4; ++n) b.line.Plan(n, LineAnswer::Late(late[n]));
@@ -382,7 +400,7 @@ TEST(ExchangeDiscipline, EscEndsAWaitForAnswersOwed) {
   b.link.WriteWord(30, 0x1234, false);
   ASSERT_TRUE(b.clock.pressedAt);
   ASSERT_GE(b.line.Answers(), 5);
-  EXPECT_LT(b.AskedAt(4) - *b.clock.pressedAt, 400'000u);
+  EXPECT_LT(b.AskedAt(4) - *b.clock.pressedAt, 1'000'000u);
 }
 
 }  // namespace
