@@ -178,6 +178,18 @@ int CAlignLink::ReadMemory(const std::uint8_t* frame, std::vector<std::uint8_t>&
   // Once the radio has answered, a failed exchange is one of the agreement's
   // tries, not one of the read's resends.
   bool answered = false;
+  bool afresh = false;
+  // Too many alike could come in its place to see enough agree in a row
+  // among the line's faults: once, the read waits until none can.
+  const auto outOfAsks = [&] {
+    if (++asked <= kAgreeingReads + exchanges.TriesForAnswersInPlace()) return false;
+    if (afresh || exchanges.MayComeInPlace() == 0) return true;
+    afresh = true;
+    exchanges.StartReadAfresh();
+    agreement.Restart();
+    asked = 0;
+    return false;
+  };
   for (int resend = 0;;) {
     // A read asked again and again is the caller's to end on Esc.
     if ((answered || resend > 0) && link_.PollEscape()) return kAlignTimeout;
@@ -190,11 +202,11 @@ int CAlignLink::ReadMemory(const std::uint8_t* frame, std::vector<std::uint8_t>&
       answered = true;
       // A whole answer's command, length and sum follow from its data.
       if (agreement.Take(reply.data() + 2, reply.size() - 3)) return kAlignOk;
-      if (++asked > kAgreeingReads + exchanges.TriesForAnswersInPlace()) return kAlignWrongReply;
+      if (outOfAsks()) return kAlignWrongReply;
       continue;
     }
     agreement.Broken();
-    if (answered ? ++asked > kAgreeingReads + exchanges.TriesForAnswersInPlace() : resend++ >= kMemoryResends) return r;
+    if (answered ? outOfAsks() : resend++ >= kMemoryResends) return r;
     // What comes after a time-out is read for the answer that was late.
     Drain(100, frame, static_cast<int>(reply.size()));
   }
