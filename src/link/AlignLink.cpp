@@ -178,15 +178,9 @@ int CAlignLink::ReadMemory(const std::uint8_t* frame, std::vector<std::uint8_t>&
   // Once the radio has answered, a failed exchange is one of the agreement's
   // tries, not one of the read's resends.
   bool answered = false;
-  bool afresh = false;
-  // Too many alike could come in its place to see enough agree in a row
-  // among the line's faults: once, the read waits until none can.
   const auto outOfAsks = [&] {
     if (++asked <= kAgreeingReads + exchanges.TriesForAnswersInPlace()) return false;
-    if (afresh || exchanges.MayComeInPlace() == 0) return true;
-    afresh = true;
-    exchanges.StartReadAfresh();
-    agreement.Restart();
+    if (!agreement.StartAfresh()) return true;
     asked = 0;
     return false;
   };

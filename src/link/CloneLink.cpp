@@ -195,15 +195,9 @@ int CCloneLink::ReadMemory(std::uint8_t command, std::uint8_t address, std::uint
   // after all their tries, not every answer the line spoiled while each
   // read is asked twice or more. A first exchange that fails is the
   // caller's to count, as on a clean line.
-  bool afresh = false;
   for (int tries = 0;; ++tries) {
     if (tries >= 1 + kAgreeingReads + exchanges_.TriesForAnswersInPlace()) {
-      // Too many alike could come in its place to see enough agree in a
-      // row among the line's faults: once, it waits until none can.
-      if (afresh || exchanges_.MayComeInPlace() == 0) break;
-      afresh = true;
-      exchanges_.StartReadAfresh();
-      agreement.Restart();
+      if (!agreement.StartAfresh()) break;
       tries = 1;
     }
     // A read asked again and again is the caller's to end on Esc.

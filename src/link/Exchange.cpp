@@ -80,16 +80,15 @@ std::size_t CExchangeDiscipline::MayComeInPlace() const { return CouldComeInPlac
 std::size_t CExchangeDiscipline::MostAlikeInPlace() const {
   const AnswerShape shape = read_.open ? read_.shape : lastShape_;
   const std::uint64_t now = link_.Clock().NowMicros();
-  // Those that could carry anything count for every value.
-  std::size_t most = CouldComeInPlace(Bytes{});
+  // Each value's count takes in those that could carry anything; with no
+  // value known, all could carry one.
+  std::optional<std::size_t> most;
   for (const MayCome& e : mayCome_)
     if (e.shape == shape)
       for (const Carries& c : e.carries)
-        if (c.value && c.since + kOwedAnswerMicros > now) most = std::max(most, CouldComeInPlace(c.value));
-  return most;
+        if (c.value && c.since + kOwedAnswerMicros > now) most = std::max(most.value_or(0), CouldComeInPlace(c.value));
+  return most.value_or(MayComeInPlace());
 }
-
-std::size_t CExchangeDiscipline::AnswersToAgree() const { return std::max<std::size_t>(2, 1 + MayComeInPlace()); }
 
 std::size_t CExchangeDiscipline::AnswersToAgree(const std::uint8_t* answer, std::size_t size) const {
   return std::max<std::size_t>(2, 1 + CouldComeInPlace(answer, size));
@@ -119,15 +118,15 @@ void CExchangeDiscipline::Paid(AnswerShape shape, const Bytes& value, std::uint6
 
 void CExchangeDiscipline::Settle(const std::optional<Bytes>& value) {
   if (!read_.open) return;
-  const OpenRead read = std::move(read_);
-  read_ = {};
   // The read's own asks are counted again below, now that what they carry is known.
   std::size_t ownOwed = 0;
   std::erase_if(mayCome_, [&](const MayCome& e) {
-    const bool own = e.key == read.key && e.asked >= read.began && e.shape == read.shape;
+    const bool own = OwnAsk(e);
     if (own && e.owed) ++ownOwed;
     return own;
   });
+  const OpenRead read = std::move(read_);
+  read_ = {};
   const auto carry = [&](MayCome& e) {
     const auto same = std::find_if(e.carries.begin(), e.carries.end(), [&](const Carries& c) { return c.value == value; });
     if (same == e.carries.end())
@@ -181,9 +180,8 @@ void CExchangeDiscipline::Came(const Bytes& bytes, const std::vector<std::size_t
   const std::uint64_t now = link_.Clock().NowMicros();
   Frames(all, [&](std::size_t at, AnswerShape shape) {
     const Bytes value = ValueOf(shape, all.data() + at);
-    const std::optional<Bytes> maybe = value;
     const auto owed = std::find_if(mayCome_.begin(), mayCome_.end(), [&](const MayCome& e) {
-      return e.owed && e.shape == shape && CouldBe(e, maybe, now);
+      return e.owed && e.shape == shape && CouldBe(e, value, now);
     });
     if (owed != mayCome_.end()) {
       owed->owed = false;
@@ -355,9 +353,13 @@ bool CReadAgreement::Take(const std::uint8_t* answer, std::size_t size) {
   return false;
 }
 
-void CReadAgreement::Restart() {
+bool CReadAgreement::StartAfresh() {
+  if (afresh_ || exchanges_.MayComeInPlace() == 0) return false;
+  afresh_ = true;
+  exchanges_.StartReadAfresh();
   Broken();
   answers_ = 0;
+  return true;
 }
 
 void CReadAgreement::Broken() {

@@ -19,7 +19,8 @@
 // that value, and every entry one of its answers could have been may now be
 // its own in that entry's place, carrying that value, for as long as the
 // read's own could come. A frame that came after a quiet line is surely an
-// answer and pays one entry it could be, where only one could be it; a line
+// answer and pays an entry it could be, where dropping one cannot count
+// fewer than could come; a line
 // that brings frames nobody owes may be copying answers, and then only time
 // ends what could come.
 //
@@ -142,11 +143,9 @@ public:
   // (a read's answer is then one of the read's), else the bytes of a
   // spoiled answer, so a frame they begin can still pay what is owed.
   bool End(AnswerCame came, const std::vector<std::uint8_t>& bytes = {});
-  // How many answers in a row must agree for a read that does not stand on
-  // its first answer: one more than the answers that could come in the
-  // read's place (any value), two at least.
-  std::size_t AnswersToAgree() const;
-  // The same for answers of this value: only the answers that could carry it count.
+  // How many answers of this value in a row a read that does not stand on
+  // its first answer needs: one more than the answers that could come in
+  // its place carrying it, two at least.
   std::size_t AnswersToAgree(const std::uint8_t* answer, std::size_t size) const;
   // Answers of other requests that could still come in the read's place, of any value.
   std::size_t MayComeInPlace() const;
@@ -275,8 +274,10 @@ public:
   bool Take(const std::uint8_t* answer, std::size_t size);
   // An exchange of the read failed: the answers before it prove nothing.
   void Broken();
-  // The read starts afresh (StartReadAfresh): nothing it took counts.
-  void Restart();
+  // The read ran out of asks: once, while anything could come in its place,
+  // it waits until nothing can (CExchangeDiscipline::StartReadAfresh) and
+  // starts again, nothing it took counting; false when it may not.
+  bool StartAfresh();
 
 private:
   CExchangeDiscipline& exchanges_;
@@ -284,4 +285,5 @@ private:
   std::size_t inRow_ = 0;  // answers in a row alike held_
   int answers_ = 0;
   bool broken_ = false;
+  bool afresh_ = false;
 };
