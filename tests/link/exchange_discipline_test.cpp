@@ -404,3 +404,33 @@ TEST(ExchangeDiscipline, EscEndsAWaitForAnswersOwed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ExchangeDiscipline, AReadThatCannotSeeEnoughAgreeWaitsOnceAndThenStands) {
+  // Word 40's answers, FFFF, are lost seven times before two agree: seven
+  // FFFF answers may still come. Word 41, FFFF too, then has every other
+  // answer lost for its first fifteen asks, so it never sees the eight alike
+  // in a row it needs; once out of asks it waits until word 40's answers
+  // can no longer come and stands on two that agree.
+  LineBench b;
+  for (const int w : {40, 41}) {
+    b.radio.Memory()[2 * w] = 0xFF;
+    b.radio.Memory()[2 * w + 1] = 0xFF;
+  }
+  b.line.PlanRun(0, 7, LineAnswer::Drop());
+  std::uint16_t word = 0;
+  // Asked again as the engines do: each call whose first exchange fails is theirs to count.
+  int calls = 0;
+  while (b.link.ReadWord(40, word) != kLinkOk) ASSERT_LT(++calls, 10);
+  ASSERT_EQ(word, 0xFFFF);
+  const int first = b.line.Answers();
+  for (int a = first; a < first + 16; a += 2) b.line.Plan(a, LineAnswer::Drop());
+  ASSERT_EQ(b.link.ReadWord(41, word), kLinkTimeout);
+  const std::uint64_t before = b.clock.NowMicros();
+  EXPECT_EQ(b.link.ReadWord(41, word), kLinkOk);
+  EXPECT_EQ(word, 0xFFFF);
+  EXPECT_GE(b.clock.NowMicros() - before, 4'000'000u);
+}
+
+}  // namespace
