@@ -29,7 +29,7 @@ bool CExchangeDiscipline::CouldBe(const MayCome& entry, const std::optional<Byte
 }
 
 bool CExchangeDiscipline::OwnAsk(const MayCome& entry) const {
-  return read_.open && entry.key == read_.key && entry.asked >= read_.began && entry.shape == read_.shape;
+  return read_.open && entry.read == read_.serial;
 }
 
 bool CExchangeDiscipline::AnyOwed() const {
@@ -49,7 +49,8 @@ void CExchangeDiscipline::Fault() {
 }
 
 void CExchangeDiscipline::Owe(AnswerShape shape, bool owed) {
-  mayCome_.push_back({shape, lastKey_, lastAsk_, owed, {{std::nullopt, lastAsk_}}});
+  // While a read is open, every exchange is one of its asks.
+  mayCome_.push_back({shape, lastKey_, owed, read_.open ? read_.serial : 0, {{std::nullopt, lastAsk_}}});
   if (owed) waitedOut_ = false;
   Fault();
 }
@@ -118,6 +119,12 @@ void CExchangeDiscipline::Paid(AnswerShape shape, const Bytes& value, std::uint6
 
 void CExchangeDiscipline::Settle(const std::optional<Bytes>& value) {
   if (!read_.open) return;
+  // The asks it took besides those a read with nothing in its place takes.
+  const int alone = proven_ ? 1 : 2;
+  if (value && read_.asks > alone && CouldComeInPlace(value) > 0) {
+    const std::uint64_t took = link_.Clock().NowMicros() - read_.began;
+    spentInPlace_ += took * static_cast<std::uint64_t>(read_.asks - alone) / static_cast<std::uint64_t>(read_.asks);
+  }
   // The read's own asks are counted again below, now that what they carry is known.
   std::size_t ownOwed = 0;
   std::erase_if(mayCome_, [&](const MayCome& e) {
@@ -149,7 +156,7 @@ void CExchangeDiscipline::Settle(const std::optional<Bytes>& value) {
   }
   for (int i = ownMayHaveCome; i < read.asks; ++i) {
     const bool owed = static_cast<std::size_t>(i - ownMayHaveCome) < ownOwed;
-    mayCome_.push_back({read.shape, read.key, read.lastAsk, owed, {{value, read.lastAsk}}});
+    mayCome_.push_back({read.shape, read.key, owed, 0, {{value, read.lastAsk}}});
   }
 }
 
@@ -228,11 +235,17 @@ void CExchangeDiscipline::WaitOut(std::uint64_t talkMicros) {
   link_.DrainUntilOwedCame(kLateAnswerMillis, talkMicros);
 }
 
-void CExchangeDiscipline::WaitTillLapsed(AnswerShape shape) {
+std::uint64_t CExchangeDiscipline::LapsedAt(AnswerShape shape) const {
   std::uint64_t until = 0;
   for (const MayCome& e : mayCome_)
     if (e.shape == shape)
       for (const Carries& c : e.carries) until = std::max(until, c.since + kOwedAnswerMicros);
+  return until;
+}
+
+void CExchangeDiscipline::WaitTillLapsed(AnswerShape shape) {
+  spentInPlace_ = 0;
+  const std::uint64_t until = LapsedAt(shape);
   while (link_.Clock().NowMicros() < until && !link_.PollEscape()) {
     const std::uint64_t before = link_.Clock().NowMicros();
     // A drain that ends at once has met a port that fails: the transfer finds out.
@@ -269,14 +282,21 @@ void CExchangeDiscipline::Begin(int key, AnswerShape shape, RequestKind kind, st
   // Another request ends a read that did not stand: what its asks carry is not known.
   const bool sameRead = read_.open && kind == RequestKind::kAgreedRead && key == read_.key;
   if (read_.open && !sameRead) Settle(std::nullopt);
-  const std::uint64_t now = link_.Clock().NowMicros();
   if (kind == RequestKind::kAgreedRead && !read_.open) {
     lastShape_ = shape;
-    // So many could come in its place that a read would seldom see enough
-    // alike in a row: asking nothing until they can no longer come costs less.
-    if (MostAlikeInPlace() >= static_cast<std::size_t>(kOwedLimit)) WaitTillLapsed(shape);
+    // Reads asked again for what could come in their place have cost as
+    // long as asking nothing until it can no longer come would now: waiting
+    // is then the cheaper bet (never more than twice the cheaper of the two).
+    if (MostAlikeInPlace() == 0)
+      spentInPlace_ = 0;
+    else if (link_.Clock().NowMicros() + spentInPlace_ >= LapsedAt(shape))
+      WaitTillLapsed(shape);
+  }
+  const std::uint64_t now = link_.Clock().NowMicros();
+  if (kind == RequestKind::kAgreedRead && !read_.open) {
     read_ = OpenRead{};
     read_.open = true;
+    read_.serial = ++reads_;
     read_.key = key;
     read_.shape = shape;
     read_.began = now;
@@ -357,16 +377,17 @@ bool CReadAgreement::StartAfresh() {
   if (afresh_ || exchanges_.MayComeInPlace() == 0) return false;
   afresh_ = true;
   exchanges_.StartReadAfresh();
-  Broken();
+  held_.clear();
+  inRow_ = 0;
+  broken_ = true;
   answers_ = 0;
   return true;
 }
 
-void CReadAgreement::Broken() {
-  held_.clear();
-  inRow_ = 0;
-  broken_ = true;
-}
+// An exchange that brought no answer adds none that could agree: the
+// answers held still count, and only what the next one carries can end
+// their row. The read no longer agrees at the first try.
+void CReadAgreement::Broken() { broken_ = true; }
 
 void CExchangeDiscipline::RadioRestarted(bool fresh) {
   // What the line still holds of the radio's answers from before can come

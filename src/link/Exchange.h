@@ -193,13 +193,14 @@ private:
   struct MayCome {
     AnswerShape shape;
     int key = 0;               // the request whose ask it was owed to
-    std::uint64_t asked = 0;   // when that ask went out
     bool owed = true;          // no frame it could be came yet: a request may wait for it
+    std::uint64_t read = 0;    // the open read it is an ask of (OpenRead::serial), else 0
     std::vector<Carries> carries;
   };
   // The read under way: its asks, the same request again and again.
   struct OpenRead {
     bool open = false;
+    std::uint64_t serial = 0;  // which read of the transfer, from 1
     int key = 0;
     AnswerShape shape;
     std::uint64_t began = 0;
@@ -232,6 +233,8 @@ private:
   static Bytes ValueOf(AnswerShape shape, const std::uint8_t* frame);
   // Waits once for a quiet line while an answer is owed.
   void WaitOut(std::uint64_t talkMicros);
+  // When no answer of the shape that could still come can come any more.
+  std::uint64_t LapsedAt(AnswerShape shape) const;
   // Asks nothing until no answer of the shape could still come (or Esc).
   void WaitTillLapsed(AnswerShape shape);
   // Walks bytes as the line brought them, calling frame(at, shape) for each
@@ -249,6 +252,7 @@ private:
   int run_ = 0;
   std::vector<MayCome> mayCome_;
   OpenRead read_;
+  std::uint64_t reads_ = 0;
   // The line brought a frame nobody could owe: it may copy answers, and
   // no frame pays an entry any more.
   bool copies_ = false;
@@ -257,6 +261,9 @@ private:
   int lastKey_ = -1;
   AnswerShape lastShape_;
   std::uint64_t lastAsk_ = 0;
+  // Time reads spent on asks for what could come in their place since
+  // nothing could, or since the last wait till it lapsed.
+  std::uint64_t spentInPlace_ = 0;
   // Bytes of a spoiled answer kept to be read with what comes next.
   Bytes carry_;
 };
@@ -268,11 +275,12 @@ private:
 class CReadAgreement {
 public:
   explicit CReadAgreement(CExchangeDiscipline& exchanges) : exchanges_(exchanges) {}
-  // No answer is held: the read's first, or the first after a failed exchange.
+  // No answer is held: the read's first, or its first after starting afresh.
   bool Empty() const { return held_.empty(); }
   // An answer came whole; true when the read stands on it.
   bool Take(const std::uint8_t* answer, std::size_t size);
-  // An exchange of the read failed: the answers before it prove nothing.
+  // An exchange of the read failed: the read did not agree at its first try.
+  // No answer came in it, so the answers held before it still count.
   void Broken();
   // The read ran out of asks: once, while anything could come in its place,
   // it waits until nothing can (CExchangeDiscipline::StartReadAfresh) and

@@ -298,17 +298,38 @@ TEST(ExchangeDiscipline, ALineProvesItselfWithAnswersStillToComeButAReadTheyCoul
   EXPECT_TRUE(d.ex.OneAnswerStands(ReadTrust::kAsTheLineStands, ffff, 2));
 }
 
-TEST(ExchangeDiscipline, SoManyThatCouldComeThatAReadWaitsUntilTheyCannot) {
-  // Eight FFFF answers owed, then a read: asking nothing until they could
-  // no longer come costs less than asking for nine alike in a row.
+TEST(ExchangeDiscipline, ReadsWaitUntilWhatCouldComeInTheirPlaceCannotOnceAskingForItCostAsLong) {
+  // Two FFFF answers may still come: every FFFF read needs three alike in
+  // a row, one ask more than two answers agreeing. Each ask takes half a
+  // second, so each such read spends half a second on that ask. Reads go
+  // on asking while that is cheaper than asking nothing until the two can
+  // no longer come; once the asks cost as long as the wait would, the next
+  // read waits, and then two agreeing answers stand again.
   Discipline d;
-  Read(d, 3, {std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-              std::nullopt, 0xFFFF, 0xFFFF},
-       0xFFFF);
+  constexpr std::uint64_t kAsk = 500'000;
+  const auto readFfff = [&](std::uint8_t word, int asks) {
+    for (int i = 0; i < asks; ++i) {
+      d.ex.Begin(kCmdReadWord << 8 | word, AnswerShape::Frame(kCmdReadWord, 3), RequestKind::kAgreedRead);
+      d.b.clock.SleepMicros(kAsk);
+      d.ex.End(AnswerCame::kClean, WordAnswer(0xFF, 0xFF));
+    }
+    const std::uint8_t ffff[2] = {0xFF, 0xFF};
+    d.ex.Agreed(false, ffff, 2);
+  };
+  d.SpoilWordRead(3);
+  d.SpoilWordRead(3);
+  readFfff(3, 2);
+  // The wait, seen from the start of each read, is 7.5 s: fifteen reads'
+  // extra asks cost as long.
+  for (std::uint8_t word = 10; word < 25; ++word) {
+    const std::uint64_t before = d.b.clock.NowMicros();
+    EXPECT_EQ(ToAgree(d, word, 0xFFFF), 3u) << int{word};
+    EXPECT_EQ(d.b.clock.NowMicros(), before) << int{word};
+    readFfff(word, 3);
+  }
   const std::uint64_t before = d.b.clock.NowMicros();
-  EXPECT_EQ(ToAgree(d, 4, 0xFFFF), 2u);
-  EXPECT_GE(d.b.clock.NowMicros() - before, kOwedAnswerMicros - 1'000'000);
-  EXPECT_LE(d.b.clock.NowMicros() - before, kOwedAnswerMicros);
+  EXPECT_EQ(ToAgree(d, 30, 0xFFFF), 2u);
+  EXPECT_EQ(d.b.clock.NowMicros() - before, kOwedAnswerMicros - kAsk);
 }
 
 TEST(ExchangeDiscipline, AReadThatRanOutOfAsksStartsAfreshOnceNothingCanComeInItsPlace) {
@@ -409,10 +430,10 @@ namespace {
 
 TEST(ExchangeDiscipline, AReadThatCannotSeeEnoughAgreeWaitsOnceAndThenStands) {
   // Word 40's answers, FFFF, are lost seven times before two agree: seven
-  // FFFF answers may still come. Word 41, FFFF too, then has every other
-  // answer lost for its first fifteen asks, so it never sees the eight alike
-  // in a row it needs; once out of asks it waits until word 40's answers
-  // can no longer come and stands on two that agree.
+  // FFFF answers may still come. Word 41, FFFF too, then has two answers
+  // in three lost for its first 24 asks, so it never sees the eight alike it
+  // needs within its asks; once out of them it waits until word 40's
+  // answers can no longer come and stands on two that agree.
   LineBench b;
   for (const int w : {40, 41}) {
     b.radio.Memory()[2 * w] = 0xFF;
@@ -425,7 +446,8 @@ TEST(ExchangeDiscipline, AReadThatCannotSeeEnoughAgreeWaitsOnceAndThenStands) {
   while (b.link.ReadWord(40, word) != kLinkOk) ASSERT_LT(++calls, 10);
   ASSERT_EQ(word, 0xFFFF);
   const int first = b.line.Answers();
-  for (int a = first; a < first + 16; a += 2) b.line.Plan(a, LineAnswer::Drop());
+  for (int a = first; a < first + 24; ++a)
+    if ((a - first) % 3 != 1) b.line.Plan(a, LineAnswer::Drop());
   ASSERT_EQ(b.link.ReadWord(41, word), kLinkTimeout);
   const std::uint64_t before = b.clock.NowMicros();
   EXPECT_EQ(b.link.ReadWord(41, word), kLinkOk);

@@ -592,15 +592,26 @@ private:
   std::uint64_t lastWrite_ = 0;
 };
 
+// Word 10 unanswered eight times as the send reads the alignment words:
+// eight answers of its value may still come. Word 9, alike, then answers
+// only one ask in three, so its read never sees the nine alike it needs
+// within its asks and, out of them, asks nothing until they can no longer come.
+void LeaveWordNineShortOfAgreeing(CSimRadio& radio) {
+  radio.Memory()[18] = radio.Memory()[20];
+  radio.Memory()[19] = radio.Memory()[21];
+  radio.FaultOnWord(10, SimFault::kSilence, 8);
+  for (int i = 0; i < 8; ++i) {
+    radio.FaultOnWord(9, SimFault::kLate, 1, 1'000);
+    radio.FaultOnWord(9, SimFault::kSilence, 2);
+  }
+}
+
 TEST_F(RadioSend, EscEndsTheSendWhileAReadWaitsForWhatCouldComeInItsPlaceToLapse) {
-  // The radio leaves word 10 unanswered eight times as the send reads its
-  // alignment words: eight answers of word 10's value may still come, so the
-  // read of word 9 asks nothing for eight seconds until they can no longer.
-  // Esc a second into that wait ends the send within a second (0.2 s),
+  // Esc a second into word 9's wait ends the send within a second (0.2 s),
   // nothing written.
   const std::uint64_t probeStart = clock_.NowMicros();
   CSimRadio probe(SimProtocol::kPolled, Radio(kMobile));
-  probe.FaultOnWord(10, SimFault::kSilence, 8);
+  LeaveWordNineShortOfAgreeing(probe);
   QuietWatch watch(probe, clock_);
   CCloneLink probeLink(watch, clock_, cancel_, status_);
   ASSERT_EQ(SendToRadio(probeLink, MobileSettings(), hooks_), kTransferDone);
@@ -608,7 +619,7 @@ TEST_F(RadioSend, EscEndsTheSendWhileAReadWaitsForWhatCouldComeInItsPlaceToLapse
 
   Reset(kMobile);
   CSimRadio radio(SimProtocol::kPolled, Radio(kMobile));
-  radio.FaultOnWord(10, SimFault::kSilence, 8);
+  LeaveWordNineShortOfAgreeing(radio);
   clock_.pressAt = clock_.NowMicros() + (watch.longestFrom - probeStart) + 1'000'000;
   EXPECT_EQ(Send(radio, MobileSettings()), kTransferAborted);
   EXPECT_LT(RanOnAfterEsc(), 1'000'000u);
