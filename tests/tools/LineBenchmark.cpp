@@ -1,4 +1,4 @@
-// rp58-line-benchmark [--portable] [--manufacturer] [--eeprom63] [--late MS] [--engine N]: each link engine
+// rp58-line-benchmark [--portable] [--manufacturer] [--eeprom63] [--late MS] [--engine N] [--shift K] [--random]: each link engine
 // (polled read and send, streamed read and send, alignment start, an
 // alignment item) over lines that lose, delay or spoil with stray bytes one
 // answer in 20, 50 and 200, and one that loses bursts of 2-5 answers, on
@@ -8,11 +8,16 @@
 // line). --portable takes a portable radio (flash 1A500H) for the polled
 // engines and the alignment, --manufacturer manufacturer mode (a read
 // takes every block), --eeprom63 the layout of EEPROM end 63 (whose reads
-// take every channel block); --late sets the late answers' delay (600 ms).
+// take every channel block); --late sets the late answers' delay (600 ms);
+// --shift moves every fault K answers later, to see a cell at another
+// placement of the same faults (the bursts too); --random places the single
+// faults at random instead, seeded by K.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -29,9 +34,26 @@ struct Line {
   std::vector<std::uint8_t> script;
 };
 
+// Answers before the first fault's placement (--shift), or the seed of
+// faults placed at random (--random).
+int g_shift = 0;
+bool g_random = false;
+
 // One answer in `every` treated by `fault`, the rest whole.
 Line Every(const std::string& name, int every, const std::function<void(CLineScript&)>& fault) {
   CLineScript script;
+  if (g_random) {
+    // Each answer faulted with a chance of one in `every`, the draws seeded by --shift.
+    std::minstd_rand draw(static_cast<std::uint_fast32_t>(g_shift) + 1u);
+    for (int answer = 0; answer < kScriptAnswers; ++answer) {
+      if (draw() % static_cast<unsigned>(every) == 0)
+        fault(script);
+      else
+        script.Whole(1);
+    }
+    return {name + " 1/" + std::to_string(every), script.Bytes()};
+  }
+  if (g_shift > 0) script.Whole(g_shift);
   for (int answer = 0; answer + every <= kScriptAnswers; answer += every) {
     script.Whole(every - 1);
     fault(script);
@@ -50,6 +72,7 @@ std::vector<Line> Lines(std::uint64_t lateMicros) {
     lines.push_back(Every("stray", every, [](CLineScript& s) { s.Around({0x11, 0x5A, 0x00, 0x7E}, {}); }));
   // Every 200 answers a burst of 2, 3, 4 or 5 lost in turn.
   CLineScript bursts;
+  if (g_shift > 0) bursts.Whole(g_shift);
   for (int answer = 0, n = 0; answer < kScriptAnswers; answer += 200, ++n) {
     const int lost = 2 + n % 4;
     bursts.Whole(200 - lost);
@@ -96,13 +119,19 @@ int main(int argc, char** argv) {
       lateMicros = 1000ull * std::strtoull(argv[++i], nullptr, 10);
     } else if (std::strcmp(argv[i], "--engine") == 0 && i + 1 < argc) {
       only = std::atoi(argv[++i]);
+    } else if (std::strcmp(argv[i], "--shift") == 0 && i + 1 < argc) {
+      g_shift = std::max(0, std::atoi(argv[++i]));
+    } else if (std::strcmp(argv[i], "--random") == 0) {
+      g_random = true;
     } else {
-      std::fprintf(stderr, "usage: rp58-line-benchmark [--portable] [--manufacturer] [--eeprom63] [--late MS] [--engine N]\n"
+      std::fprintf(stderr, "usage: rp58-line-benchmark [--portable] [--manufacturer] [--eeprom63] [--late MS] [--engine N] [--shift K] [--random]\n"
                            "  --portable  a portable radio (flash 1A500H) for the polled engines and the alignment\n"
                            "  --manufacturer  in manufacturer mode: a read takes every block\n"
                            "  --eeprom63  the layout of EEPROM end 63, whose reads take every channel block\n"
                            "  --late MS   the late answers' delay (600)\n"
-                           "  --engine N  only engine N (0 polled read ... 5 alignment item)\n");
+                           "  --engine N  only engine N (0 polled read ... 5 alignment item)\n"
+                           "  --shift K   every fault K answers later\n"
+                           "  --random    faults at random, one in 20, 50 or 200 on average (seed: --shift)\n");
       return 1;
     }
   }
