@@ -13,6 +13,8 @@ constexpr std::uint32_t kBytePauseMs = 2;
 constexpr std::uint32_t kAckReadMs = 300;
 constexpr std::uint32_t kMeterByteMs = 100;
 constexpr std::uint32_t kAlignModeSettleMs = 1500;
+// The settling after a restart is slept in pieces this long, so Esc is heard.
+constexpr std::uint32_t kSettleSliceMs = 100;
 constexpr int kMemoryResends = 5;
 // Answers to one request asked for while the line is suspect, beyond the
 // resends: to have its reads agree, or after bytes that were no answer to it.
@@ -339,7 +341,10 @@ int CAlignLink::EnterAlignMode() {
 int CAlignLink::WaitRadioRestart() {
   ILinkClock& clock = link_.Clock();
   const std::uint64_t start = clock.NowMicros();
+  // Up to 20 s for the radio to come back, and its settling: Esc ends
+  // either at once (as a read ends on Esc).
   for (;;) {
+    if (link_.PollEscape()) return kAlignTimeout;
     if (clock.NowMicros() - start > kAlignRestartLimitMicros) return kAlignNoRestart;
     std::uint8_t byte = 0;
     if (ReadCommByte(byte, 10) != kAlignOk) continue;
@@ -347,9 +352,13 @@ int CAlignLink::WaitRadioRestart() {
     if (byte != 'P') continue;
     const int w = WriteCommByte(kRawZero, kByteWriteMs);
     if (w != kAlignOk) return w;
-    Sleep(kAlignModeSettleMs);
+    for (std::uint32_t slept = 0; slept < kAlignModeSettleMs; slept += kSettleSliceMs) {
+      if (link_.PollEscape()) return kAlignTimeout;
+      Sleep(std::min(kSettleSliceMs, kAlignModeSettleMs - slept));
+    }
     int r = kAlignOk;
     for (int send = 0; send < kConfirmSends; ++send) {
+      if (link_.PollEscape()) return kAlignTimeout;
       r = Command(kAlignConfirm);
       if (r == kAlignOk) return kAlignOk;
       Sleep(20);

@@ -16,6 +16,7 @@ struct AlignBench {
       : radio(protocol, std::move(memory), lastEepromBlock, lastEepromBlock + 57), port(radio, clock),
         link(port, clock, cancel, status),
         align(link, family) {
+    clock.cancel = &cancel;
     radio.SetFamily(family == kPortable);
     port.Open();
   }
@@ -32,7 +33,7 @@ struct AlignBench {
   // Spoils every reply from now on.
   void SpoilReplies(SimFault fault) { radio.Plan({fault, radio.Replies(), 1000}); }
 
-  CVirtualClock clock;
+  EscClock clock;
   std::atomic<bool> cancel{false};
   RecordingStatus status;
   CSimRadio radio;

@@ -1,10 +1,14 @@
 #pragma once
 // Shared pieces of the link tests: a status sink that records what the
 // dialog would show, and radio memories of both families.
+#include <atomic>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "SimLink.h"
 #include "link/CloneStatus.h"
 #include "model/RadioImage.h"
 
@@ -84,3 +88,29 @@ inline bool BlankBlock(const std::uint8_t* image, int block) {
     if (image[kBlockSize * block + i] != 0xFF) return false;
   return true;
 }
+
+// Virtual time in which the user presses Esc at the first pause after
+// pressNow says so, or at the moment pressAt (which the program sees at its
+// next look at the clock, as it would at its next look at the key).
+class EscClock : public CVirtualClock {
+public:
+  void SleepMicros(std::uint64_t micros) override {
+    CVirtualClock::SleepMicros(micros);
+    if (!pressedAt && pressNow && pressNow()) {
+      *cancel = true;
+      pressedAt = CVirtualClock::NowMicros();
+    }
+  }
+  std::uint64_t NowMicros() override {
+    const std::uint64_t now = CVirtualClock::NowMicros();
+    if (!pressedAt && pressAt && now >= *pressAt) {
+      *cancel = true;
+      pressedAt = *pressAt;
+    }
+    return now;
+  }
+  std::atomic<bool>* cancel = nullptr;
+  std::function<bool()> pressNow;
+  std::optional<std::uint64_t> pressAt;
+  std::optional<std::uint64_t> pressedAt;
+};

@@ -108,32 +108,6 @@ inline std::vector<std::uint8_t> StreamRadio(bool oldConfig) {
   return m;
 }
 
-// Virtual time in which the user presses Esc at the first pause after
-// pressNow says so, or at the moment pressAt (which the program sees at its
-// next look at the clock, as it would at its next look at the key).
-class EscClock : public CVirtualClock {
-public:
-  void SleepMicros(std::uint64_t micros) override {
-    CVirtualClock::SleepMicros(micros);
-    if (!pressedAt && pressNow && pressNow()) {
-      *cancel = true;
-      pressedAt = CVirtualClock::NowMicros();
-    }
-  }
-  std::uint64_t NowMicros() override {
-    const std::uint64_t now = CVirtualClock::NowMicros();
-    if (!pressedAt && pressAt && now >= *pressAt) {
-      *cancel = true;
-      pressedAt = *pressAt;
-    }
-    return now;
-  }
-  std::atomic<bool>* cancel = nullptr;
-  std::function<bool()> pressNow;
-  std::optional<std::uint64_t> pressAt;
-  std::optional<std::uint64_t> pressedAt;
-};
-
 class RadioSend : public ::testing::Test {
 public:
   void SetUp() override { Reset(kMobile); }

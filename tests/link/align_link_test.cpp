@@ -262,6 +262,33 @@ TEST(AlignMode, RestartGivesUpAfter20SecondsEvenWithStrayBytes) {
   }
 }
 
+TEST(AlignMode, EscEndsTheWaitForARestartWithinASecond) {
+  // Esc a second into the wait for a radio that never comes back, and in
+  // the settling after it came back: the wait ends at once, not after 20 s
+  // or 1.5 s.
+  struct Case {
+    const char* name;
+    bool comesBack;
+    std::uint64_t escAfter;
+  } cases[] = {{"never back", false, 1'000'000}, {"settling", true, 0}};
+  for (const Case& c : cases) {
+    AlignBench b(kMobile);
+    b.Enter();
+    if (!c.comesBack) b.radio.AlignFault(SimAlignFault::kNeverBack);
+    // The restart command's frame is 3 bytes; a raw '0' after it answers the radio's 'P'.
+    const std::size_t restart = b.port.Sent().size() + 3;
+    if (c.comesBack) {
+      b.clock.pressNow = [&b, restart] { return b.port.Sent().size() > restart && b.port.Sent().back() == 0x30; };
+    } else {
+      b.clock.pressAt = b.clock.NowMicros() + c.escAfter;
+    }
+    EXPECT_EQ(b.align.Restart(true), kAlignTimeout) << c.name;
+    ASSERT_TRUE(b.clock.pressedAt) << c.name;
+    EXPECT_LT(b.clock.NowMicros() - *b.clock.pressedAt, 200'000u) << c.name;
+    EXPECT_TRUE(b.radio.AlignFramesOf('>').empty()) << c.name;
+  }
+}
+
 TEST(AlignMode, NakAfterRestartIsAWrongReply) {
   AlignBench b(kMobile);
   b.Enter();
