@@ -82,6 +82,8 @@ int CRadioSender::PutWord(int w, std::uint16_t value, bool verify) {
 
 int CRadioSender::GetWord(int w, std::uint16_t& value, const char* failText) {
   for (;;) {
+    // Nothing is written yet: Esc here ends the send with the radio untouched.
+    if (link_.PollEscape()) return kTransferAborted;
     // The words read here are kept and summed into what is written.
     const int r = link_.ReadWord(static_cast<std::uint8_t>(w), value, ReadTrust::kAgreedOnceFaulted);
     link_.Sleep(3);

@@ -540,6 +540,25 @@ TEST_F(RadioSend, EscIsHeardWhileARadioThatFellSilentIsRetried) {
   }
 }
 
+TEST_F(RadioSend, EscDuringTheAlignmentWordReadsOfACleanLineEndsTheSendWithNothingWritten) {
+  // Esc once the radio has answered twelve requests, as the send reads the
+  // alignment words it sums: the send ends there, before its first write.
+  for (const Family family : {kMobile, kPortable}) {
+    Reset(family);
+    CSimRadio radio(SimProtocol::kPolled, Radio(family));
+    EscClock clock;
+    clock.cancel = &cancel_;
+    clock.pressNow = [&] { return radio.Replies() >= 12; };
+    CSimLink port(radio, clock);
+    CCloneLink link(port, clock, cancel_, status_);
+    EXPECT_EQ(SendToRadio(link, family == kMobile ? MobileSettings() : PortableSettings(), hooks_), kTransferAborted);
+    ASSERT_TRUE(clock.pressedAt);
+    EXPECT_LT(clock.NowMicros() - *clock.pressedAt, 100'000u);
+    EXPECT_TRUE(radio.Writes().empty());
+    ExpectProgramUntouched();
+  }
+}
+
 TEST_F(RadioSend, ACablePulledDuringTheBlockWritesIsSaidInSecondsAndEscEndsItsTriesAtOnce) {
   // The cable comes loose at the radio once block 60 is written: nothing
   // comes back, not even the echo. The next block's 21 tries each cost their
