@@ -284,23 +284,21 @@ void CExchangeDiscipline::Begin(int key, AnswerShape shape, RequestKind kind, st
   if (read_.open && !sameRead) Settle(std::nullopt);
   if (kind == RequestKind::kAgreedRead && !read_.open) {
     lastShape_ = shape;
-    // Reads asked again for what could come in their place have cost as
-    // long as asking nothing until it can no longer come would now: waiting
-    // is then the cheaper bet (never more than twice the cheaper of the two).
+    // Once reads asked again for what could come in their place have cost
+    // as long as asking nothing until it can no longer come would now,
+    // waiting is the better bet: asking never costs much more than a wait.
     if (MostAlikeInPlace() == 0)
       spentInPlace_ = 0;
     else if (link_.Clock().NowMicros() + spentInPlace_ >= LapsedAt(shape))
       WaitTillLapsed(shape);
-  }
-  const std::uint64_t now = link_.Clock().NowMicros();
-  if (kind == RequestKind::kAgreedRead && !read_.open) {
     read_ = OpenRead{};
     read_.open = true;
     read_.serial = ++reads_;
     read_.key = key;
     read_.shape = shape;
-    read_.began = now;
+    read_.began = link_.Clock().NowMicros();
   }
+  const std::uint64_t now = link_.Clock().NowMicros();
   if (read_.open) {
     ++read_.asks;
     read_.lastAsk = now;

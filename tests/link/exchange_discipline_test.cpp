@@ -428,6 +428,27 @@ TEST(ExchangeDiscipline, EscEndsAWaitForAnswersOwed) {
 
 namespace {
 
+TEST(ExchangeDiscipline, AnAskWhoseAnswerDidNotComeLeavesTheAlikeAnswersBeforeItCounting) {
+  // Word 40's answers, FFFF, are lost twice before two agree: two FFFF
+  // answers may still come, so word 41, FFFF too, needs three alike. Its
+  // second answer is lost: the first still counts, and the read stands on
+  // its fourth ask, not its fifth.
+  LineBench b;
+  for (const int w : {40, 41}) {
+    b.radio.Memory()[2 * w] = 0xFF;
+    b.radio.Memory()[2 * w + 1] = 0xFF;
+  }
+  b.line.PlanRun(0, 2, LineAnswer::Drop());
+  std::uint16_t word = 0;
+  int calls = 0;
+  while (b.link.ReadWord(40, word) != kLinkOk) ASSERT_LT(++calls, 10);
+  const int first = b.line.Answers();
+  b.line.Plan(first + 1, LineAnswer::Drop());
+  ASSERT_EQ(b.link.ReadWord(41, word), kLinkOk);
+  EXPECT_EQ(word, 0xFFFF);
+  EXPECT_EQ(b.line.Answers() - first, 4);
+}
+
 TEST(ExchangeDiscipline, AReadThatCannotSeeEnoughAgreeWaitsOnceAndThenStands) {
   // Word 40's answers, FFFF, are lost seven times before two agree: seven
   // FFFF answers may still come. Word 41, FFFF too, then has two answers
