@@ -428,20 +428,28 @@ TEST(ExchangeDiscipline, EscEndsAWaitForAnswersOwed) {
 
 namespace {
 
-TEST(ExchangeDiscipline, AnAskWhoseAnswerDidNotComeLeavesTheAlikeAnswersBeforeItCounting) {
-  // Word 40's answers, FFFF, are lost twice before two agree: two FFFF
-  // answers may still come, so word 41, FFFF too, needs three alike. Its
-  // second answer is lost: the first still counts, and the read stands on
-  // its fourth ask, not its fifth.
-  LineBench b;
+// Words 40 and 41 hold FFFF; word 40's answers are lost `lost` times before
+// two agree, so that many FFFF answers may still come. Word 40 is read as
+// the engines read: each call whose first exchange fails is theirs to count.
+void ReadWord40AfterLostAnswers(LineBench& b, int lost) {
   for (const int w : {40, 41}) {
     b.radio.Memory()[2 * w] = 0xFF;
     b.radio.Memory()[2 * w + 1] = 0xFF;
   }
-  b.line.PlanRun(0, 2, LineAnswer::Drop());
+  b.line.PlanRun(0, lost, LineAnswer::Drop());
   std::uint16_t word = 0;
   int calls = 0;
   while (b.link.ReadWord(40, word) != kLinkOk) ASSERT_LT(++calls, 10);
+  ASSERT_EQ(word, 0xFFFF);
+}
+
+TEST(ExchangeDiscipline, AnAskWhoseAnswerDidNotComeLeavesTheAlikeAnswersBeforeItCounting) {
+  // Two FFFF answers may still come, so word 41 needs three alike. Its
+  // second answer is lost: the first still counts, and the read stands on
+  // its fourth ask, not its fifth.
+  LineBench b;
+  ASSERT_NO_FATAL_FAILURE(ReadWord40AfterLostAnswers(b, 2));
+  std::uint16_t word = 0;
   const int first = b.line.Answers();
   b.line.Plan(first + 1, LineAnswer::Drop());
   ASSERT_EQ(b.link.ReadWord(41, word), kLinkOk);
@@ -450,22 +458,13 @@ TEST(ExchangeDiscipline, AnAskWhoseAnswerDidNotComeLeavesTheAlikeAnswersBeforeIt
 }
 
 TEST(ExchangeDiscipline, AReadThatCannotSeeEnoughAgreeWaitsOnceAndThenStands) {
-  // Word 40's answers, FFFF, are lost seven times before two agree: seven
-  // FFFF answers may still come. Word 41, FFFF too, then has two answers
-  // in three lost for its first 24 asks, so it never sees the eight alike it
+  // Seven FFFF answers may still come. Word 41 then has two answers in
+  // three lost for its first 24 asks, so it never sees the eight alike it
   // needs within its asks; once out of them it waits until word 40's
   // answers can no longer come and stands on two that agree.
   LineBench b;
-  for (const int w : {40, 41}) {
-    b.radio.Memory()[2 * w] = 0xFF;
-    b.radio.Memory()[2 * w + 1] = 0xFF;
-  }
-  b.line.PlanRun(0, 7, LineAnswer::Drop());
+  ASSERT_NO_FATAL_FAILURE(ReadWord40AfterLostAnswers(b, 7));
   std::uint16_t word = 0;
-  // Asked again as the engines do: each call whose first exchange fails is theirs to count.
-  int calls = 0;
-  while (b.link.ReadWord(40, word) != kLinkOk) ASSERT_LT(++calls, 10);
-  ASSERT_EQ(word, 0xFFFF);
   const int first = b.line.Answers();
   for (int a = first; a < first + 24; ++a)
     if ((a - first) % 3 != 1) b.line.Plan(a, LineAnswer::Drop());
