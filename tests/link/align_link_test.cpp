@@ -166,6 +166,40 @@ TEST(AlignMemory, ExchangesThatFailOnceTheRadioAnsweredAreTriesOfTheReadNotItsRe
   }
 }
 
+TEST(AlignMemory, EscBetweenTheAsksOfAReadEndsItWithNoFurtherAsk) {
+  // Esc pressed while a word read is asked again, before the radio has
+  // answered (its resends) and after (the asks for two agreeing answers):
+  // the read ends with the code of Esc once the ask going out as Esc came
+  // is done, and the radio is asked nothing more; a read that went on
+  // would ask up to six times or more.
+  struct Case {
+    const char* name;
+    SimFault fault;
+    int goodFirst;  // replies that come whole before the faulty ones
+  } cases[] = {
+      {"garbled, no answer yet", SimFault::kBadSum, 0},
+      {"silent, no answer yet", SimFault::kSilence, 0},
+      {"garbled after an answer", SimFault::kBadSum, 1},
+      {"silent after an answer", SimFault::kSilence, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AlignBench b(kMobile);
+    b.Enter();
+    const int first = b.radio.Replies();
+    b.radio.Plan({c.fault, first + c.goodFirst, 1000});
+    // Esc at the first pause after the first faulty ask: between the bytes
+    // of the next ask's frame.
+    b.clock.pressNow = [&b, first, c] { return b.radio.Replies() > first + c.goodFirst; };
+    std::vector<std::uint8_t> words(256, 0xFF);
+    EXPECT_EQ(b.align.ReadAlignWords(20, 20, words.data(), ReadTrust::kTwoAgreeing), kAlignTimeout);
+    ASSERT_TRUE(b.clock.pressedAt);
+    EXPECT_EQ(b.radio.Replies(), first + c.goodFirst + 2) << "asks after Esc";
+    EXPECT_LT(b.clock.NowMicros() - *b.clock.pressedAt, 200'000u);
+    EXPECT_EQ(words[40], 0xFF) << "nothing stored from a read ended by Esc";
+  }
+}
+
 TEST(AlignMemory, OnceTheLineHasFailedAWriteStandsOnlyWhenTheRadioHoldsIt) {
   // After a fault an ACK, or a word's echo, proves nothing alone: a late
   // answer to another write is alike. A radio that answers a write as taken

@@ -619,6 +619,58 @@ TEST_F(RadioRead, EveryFaultLeavesThePreviousDataAndSaysWhy) {
   }
 }
 
+// The block phase gives up on more than 20 failures, at the edge exactly:
+// block reads that time out count in a row at one block, spoiled answers
+// count over the whole read, on from the word phase's count, which starts
+// at 1 once the first word was asked.
+TEST_F(RadioRead, TheBlockPhaseGivesUpOnMoreThanTwentyFailuresAndNotBefore) {
+  struct Case {
+    const char* name;
+    SimFault fault;
+    int atBlock24;   // faulty answers to the first asks for block 24 (reply 150)
+    int atBlock100;  // and to those for block 100
+    bool completes;
+  } cases[] = {
+      {"20 time-outs at one block", SimFault::kSilence, 20, 0, true},
+      {"21 time-outs at one block", SimFault::kSilence, 21, 0, false},
+      {"20 time-outs at each of two blocks", SimFault::kSilence, 20, 20, true},
+      {"19 spoiled answers at one block", SimFault::kBadSum, 19, 0, true},
+      {"20 spoiled answers at one block", SimFault::kBadSum, 20, 0, false},
+      {"10 and 9 spoiled answers at two blocks", SimFault::kBadSum, 10, 9, true},
+      {"10 and 10 spoiled answers at two blocks", SimFault::kBadSum, 10, 10, false},
+  };
+  const std::vector<std::uint8_t> memory = RadioMemory(kMobile);
+  for (const Case& c : cases) {
+    const SimFaultPlan first{c.fault, 150, c.atBlock24};
+    // Which reply answers the first ask for block 100 once block 24 met its faults.
+    SetUp();
+    CSimRadio probe(SimProtocol::kPolled, memory);
+    probe.Plan(first);
+    std::optional<int> reply;
+    status_.onCounter = [&](const std::string& text) {
+      if (text == "Receive block 100 / 256" && !reply) reply = probe.Replies();
+    };
+    if (c.atBlock100 > 0) {
+      Read(probe, MobileSettings());
+      ASSERT_TRUE(reply) << c.name;
+    }
+
+    SetUp();
+    CSimRadio radio(SimProtocol::kPolled, memory);
+    radio.Plan(first);
+    if (reply) radio.Plan({c.fault, *reply, c.atBlock100});
+    const int result = Read(radio, MobileSettings());
+    EXPECT_EQ(result, c.completes ? kTransferDone : kTransferFailed) << c.name;
+    if (c.completes) {
+      for (int b = 0; b <= 191 && result == kTransferDone; ++b)
+        EXPECT_TRUE(SameBlock(g_pRadioImage, radio.Memory().data(), b)) << c.name << ", block " << b;
+    } else {
+      EXPECT_EQ(status_.line1, " Upload Error!") << c.name;
+      ExpectUntouched();
+    }
+  }
+}
+
 TEST_F(RadioRead, StreamedFaultsLeaveThePreviousData) {
   struct Case {
     const char* name;
