@@ -527,7 +527,8 @@ int CAlignSession::StoreTune() {
   }
   const int fRef = (points[0] * 256 + points[1]) / 10;
   const bool portable = data_.family == kPortable;
-  // Only the channel blocks: the tune and adjustment blocks lie past them.
+  // Only the channel blocks the read and the sends take: the tune and
+  // adjustment blocks lie outside them.
   const int lastBlock = std::min(data_.blockCount, data_.LastChannelBlock());
   const int channels = std::min(data_.channelCount, portable ? kAlignChannelCount : (lastBlock - kAlignFirstChannelBlock + 1) * 5);
   for (int c = 0; c < channels; ++c) {

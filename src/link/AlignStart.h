@@ -61,9 +61,11 @@ struct AlignData {
   // The block of the tune points: 254 or 167 in the default layouts; -1
   // where the layout has none.
   int TuneBlock() const { return Own().tuneBlock; }
-  // The last block that can hold channels: 184 (mobile) or 166 (portable) in
-  // the default layouts.
-  int LastChannelBlock() const { return Own().lastChannelBlock; }
+  // The last block that holds channel records, the one the read and the
+  // sends take channels up to (RadioMemoryMap::LastChannelRecordBlock): 184
+  // (mobile) or 166 (portable) in the default layouts, 136 on 0x1B400, 57 for
+  // a portable on 0x1DC00; -1 where the layout has none.
+  int LastChannelBlock() const { return Own().LastChannelRecordBlock(); }
   // Whether the layout has room for a channel record at all; a streamed
   // radio's memory ends before the first channel block.
   bool HasChannelArea() const;

@@ -118,8 +118,8 @@ struct RadioMemoryMap {
   int tailFirst = -1;
   int tailLast = -1;
   // The leading settings blocks end here, the memory editor's data view
-  // starts here, and the last block that can hold a channel record (RX
-  // Tune's channels).
+  // starts here, and the records' last channel block byte (252) is capped
+  // here; which blocks hold channel records is LastChannelRecordBlock's.
   int lastSettingsBlock = 0;
   int dataStartBlock = 0;
   int lastChannelBlock = 0;

@@ -558,9 +558,11 @@ std::vector<int> Range(int first, int last) {
 }  // namespace
 
 // Alignment reads and writes only blocks the radio's layout has: the channels
-// up to its last channel block, the tune points in the first block of its
-// alignment copy, and on a polled mobile radio the copy's blocks 255 and 256,
-// the serial number in the last, where a read takes it. A streamed radio's
+// up to its last channel block, the one the read and the sends take channels
+// up to (on 0x1B400 block 136, just before the tune points), the tune points
+// in the first block of its alignment copy, and on a polled mobile radio the
+// copy's blocks 255 and 256, the serial number in the last, where a read
+// takes it. A streamed radio's
 // memory ends before the first channel block, so RX Tune is refused there
 // before anything goes to the radio.
 TEST(AlignLayouts, MobileAlignmentStaysInsideTheRadiosLayout) {
@@ -574,7 +576,7 @@ TEST(AlignLayouts, MobileAlignmentStaysInsideTheRadiosLayout) {
   } cases[] = {
       {"default", 127, 0, 184, 254, {254, 255, 256}},
       {"flash 0x1A500", 127, 0x1A500, 166, 167, {167, 255, 256}},
-      {"flash 0x1B400", 127, 0x1B400, 135, 137, {137, 255, 256}},
+      {"flash 0x1B400", 127, 0x1B400, 136, 137, {137, 255, 256}},
       // A streamed radio's copy is the last block it sends, where a read takes it.
       {"streamed", 127, 0x1DC00, -1, 56, {57}},
       {"streamed, EEPROM to word 63", 63, 0x1DC00, -1, 56, {56}},

@@ -231,20 +231,22 @@ struct Round {
     return r;
   }
 
-  // Power High +2, RX Tune +2 and, on a mobile radio, TX VCV +3, each stored with Ok.
-  int Align() {
+  // Power High +2, RX Tune +2 and, on a mobile radio, TX VCV +3, each stored
+  // with Ok; what the start uploaded into `uploaded` when given.
+  int Align(AlignData* uploaded = nullptr) {
     std::optional<PatientUser> user;
     if (overPty_) user.emplace(cancel);
     CCloneLink link(cable->Port(), *clock, cancel, status);
     CAlignLink align(link, kMobile);
     AlignData data;
     int r = StartAlignment(align, data);
+    if (uploaded != nullptr) *uploaded = data;
     AlignRanges ranges;
     ranges.slider.fill(255);
     ranges.meter.fill(255);
     CAlignSession session(align, data, ranges);
     std::vector<std::pair<int, int>> items = {{kItemPowerHigh, 2}};
-    // RX Tune tunes channels, which the 0x1DC00 row has no room for.
+    // RX Tune tunes channels, which a streamed radio has no room for.
     if (data.HasChannelArea()) items.push_back({kItemRxTune, 2});
     if (data.family == kMobile) items.push_back({kItemTxVcv, 3});
     for (const auto& [item, step] : items) {
@@ -328,10 +330,15 @@ void WalkTheRound(const LayoutCase& c, bool overPty) {
   const std::vector<std::uint8_t> aligned = round.Memory();
   EXPECT_EQ(aligned[area::kProductCode], before[area::kProductCode]);
   EXPECT_EQ(WordIn(aligned, c.checkWord), SumOf(aligned, c.checkLow, c.checkHigh));
-  std::vector<std::size_t> stored;  // what the alignment changed outside the channel blocks
+  // What the alignment changed outside the channel blocks: its words, its
+  // tune points and its copy (the portable 0x1DC00 radio's tune block 56 comes
+  // before its channel block 57).
+  std::vector<std::size_t> stored;
+  const std::vector<int> ownBlocks = OwnBlocks(c);
   for (std::size_t i = 0; i < aligned.size(); ++i) {
-    const std::size_t block = i / kBlockSize;
-    if (aligned[i] != before[i] && (block < 57 || static_cast<int>(block) >= c.tuneBlock)) stored.push_back(i);
+    const int block = static_cast<int>(i / kBlockSize);
+    const bool own = block < 57 || std::find(ownBlocks.begin(), ownBlocks.end(), block) != ownBlocks.end();
+    if (aligned[i] != before[i] && own) stored.push_back(i);
   }
   ASSERT_FALSE(stored.empty());
 
@@ -925,6 +932,36 @@ std::vector<std::uint8_t> SlotIn(Family family, const std::uint8_t* memory, int 
   return {slot, slot + ChannelSlotSize(family)};
 }
 
+// On every family, layout row and EEPROM end, the streamed rows among
+// them: the radio read, its channels edited in the data and sent, then the
+// check; the radio must have been asked for no block it lacks, and nothing
+// said.
+template <typename Check>
+void OnEveryRowAfterASend(void (*edit)(Family), Check check) {
+  std::vector<LayoutCase> cases(std::begin(kEveryRow), std::end(kEveryRow));
+  cases.insert(cases.end(), std::begin(kStreamedRows), std::end(kStreamedRows));
+  for (const LayoutCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Round round(c, false);
+    ASSERT_TRUE(round.radio);
+    ASSERT_EQ(round.Read(), kTransferDone) << round.status.line1;
+    const Family family = IsPortable(c) ? kPortable : kMobile;
+    edit(family);
+    ASSERT_EQ(round.Send(), kTransferDone) << round.status.line1;
+    check(round, family);
+    EXPECT_EQ(round.Refused(), std::vector<int>{});
+    EXPECT_EQ(round.messages.texts(), std::vector<std::string>{});
+  }
+}
+
+// Whether the pages offer the channel: the memory map gives its whole slot a
+// place a send writes.
+bool ChannelOnPage(Family family, int channel) {
+  return WhyRadioDoesNotTake(family, {static_cast<int>(ChannelOffset(family, channel)),
+                                      static_cast<int>(ChannelSlotSize(family))})
+      .empty();
+}
+
 }  // namespace
 
 // A channel the pages offer (the memory map gives its whole slot a place a
@@ -934,36 +971,66 @@ std::vector<std::uint8_t> SlotIn(Family family, const std::uint8_t* memory, int 
 // channels 1 to 5 in block 57, its last, and channel 6 runs past it; a
 // streamed radio is sent no channel block.
 TEST(RadioLayouts, ASendWritesEveryChannelThePagesOfferAndNoneTheyGrey) {
-  std::vector<LayoutCase> cases(std::begin(kEveryRow), std::end(kEveryRow));
-  cases.insert(cases.end(), std::begin(kStreamedRows), std::end(kStreamedRows));
-  for (const LayoutCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    Round round(c, false);
-    ASSERT_TRUE(round.radio);
-    ASSERT_EQ(round.Read(), kTransferDone) << round.status.line1;
-    const Family family = IsPortable(c) ? kPortable : kMobile;
-    ProgramEveryChannel(family);
-    ASSERT_EQ(round.Send(), kTransferDone) << round.status.line1;
+  OnEveryRowAfterASend(ProgramEveryChannel, [](Round& round, Family family) {
     const std::vector<std::uint8_t> sent = round.Memory();
     int offered = 0;
     for (int i = 0; i < kChannelCount; ++i) {
       const std::vector<std::uint8_t> packed = SlotIn(family, g_pRadioImage, i);
       ASSERT_NE(packed, SlotIn(family, round.original.data(), i)) << "channel " << i + 1 << " was the radio's already";
-      const bool onPage = WhyRadioDoesNotTake(family, {static_cast<int>(ChannelOffset(family, i)),
-                                                       static_cast<int>(ChannelSlotSize(family))})
-                              .empty();
+      const bool onPage = ChannelOnPage(family, i);
       offered += onPage ? 1 : 0;
       EXPECT_EQ(SlotIn(family, sent.data(), i) == packed, onPage) << "channel " << i + 1;
     }
+    const LayoutCase& c = round.layout;
     const int expected = IsStreamed(c) ? 0
                          : c.flash == 0x1DC00 ? 5
                          : c.flash == 0x1B400 ? (family == kPortable ? 465 : 400)
                          : c.flash == 0x1A500 && family == kMobile ? 550
                                                                    : kChannelCount;
     EXPECT_EQ(offered, expected);
-    EXPECT_EQ(round.Refused(), std::vector<int>{});
-    EXPECT_EQ(round.messages.texts(), std::vector<std::string>{});
-  }
+  });
+}
+
+namespace {
+
+// Every channel a copy of channel 1 (index 0), on its frequency: RX Tune
+// gives each the tune byte it gives channel 1.
+void CopyChannelOneEverywhere(Family family) {
+  for (int i = 1; i < kChannelCount; ++i) PutChannel(family, i, 0);
+}
+
+}  // namespace
+
+// RX Tune reaches every channel the pages offer, and the alignment has the
+// channel area exactly where they offer one: it takes its channel blocks
+// from the read's and the sends' answer, on every family, layout row and
+// EEPROM end. Every channel is sent as a copy of channel 1 and the radio's
+// tune bytes of the other offered ones spoiled; RX Tune must set each to
+// channel 1's (the portable and mobile 0x1B400 radios' block 136, channels
+// 460 to 465 and 396 to 400; the portable 0x1DC00 radio's block 57).
+TEST(RadioLayouts, RxTuneTunesEveryChannelThePagesOffer) {
+  OnEveryRowAfterASend(CopyChannelOneEverywhere, [](Round& round, Family family) {
+    std::vector<int> offered;
+    for (int i = 0; i < kChannelCount; ++i)
+      if (ChannelOnPage(family, i)) offered.push_back(i);
+    // Channel 1 is the one RX Tune starts on, whose tune byte it moves.
+    round.cable->WithRadio([&](CSimRadio& r) {
+      for (const int i : offered)
+        if (i != 0) r.Memory()[TuneByteOf(family, i)] ^= 0x80;
+    });
+    const std::vector<std::uint8_t> spoiled = round.Memory();
+
+    AlignData uploaded;
+    ASSERT_EQ(round.Align(&uploaded), kAlignOk) << (round.messages.texts().empty() ? "" : round.messages.texts().front());
+    EXPECT_EQ(uploaded.HasChannelArea(), !offered.empty());
+    const std::vector<std::uint8_t> tuned = round.Memory();
+    std::vector<int> untuned;  // channel numbers as the pages show them
+    for (const int i : offered)
+      if (i != 0 && (tuned[TuneByteOf(family, i)] == spoiled[TuneByteOf(family, i)] ||
+                     tuned[TuneByteOf(family, i)] != tuned[TuneByteOf(family, 0)]))
+        untuned.push_back(i + 1);
+    EXPECT_EQ(untuned, std::vector<int>{});
+  });
 }
 
 TEST(RadioLayouts, AReadAndASendWithNoEditOverAPseudoTerminal) {
