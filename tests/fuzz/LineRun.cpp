@@ -177,7 +177,7 @@ LineOutcome RunOverLine(const LineSetup& s, const std::uint8_t* script, std::siz
 
   const std::uint64_t began = clock.NowMicros();
   CSimLine line(*radio, clock);
-  PlanLineFromScript(line, script, size);
+  PlanLineFromScript(line, *radio, script, size);
   CCloneLink link(line, clock, cancel, statusSink);
   try {
     switch (s.engine) {

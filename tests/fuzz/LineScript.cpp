@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "SimRadio.h"
+
 namespace {
 
 // Bytes that could start a frame or an answer: noise never brings them.
@@ -40,9 +42,25 @@ namespace {
 // The longest a late answer is held back: just under the window the link
 // allows an answer to come in.
 constexpr std::uint64_t kLongestLate = 7'900'000;
+const char* KindName(LineAnswer::Kind kind) {
+  switch (kind) {
+    case LineAnswer::kWhole: return "whole";
+    case LineAnswer::kSplit: return "split";
+    case LineAnswer::kLate: return "late";
+    case LineAnswer::kDuplicate: return "duplicated";
+    case LineAnswer::kDrop: return "dropped";
+    case LineAnswer::kHeld: return "held for the next write";
+    case LineAnswer::kAdapter: return "adapter";
+    default: return "copied";
+  }
+}
+
+// "The rest of the transfer" for a radio one request behind.
+constexpr int kEveryReply = 1 << 20;
 
 // Walks the script: each planned run of answers with what the line does to
-// them; keepsOrder tells whether the line keeps the order of what it brings.
+// them (radio: the radio holds its replies instead, what.kind kHeld);
+// keepsOrder tells whether the line keeps the order of what it brings.
 template <class Each>
 void WalkScript(const std::uint8_t* script, std::size_t size, Each each, bool* keepsOrder = nullptr) {
   Reader in(script, size);
@@ -51,6 +69,7 @@ void WalkScript(const std::uint8_t* script, std::size_t size, Each each, bool* k
     const std::uint8_t op = in.Byte();
     LineAnswer what;
     int count = 1;
+    bool radio = false;
     switch (op & 7) {
       case 0:
         answer += in.Byte() + 1;
@@ -58,6 +77,7 @@ void WalkScript(const std::uint8_t* script, std::size_t size, Each each, bool* k
       case 1: {
         const std::size_t head = in.Byte();
         what = LineAnswer::Split(head, in.Delay());
+        if (op & 0x40) count = in.Byte() % 64 + 1;
         break;
       }
       case 2:
@@ -70,6 +90,8 @@ void WalkScript(const std::uint8_t* script, std::size_t size, Each each, bool* k
       case 5:
         what = LineAnswer::Held();
         count = in.Byte() % 64 + 1;
+        radio = (op & 0x20) != 0;
+        if (radio && (op & 0x80)) count = kEveryReply;
         break;
       case 6: {
         const std::size_t kept = in.Byte() % 8 + 1;
@@ -80,17 +102,25 @@ void WalkScript(const std::uint8_t* script, std::size_t size, Each each, bool* k
     }
     if (op & 0x08) what.before = in.Strays();
     if (op & 0x10) what.after = in.Strays();
-    each(answer, count, what);
-    answer += count;
+    each(answer, count, what, radio);
+    // The radio's own holding takes no answers from the line: the entries
+    // after it say what the line does to the same answers.
+    if (!radio) answer += count;
   }
 }
 
 }  // namespace
 
-void PlanLineFromScript(CSimLine& line, const std::uint8_t* script, std::size_t size) {
+void PlanLineFromScript(CSimLine& line, CSimRadio& radio, const std::uint8_t* script, std::size_t size) {
   bool keepsOrder = false;
   WalkScript(
-      script, size, [&line](int first, int count, const LineAnswer& what) { line.PlanRun(first, count, what); },
+      script, size,
+      [&](int first, int count, const LineAnswer& what, bool byRadio) {
+        if (!byRadio) return line.PlanRun(first, count, what);
+        radio.Plan({SimFault::kHeld, first, count});
+        // Its stray bytes are still the line's.
+        if (!what.before.empty() || !what.after.empty()) line.Plan(first, LineAnswer::Whole().Around(what.before, what.after));
+      },
       &keepsOrder);
   if (keepsOrder) line.KeepOrder();
 }
@@ -102,7 +132,7 @@ bool LineFaultsNoDenserThan(const std::uint8_t* script, std::size_t size, int ev
   bool keepsOrder = false;
   WalkScript(
       script, size,
-      [&](int first, int count, const LineAnswer& what) {
+      [&](int first, int count, const LineAnswer& what, bool) {
         const bool whole = what.kind == LineAnswer::kWhole && what.before.empty() && what.after.empty();
         if (whole) return;
         if (count > 1 || first < wholeFirst || first - lastFault < every || what.delay > maxDelayMicros) sparse = false;
@@ -114,14 +144,16 @@ bool LineFaultsNoDenserThan(const std::uint8_t* script, std::size_t size, int ev
 
 std::string DescribeLineScript(const std::uint8_t* script, std::size_t size) {
   std::string out;
-  WalkScript(script, size, [&out](int first, int count, const LineAnswer& what) {
+  WalkScript(script, size, [&out](int first, int count, const LineAnswer& what, bool radio) {
     char text[96];
     const double ms = static_cast<double>(what.delay) / 1000;
-    const char* kinds[] = {"whole", "split", "late", "duplicated", "dropped", "held for the next write", "adapter"};
-    if (count > 1)
-      std::snprintf(text, sizeof text, "answers %d-%d %s", first, first + count - 1, kinds[what.kind]);
+    const char* kind = radio ? "the radio one request behind" : KindName(what.kind);
+    if (count == kEveryReply)
+      std::snprintf(text, sizeof text, "from answer %d on %s", first, kind);
+    else if (count > 1)
+      std::snprintf(text, sizeof text, "answers %d-%d %s", first, first + count - 1, kind);
     else
-      std::snprintf(text, sizeof text, "answer %d %s", first, kinds[what.kind]);
+      std::snprintf(text, sizeof text, "answer %d %s", first, kind);
     out += text;
     if (what.kind == LineAnswer::kSplit) std::snprintf(text, sizeof text, " after %zu bytes, the rest %.1f ms later", what.bytes, ms);
     else if (what.kind == LineAnswer::kLate) std::snprintf(text, sizeof text, " by %.1f ms", ms);
@@ -158,6 +190,16 @@ CLineScript& CLineScript::Split(std::size_t head, std::uint64_t gapMicros) {
   Op(1);
   bytes_.push_back(static_cast<std::uint8_t>(head));
   Delay(gapMicros);
+  return *this;
+}
+
+CLineScript& CLineScript::SplitRun(int answers, std::size_t head, std::uint64_t gapMicros) {
+  for (; answers > 0; answers -= 64) {
+    Op(1 | 0x40);
+    bytes_.push_back(static_cast<std::uint8_t>(head));
+    Delay(gapMicros);
+    bytes_.push_back(static_cast<std::uint8_t>(std::min(answers, 64) - 1));
+  }
   return *this;
 }
 
@@ -199,6 +241,18 @@ CLineScript& CLineScript::Held(int answers) {
   for (; answers > 0; answers -= 64) {
     Op(5);
     bytes_.push_back(static_cast<std::uint8_t>(std::min(answers, 64) - 1));
+  }
+  return *this;
+}
+
+CLineScript& CLineScript::RadioBehind(int replies) {
+  if (replies == 0) {
+    Op(5 | 0x20 | 0x80);
+    bytes_.push_back(0);
+  }
+  for (; replies > 0; replies -= 64) {
+    Op(5 | 0x20);
+    bytes_.push_back(static_cast<std::uint8_t>(std::min(replies, 64) - 1));
   }
   return *this;
 }

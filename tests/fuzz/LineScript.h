@@ -5,7 +5,10 @@
 // stray bytes come before and after the answer (each a count byte, then
 // count % 16 + 1 bytes):
 //   0 n          n + 1 answers whole (no stray bytes)
-//   1 h d d      split after h bytes, the rest d (100 us units, low byte first) later
+//   1 h d d      split after h bytes, the rest d (100 us units, low byte first)
+//                later; with bit 6 a count byte n follows: n % 64 + 1 answers
+//                in a row split alike (a rest that comes after the read's
+//                time-out may join the next answer's first bytes)
 //   2 d d        late by d; with bit 5 d counts milliseconds (up to just
 //                under the window an answer may still come in, 7.9 s),
 //                with bit 6 a count byte n follows the delay: n % 64 + 1
@@ -14,7 +17,12 @@
 //                answer behind it)
 //   3            duplicated
 //   4            dropped
-//   5 n          n % 64 + 1 answers each held until the program's next write
+//   5 n          n % 64 + 1 answers each held until the program's next write;
+//                with bit 5 the radio itself is one request behind instead:
+//                from this answer on it holds each reply until the next
+//                request has come, however long after, for n % 64 + 1
+//                replies, or with bit 7 for the rest of the transfer (the
+//                entries after it go on with the line from the same answer)
 //   6 k d d      the adapter holds the last k % 8 + 1 bytes until the next write or d (0: no timer)
 //   7            whole (with its stray bytes)
 // Once the script is used up the line is clean. Stray bytes never start a
@@ -28,12 +36,14 @@
 
 #include "SimLine.h"
 
-// Plans the line by the script.
-void PlanLineFromScript(CSimLine& line, const std::uint8_t* script, std::size_t size);
+class CSimRadio;
+
+// Plans the line, and the radio's own holding of its replies, by the script.
+void PlanLineFromScript(CSimLine& line, CSimRadio& radio, const std::uint8_t* script, std::size_t size);
 // Whether the line's faults are no denser than one answer in `every`: any
 // two answers it does not bring whole (held, late, split, duplicated,
-// dropped, held by the adapter, or with stray bytes; a held run counts each
-// answer) are at least `every` answers apart, none is among the first
+// dropped, held by the adapter, or with stray bytes, or the radio one
+// request behind; a held or split run counts each answer) are at least `every` answers apart, none is among the first
 // `wholeFirst` (the requests a transfer asks once: its wake-up and
 // identification, and a send's reads of the radio's own words before it
 // marks the radio not valid), none is held back longer than
@@ -49,6 +59,8 @@ class CLineScript {
 public:
   CLineScript& Whole(int answers);
   CLineScript& Split(std::size_t head, std::uint64_t gapMicros);
+  // `answers` in a row split alike.
+  CLineScript& SplitRun(int answers, std::size_t head, std::uint64_t gapMicros);
   CLineScript& Late(std::uint64_t delayMicros);
   // `answers` in a row late by the same delay (whole milliseconds, up to 7.9 s).
   CLineScript& LateRun(int answers, std::uint64_t delayMicros);
@@ -57,6 +69,9 @@ public:
   CLineScript& Duplicate();
   CLineScript& Drop();
   CLineScript& Held(int answers);
+  // The radio one request behind from here on: for `replies`, or with 0 for
+  // the rest of the transfer.
+  CLineScript& RadioBehind(int replies = 0);
   CLineScript& Adapter(std::size_t lastBytes, std::uint64_t timerMicros);
   // The last entry's answer gets stray bytes before and after it (0-16 bytes each).
   CLineScript& Around(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after);

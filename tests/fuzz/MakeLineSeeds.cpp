@@ -22,9 +22,12 @@ struct RadioFault {
 };
 // Rows of the polled layouts (flash 0x38000, 0x1A500, 0x1B400 by EEPROM end
 // 127, then 63) and of the streamed ones (127, 63).
-constexpr std::uint8_t kMobileBig = 0, kPortable1A5 = 1, kPortable1B4 = 2, kStreamed127 = 0, kStreamed63 = 1;
-// tests/data in name order: 0-2 and 5 mobile, 3, 4 and 6 portable.
-constexpr std::uint8_t kMobileFile = 0x00, kPortableFile = 0x03;
+constexpr std::uint8_t kMobileBig = 0, kPortable1A5 = 1, kPortable1B4 = 2, kMobileBig63 = 3, kPortable1B4End63 = 5,
+                       kStreamed127 = 0, kStreamed63 = 1;
+// tests/data in name order: 0-2 and 5 mobile, 3, 4 and 6 portable. The
+// first mobile file leaves its blocks 192-253 all FF, as a real radio's
+// unused blocks are, with the tune block 254 behind them.
+constexpr std::uint8_t kMobileFile = 0x00, kPortableFile = 0x03, kTryPortableFile = 0x06;
 
 void Seed(const std::string& path, Engine engine, std::uint8_t row, bool manufacturer, std::uint8_t files,
           const CLineScript& script, std::uint8_t item = 0, std::uint8_t v1 = 0, std::uint8_t v2 = 0, bool ok = false,
@@ -141,5 +144,53 @@ int main(int argc, char** argv) {
   window.Whole(30).LateRun(3, 7'500'000).Whole(40).Late(6'000'000);
   Seed(dir + "/history6-polled-read-answers-late-most-of-the-window", kPolledRead, kMobileBig, true, kMobileFile,
        window, 0, 0, 0, false, alike);
+
+  // 7. A radio one request behind: it gives each answer with the next
+  // request, however long after, so no wait of the program ends what it
+  // still holds. Alike empty blocks after a few hundred ms late answers
+  // (the wait until these lapse reached while the radio is one behind); a
+  // portable and a mobile whose reads wait on a line that keeps order; a
+  // streamed send's word reads.
+  CLineScript behindBlocks;
+  behindBlocks.Whole(130);
+  for (int i = 0; i < 42; ++i) behindBlocks.Late(300'000 + (i * 97'000) % 400'000).Whole(1);
+  behindBlocks.RadioBehind();
+  Seed(dir + "/history7-polled-read-late-then-one-behind-over-empty-blocks", kPolledRead, kMobileBig63, true,
+       kMobileFile, behindBlocks);
+  CLineScript behindWait;
+  behindWait.KeepOrder().Whole(60).LateRun(8, 500'000).Whole(22).RadioBehind();
+  Seed(dir + "/history7-polled-read-one-behind-through-a-wait", kPolledRead, kPortable1B4End63, true,
+       kTryPortableFile, behindWait, 0, 0, 0, false, alike);
+  CLineScript behindWaitMobile;
+  behindWaitMobile.KeepOrder().Whole(40);
+  for (int i = 0; i < 12; ++i) behindWaitMobile.Late(400'000 + 30'000 * i).Whole(2);
+  behindWaitMobile.RadioBehind();
+  Seed(dir + "/history7-polled-read-one-behind-through-a-wait-mobile", kPolledRead, kMobileBig63, true, kMobileFile,
+       behindWaitMobile);
+  CLineScript behindStreamed;
+  behindStreamed.KeepOrder().Whole(3).Late(500'000).Whole(2).RadioBehind();
+  Seed(dir + "/history7-streamed-send-one-behind", kStreamedSend, kStreamed127, false, kMobileFile, behindStreamed);
+
+  // 8. Seven block answers in a row cut in two, their rest 305 ms after
+  // their first bytes, just past the read's time-out: a rest may join the
+  // next block's first bytes, where the sums of both blocks' first bytes
+  // agree (channel records that repeat).
+  CLineScript cut;
+  cut.Whole(170).SplitRun(7, 8, 305'000);
+  Seed(dir + "/history8-polled-read-cut-answers-1A500", kPolledRead, kPortable1A5, true, kTryPortableFile, cut);
+  Seed(dir + "/history8-polled-read-cut-answers-1B400", kPolledRead, kPortable1B4, true, kTryPortableFile, cut);
+
+  // 9. A radio one behind for 145 answers among answers 0.3-7.9 s late and
+  // a few stray bytes, in normal mode.
+  CLineScript behindLate;
+  behindLate.Whole(20);
+  for (int i = 0; i < 70; ++i) {
+    behindLate.Late(300'000 + (i * 1'237'000) % 7'600'000).Whole(1 + i % 3);
+    if (i % 9 == 4) behindLate.Whole(1).Around(kNoise, {});
+    if (i == 35) behindLate.RadioBehind(145);
+  }
+  // (kPortable1B4 is the row of flash 0x1B400 by EEPROM end 127, here with a mobile radio.)
+  Seed(dir + "/history9-polled-read-one-behind-among-late-answers", kPolledRead, kPortable1B4, false, kMobileFile,
+       behindLate);
   return 0;
 }
