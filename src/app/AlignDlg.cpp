@@ -133,7 +133,8 @@ const char* AlignRadioTypeText(std::uint8_t familyCode) { return IsUhfFamilyCode
 int AlignChannelLabelId(Family family) { return family == kPortable ? 1277 : 12772; }
 
 CAlignDlg::CAlignDlg(CAlignLink& link, AlignData& data, QWidget* parent)
-    : QDialog(parent), m_link(link), m_data(data), m_session(link, data, CurrentAlignRanges(data)) {
+    : QDialog(parent), m_link(link), m_data(data), m_session(link, data, CurrentAlignRanges(data)),
+      m_heardBefore(&link.Clone().HearEscFrom(m_esc)) {
   setWindowTitle(QStringLiteral("RP58"));
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(QMargins());
@@ -295,9 +296,13 @@ CAlignDlg::~CAlignDlg() {
   m_poll.stop();
   while (m_busy) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   if (m_worker.joinable()) m_worker.join();
+  m_link.Clone().HearEscFrom(*m_heardBefore);
 }
 
-void CAlignDlg::Exchange(std::function<int()> fn, std::function<void(int)> after, bool disable) {
+void CAlignDlg::Exchange(std::function<int()> fn, std::function<void(int)> after, bool disable, bool escEnds) {
+  // An Esc pressed for the action before is not this one's.
+  m_esc = false;
+  m_escEnds = escEnds;
   m_busy = true;
   if (disable) {
     // The window waits for the radio; the focus comes back afterwards, so
@@ -344,6 +349,10 @@ void CAlignDlg::Exchange(std::function<int()> fn, std::function<void(int)> after
         },
         Qt::QueuedConnection);
   });
+}
+
+void CAlignDlg::EndExchangeEarly() {
+  if (m_busy && m_escEnds) m_esc = true;
 }
 
 bool CAlignDlg::Later(void (CAlignDlg::*action)()) {
@@ -436,7 +445,8 @@ void CAlignDlg::OnStart() {
              m_meterLimit->setText(QString::number(m_session.MeterMax()));
              if (m_session.Polling()) m_poll.start();
              m_slider->setFocus();
-           });
+           },
+           true, true);
 }
 
 void CAlignDlg::OnSliderMoved(int value) {
@@ -487,7 +497,8 @@ void CAlignDlg::OnOk() {
              }
              ShowIdle();
              RefreshChannel();
-           });
+           },
+           true, true);
 }
 
 void CAlignDlg::OnCancel() {
@@ -539,8 +550,10 @@ bool CAlignDlg::PreviewKey(QKeyEvent* event) {
   }
   if (key == Qt::Key_Escape) {
     // Esc ends the measurement and keeps the window; steps typed ahead of
-    // the radio are dropped, so the unkey goes out next.
+    // the radio are dropped, so the unkey goes out next, after a Start or
+    // an Ok that Esc ends early.
     m_pendingValue.reset();
+    EndExchangeEarly();
     OnCancel();
     return true;
   }
@@ -564,6 +577,7 @@ void CAlignDlg::closeEvent(QCloseEvent* e) {
     // without saying so.
     e->ignore();
     m_closing = true;
+    EndExchangeEarly();
     CloseAfterCancel();
     return;
   }

@@ -6,6 +6,11 @@
 // disabled meanwhile. Every way of closing it runs the item's Cancel first
 // and sends an unkey the radio did not confirm again, so the transmitter is
 // never left keyed without the technician being told.
+// The link hears Esc from the window's own flag while the window is open,
+// not from the start dialog's: an Esc that came too late to stop the start
+// does nothing here. Esc and the close box set it while a Start or an Ok
+// runs, which then ends at its next wait (RX Tune's wait for the restarted
+// radio among them) and sends nothing more; each action clears it first.
 #include <QDialog>
 #include <QPointer>
 #include <QTimer>
@@ -92,8 +97,14 @@ protected:
 
 private:
   // Runs fn on the worker; `after` on this thread once it is done. The
-  // window is disabled meanwhile unless told otherwise.
-  void Exchange(std::function<int()> fn, std::function<void(int)> after = {}, bool disable = true);
+  // window is disabled meanwhile unless told otherwise. escEnds: Esc and the
+  // close box end it early (a Start or an Ok, made of many commands and
+  // waits); the others are single commands, or the way out (Cancel, the
+  // unkey sent again), which must reach the radio whatever the user presses.
+  void Exchange(std::function<int()> fn, std::function<void(int)> after = {}, bool disable = true,
+                bool escEnds = false);
+  // Esc or the close box: ends the running exchange early where it may be.
+  void EndExchangeEarly();
   // While an exchange runs: keeps the action for when it is done; true then.
   bool Later(void (CAlignDlg::*action)());
   void OnPollTimer();
@@ -110,6 +121,10 @@ private:
   CAlignSession m_session;
   std::thread m_worker;
   bool m_busy = false;
+  // The window's Esc as the link hears it, and the flag it heard before.
+  std::atomic<bool> m_esc{false};
+  const std::atomic<bool>* m_heardBefore;
+  bool m_escEnds = false;
   std::atomic<bool> m_boxShown{false};
   std::unique_ptr<IMessageSink> m_messages;
   std::optional<int> m_pendingValue;

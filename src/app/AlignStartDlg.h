@@ -52,6 +52,8 @@ public:
   // True once the upload finished and OK was pressed: the window may open.
   bool Continue() const { return m_continue; }
   bool Running() const { return m_running; }
+  // The start's engine has returned; the dialog takes its result next.
+  bool EngineEnded() const { return m_workerEnded; }
   int Result() const { return m_result; }
   AlignData& Data() { return m_data; }
   CAlignLink& Link() { return *m_align; }

@@ -232,6 +232,7 @@ int CAlignLink::ReadRadioBlock(std::uint8_t wireBlock, std::uint8_t* destination
 int CAlignLink::WriteAlignWord(std::uint8_t address, std::uint16_t value) {
   const std::uint8_t frame[5] = {kCmdWriteWord, 4, address, Hi(value), Lo(value)};
   for (int resend = 0;;) {
+    if (link_.PollEscape()) return kAlignTimeout;  // nothing goes out after Esc
     link_.BeginRequest(kCmdWriteWord, address);
     int r = SendAlignFrame(frame);
     std::uint8_t reply[5] = {};
@@ -271,6 +272,7 @@ int CAlignLink::WriteAlignBlock(std::uint8_t wireBlock, const std::uint8_t* data
   frame[2] = wireBlock;
   for (std::size_t i = 0; i < kBlockSize; ++i) frame[3 + i] = data[i];
   for (int resend = 0;;) {
+    if (link_.PollEscape()) return kAlignTimeout;  // nothing goes out after Esc
     link_.BeginRequest(kCmdWriteBlock, wireBlock);
     int r = SendAlignFrame(frame.data());
     std::uint8_t answer = 0;
@@ -390,6 +392,10 @@ int CAlignLink::Exchange(std::uint8_t command, const std::uint8_t* frame, std::u
   const int replyBytes = rule.reply == Reply::kMeter ? AlignMeterBytes(family_) + 3 : 1;
   int asked = 0;
   for (int send = 1;; ++send) {
+    // After Esc no command goes out: the action it was part of is over, and
+    // the unkey that ends an item comes as an action of its own. (A frame
+    // sent after Esc would be garbled besides: its echoes are not waited for.)
+    if (link_.PollEscape()) return kAlignTimeout;
     if (rule.reply != Reply::kNone)
       exchanges.Begin(key, shape, ownAnswer && send == 1 ? RequestKind::kOwnAnswer : RequestKind::kAnswer,
                       FrameMicros(frame));

@@ -15,7 +15,8 @@
 enum AlignResult : int {
   kAlignOk = 0,
   kAlignIoError = 1,        // a read or write failed; EnterAlignMode: Esc
-  kAlignTimeout = 2,        // no byte in time, or not written; Esc (ReadAlignByte, a read asked again, a restart's wait)
+  kAlignTimeout = 2,        // no byte in time, or not written; Esc (ReadAlignByte, a read asked again, a restart's wait,
+                            // a command or write that would go out after it)
   kAlignNoRestart = -2,     // the radio did not come back within 20 s of a restart
   kAlignWrongReply = -3,    // not ACK, a wrong frame byte or sum, or 0x15 instead of 'P'
   kAlignUploadCancelled = -4,

@@ -48,7 +48,7 @@ AnswerShape AnswerShapeOf(std::uint8_t command) {
 }  // namespace
 
 CCloneLink::CCloneLink(ISerialPort& port, ILinkClock& clock, const std::atomic<bool>& cancel, ICloneStatus& status)
-    : port_(port), clock_(clock), cancel_(cancel), status_(status) {}
+    : port_(port), clock_(clock), cancel_(&cancel), status_(status) {}
 
 bool CCloneLink::OpenCommPort() {
   if (!port_.Open()) {
@@ -111,7 +111,13 @@ int CCloneLink::RecoverReadByte(std::uint8_t& byte) {
   }
 }
 
-bool CCloneLink::PollEscape() { return cancel_.load(); }
+bool CCloneLink::PollEscape() { return cancel_->load(); }
+
+const std::atomic<bool>& CCloneLink::HearEscFrom(const std::atomic<bool>& cancel) {
+  const std::atomic<bool>& before = *cancel_;
+  cancel_ = &cancel;
+  return before;
+}
 
 void CCloneLink::DelayMicroseconds(std::uint32_t micros) { clock_.SleepMicros(micros); }
 

@@ -86,6 +86,10 @@ public:
   void DropEcho(std::size_t count, const CommTimeouts& timeouts);
   // True when the user asked to stop.
   bool PollEscape();
+  // From now on Esc is heard from this flag (a window that goes on with the
+  // link of the dialog before it has an Esc of its own); the flag heard
+  // before, to give back.
+  const std::atomic<bool>& HearEscFrom(const std::atomic<bool>& cancel);
   void DelayMicroseconds(std::uint32_t micros);
   void Sleep(std::uint32_t millis);
 
@@ -164,7 +168,7 @@ private:
 
   ISerialPort& port_;
   ILinkClock& clock_;
-  const std::atomic<bool>& cancel_;
+  const std::atomic<bool>* cancel_;
   ICloneStatus& status_;
   // The last ReceiveFrame read its frame up to the sum, and the bytes it read.
   bool frameWhole_ = false;

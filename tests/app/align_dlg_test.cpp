@@ -3,6 +3,7 @@
 // radio on a pseudo-terminal, as a technician would; and the step texts.
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -10,7 +11,9 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -65,6 +68,64 @@ std::vector<std::uint8_t> DefaultRadio(Family family, bool uhf) {
     memory[serialAt[family == kPortable][i]] = serial[i];
   }
   return memory;
+}
+
+// Real time without the protocol's pauses, which the test may hold: a pause
+// of the link's waits while the gate is closed (at most a minute, so a test
+// that fails to open it does not hang).
+class GateClock : public NoPauseClock {
+public:
+  void SleepMicros(std::uint64_t micros) override {
+    QElapsedTimer held;
+    held.start();
+    while (closed_ && held.elapsed() < 60'000) QThread::msleep(1);
+    NoPauseClock::SleepMicros(micros);
+  }
+  void Close() { closed_ = true; }
+  void Open() { closed_ = false; }
+
+private:
+  std::atomic<bool> closed_{false};
+};
+
+// Virtual time for a link over a terminal, moved by the link alone: its
+// pauses pass at once, and each look at the clock takes 10 ms, the short
+// read that follows each look in its waits (the restart wait reads 10 ms
+// between looks). A wait's length on it counts the link's own steps,
+// however busy the machine is.
+class LookClock : public ILinkClock {
+public:
+  static constexpr std::uint64_t kLookMicros = 10'000;
+  std::uint64_t NowMicros() override { return now_ += kLookMicros; }
+  void SleepMicros(std::uint64_t micros) override { pausedAt_ = now_ += micros; }
+  // The time, without a look.
+  std::uint64_t Peek() const { return now_; }
+  // How long the link has waited since its last pause of its own.
+  std::uint64_t SincePause() const { return now_ - pausedAt_; }
+
+private:
+  std::atomic<std::uint64_t> now_{0};
+  std::atomic<std::uint64_t> pausedAt_{0};
+};
+
+// Each box's text and when the link's clock stood as it came.
+class TimedMessages : public ScriptedMessages {
+public:
+  explicit TimedMessages(const LookClock& clock) : clock_(clock) {}
+  int Show(const std::string& text, const std::string& caption, unsigned style) override {
+    at.push_back(clock_.Peek());
+    return ScriptedMessages::Show(text, caption, style);
+  }
+  std::vector<std::uint64_t> at;
+
+private:
+  const LookClock& clock_;
+};
+
+// A key pressed on the focused control of the window (or on the window).
+void KeyOnFocus(CAlignDlg& w, Qt::Key key) {
+  QWidget* focus = QApplication::focusWidget();
+  QTest::keyClick(focus != nullptr ? focus : &w, key);
 }
 
 // One step of a technician's walk through the window; true when done.
@@ -135,10 +196,18 @@ protected:
       QWidget* modal = QApplication::activeModalWidget();
       if (auto* preset = qobject_cast<CAlignPresetDlg*>(modal)) {
         presetText = FindControl<QLabel>(preset, kAlignTitleId)->text().toStdString();
+        if (onPreset) onPreset();
         FindControl<QPushButton>(preset, kAlignStartId)->click();
+        presetAnswered = true;
         return;
       }
       if (auto* start = qobject_cast<CAlignStartDlg*>(modal)) {
+        if (presetAnswered && start->Running() && whileUploading) {
+          const auto once = std::move(whileUploading);
+          whileUploading = nullptr;
+          once(*start);
+          return;
+        }
         auto* ok = FindControl<QPushButton>(start, kAlignOkId);
         if (!ok->isVisible()) return;
         if (!okByEnter) {
@@ -156,6 +225,7 @@ protected:
         return;
       }
       auto* window = qobject_cast<CAlignDlg*>(modal);
+      if (window != nullptr && window->Busy() && whileBusy) whileBusy(*window);
       if (window == nullptr || window->Busy()) return;
       windowSeen = true;
       if (!walk.empty() && walk.front()(*window)) walk.pop_front();
@@ -190,6 +260,21 @@ protected:
       return true;
     };
   }
+  // A click with the mouse on a control of the window, once it is there to click.
+  static WalkStep MouseClick(int id) {
+    return [id](CAlignDlg& w) {
+      auto* button = FindControl<QAbstractButton>(&w, id);
+      if (!button->isVisible() || !button->isEnabled()) return false;
+      QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+      return true;
+    };
+  }
+  static WalkStep Key(Qt::Key key) {
+    return [key](CAlignDlg& w) {
+      KeyOnFocus(w, key);
+      return true;
+    };
+  }
   static WalkStep Do(std::function<void(CAlignDlg&)> fn) {
     return [fn](CAlignDlg& w) {
       fn(w);
@@ -204,6 +289,12 @@ protected:
   // Whether the upload's OK is answered with Enter, and how many were pressed.
   bool okByEnter = false;
   int enterOnOk = 0;
+  // Run as the preset prompt is answered; once, while the start runs after
+  // it; and at each look at the window while an exchange of it runs.
+  std::function<void()> onPreset;
+  std::function<void(CAlignStartDlg&)> whileUploading;
+  std::function<void(CAlignDlg&)> whileBusy;
+  bool presetAnswered = false;
 };
 
 }  // namespace
@@ -341,6 +432,113 @@ TEST_F(AlignDlgTest, CloseBoxDuringAKeyedItemUnkeysFirst) {
   EXPECT_TRUE(keyed);
   EXPECT_FALSE(sim->Keyed());
   EXPECT_EQ(sim->AlignFrames().back()[0], '5');
+}
+
+// Esc pressed once the start's engine has returned, too late to stop it:
+// the window it opens works as if it had not been pressed. Power High and
+// then RX Tune, each a step up with the keyboard and stored with Enter, with
+// no word of an error, and the radio holds both. Before, the window heard
+// the start dialog's Esc: Start, the slider and Ok each failed with a box,
+// and RX Tune's Ok wrote the tune point while it said "!! download error !!".
+TEST_F(AlignDlgTest, AnEscTooLateToStopTheStartDoesNothingToTheWindow) {
+  WriteDataFile(dir.File("a.K58"), kMobile);
+  ASSERT_FALSE(Start({"a.K58"}));
+  Serve(kMobile);
+  GateClock gate;
+  SetCloneClock(&gate);
+  bool escAfterTheEngine = false;
+  // The upload waits at its first pause until the dialog's thread is held
+  // below, so the dialog takes the start's result only after the Esc.
+  onPreset = [&] { gate.Close(); };
+  whileUploading = [&](CAlignStartDlg& start) {
+    gate.Open();
+    QElapsedTimer guard;
+    guard.start();
+    while (!start.EngineEnded() && guard.elapsed() < 120'000) QThread::msleep(1);
+    escAfterTheEngine = start.EngineEnded() && start.Running();
+    QTest::keyClick(&start, Qt::Key_Escape);
+  };
+  int power = -1, powerSaved = -1, tune = -1, tuneSaved = -1;
+  // Once a box has told of an error the walk goes straight to Exit.
+  const auto unlessTold = [&](WalkStep step) -> WalkStep {
+    return [this, step](CAlignDlg& w) { return !msgs.texts().empty() || step(w); };
+  };
+  const WalkStep idle = [](CAlignDlg& w) { return !w.Session().Measuring(); };
+  std::deque<WalkStep> walk;
+  for (const WalkStep& step :
+       {MouseClick(3611), MouseClick(kAlignItemStartId), Do([&](CAlignDlg& w) { powerSaved = w.Session().Value(); }),
+        Key(Qt::Key_Up), Do([&](CAlignDlg& w) { power = w.Session().Value(); }), Key(Qt::Key_Return), idle,
+        MouseClick(1072), MouseClick(kAlignItemStartId), Do([&](CAlignDlg& w) { tuneSaved = w.Session().Value(); }),
+        Key(Qt::Key_Up), Do([&](CAlignDlg& w) { tune = w.Session().Value(); }), Key(Qt::Key_Return), idle})
+    walk.push_back(unlessTold(step));
+  walk.push_back(MouseClick(kAlignExitId));
+  Align(walk);
+  pty->Stop();
+  EXPECT_TRUE(escAfterTheEngine);
+  EXPECT_TRUE(msgs.texts().empty()) << msgs.texts().front();
+  EXPECT_NE(power, powerSaved);
+  EXPECT_EQ(sim->Word(8) & 0xFF, power);
+  EXPECT_NE(tune, tuneSaved);
+  EXPECT_EQ(sim->Memory()[254 * kBlockSize + 2], tune);
+  EXPECT_EQ(sim->Restarts(), 1);
+  EXPECT_FALSE(sim->Keyed());
+}
+
+// RX Tune stored with Ok on a radio that never comes back from the restart
+// after it: Esc, or the close box, once the link has waited a second for the
+// radio ends the wait within a second on the link's clock, and says so. The
+// window then cancels the item and stays, usable (Esc), or closes (the close
+// box); nothing more goes to the radio in the store. Before, the window put
+// no Esc through to its link, and the wait ran its 20 s.
+TEST_F(AlignDlgTest, EscOrTheCloseBoxEndsRxTunesWaitForTheRestartedRadioWithinASecond) {
+  for (const bool closeBox : {false, true}) {
+    SCOPED_TRACE(closeBox ? "the close box" : "Esc");
+    WriteDataFile(dir.File("a.K58"), kMobile);
+    ASSERT_FALSE(Start({"a.K58"}));
+    Serve(kMobile);
+    pty->Stop();
+    sim->AlignFault(SimAlignFault::kNeverBack);
+    pty->Start();
+    LookClock looks;
+    SetCloneClock(&looks);
+    TimedMessages messages(looks);
+    bool storing = false;
+    std::optional<std::uint64_t> escAt;
+    whileBusy = [&](CAlignDlg& w) {
+      if (!storing || escAt || looks.SincePause() < 1'000'000) return;
+      escAt = looks.Peek();
+      if (closeBox)
+        w.close();
+      else
+        KeyOnFocus(w, Qt::Key_Escape);
+    };
+    bool idleAfter = false;
+    std::deque<WalkStep> walk{MouseClick(1072), MouseClick(kAlignItemStartId),
+                              [](CAlignDlg& w) { return w.Session().Meter() >= 0; }, Key(Qt::Key_Up),
+                              Do([&](CAlignDlg& w) {
+                                storing = true;
+                                KeyOnFocus(w, Qt::Key_Return);
+                              })};
+    if (!closeBox) {
+      walk.push_back(Do([&](CAlignDlg& w) {
+        idleAfter = !w.Session().Measuring() && FindControl<QPushButton>(&w, kAlignItemStartId)->isVisible() &&
+                    FindControl<QRadioButton>(&w, 3611)->isEnabled();
+      }));
+      walk.push_back(MouseClick(kAlignExitId));
+    }
+    Align(walk);
+    whileBusy = nullptr;
+    pty->Stop();
+    ASSERT_TRUE(escAt);
+    ASSERT_FALSE(messages.texts().empty());
+    EXPECT_EQ(messages.texts().front(), "!! download error !!\n");
+    EXPECT_LT(messages.at.front() - *escAt, 1'000'000u);
+    EXPECT_EQ(sim->Restarts(), 1);
+    EXPECT_TRUE(sim->AlignFramesOf('>').empty());
+    EXPECT_EQ(idleAfter, !closeBox);
+    dlg.reset();
+    pty.reset();
+  }
 }
 
 // Power High keyed with Space, then another device starts talking on the
