@@ -14,6 +14,7 @@
 #include "model/MessageBox.h"
 #include "model/RadioData.h"
 #include "model/RadioInfoRecord.h"
+#include "model/RadioTakes.h"
 #include "model/ScreenData.h"
 
 std::string g_serviceSerial;  // set by the fresh start below
@@ -45,6 +46,7 @@ SendHooks ModelSendHooks(std::function<std::optional<std::string>(const std::str
   SendHooks hooks;
   hooks.anyChannelProgrammed = [] { return AnyChannelProgrammedIn(g_isPortable ? kPortable : kMobile); };
   hooks.confirmNarrowband = [] { return ConfirmNarrowbandCaution(); };
+  hooks.recordsLeftOut = [] { return GroupsOnWithoutRecordRefusal(CurrentModel()); };
   hooks.packScreens = [](std::uint8_t* image) { return PackScreensToImage(image); };
   hooks.recordsBeyondImage = [](const std::uint8_t* image) {
     return RecordsDifferFromImage(image, g_adjustCopy.data());
@@ -171,6 +173,12 @@ int CRadioSender::CheckData() {
   // The packing runs again once the radio's alignment data is in; its
   // refusals are found now, before anything goes to the radio.
   const bool packs = settings_.layout.Streamed() || settings_.manufacturerMode || !Layout().romEditorMode;
+  const std::string leftOut = packs && hooks_.recordsLeftOut ? hooks_.recordsLeftOut() : std::string();
+  if (!leftOut.empty()) {
+    status_.Beep();
+    ShowMessageBox(leftOut);
+    return kTransferFailed;
+  }
   if (packs && hooks_.packScreens) {
     std::vector<std::uint8_t> trial(image_);
     if (hooks_.packScreens(trial.data()) == 0) return kTransferFailed;

@@ -49,6 +49,9 @@ struct SendHooks {
   std::function<bool()> anyChannelProgrammed;
   // The narrow-band question; false when the user stopped the send.
   std::function<bool()> confirmNarrowband;
+  // What of the records the radio would not receive as they stand, said
+  // before anything is written (the send then stops); empty for nothing.
+  std::function<std::string()> recordsLeftOut;
   // Packs the records into the image; 0 when a check refused (message shown).
   std::function<int(std::uint8_t* image)> packScreens;
   // After a byte edit in the memory editor the streamed send leaves the image

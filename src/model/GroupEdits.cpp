@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "model/FamilyModel.h"
+#include "model/RadioTakes.h"
+
 ZoneGroupRange GroupRangeOf(const CRadioDataCore& data, int zone) {
   if (!CRadioDataCore::IsValidZone(zone)) return {};
   const int first = data.FirstGroupOf(zone);
@@ -9,10 +12,17 @@ ZoneGroupRange GroupRangeOf(const CRadioDataCore& data, int zone) {
   return {first, std::min(data.GetSystemGroupCount(zone), kGroupCount - first)};
 }
 
+std::string WhyGroupStaysOff(Family family, int g) {
+  if (!SendLeavesOutRecordOfGroupOn(ModelOf(family), g)) return {};
+  return "This radio has no place for the settings of " + GroupNumbersText({g}) +
+         ": switched on, a send would switch it on with no channel.";
+}
+
 bool SwitchGroup(CRadioDataCore& data, int zone, int g, bool on, bool firstChannelOnSwitchOn) {
   if (!GroupRangeOf(data, zone).Contains(g)) return false;
   CGroupRecord& group = data.m_groups[static_cast<std::size_t>(g)];
   const bool wasOn = group.IsEnabled();
+  if (on && !wasOn && !WhyGroupStaysOff(data.Traits().family, g).empty()) return false;
   if (on) {
     group.Set(group_field::kEnabled, 1);
     if (!wasOn && firstChannelOnSwitchOn) group.Set(group_field::kChannel, 0);

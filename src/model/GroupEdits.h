@@ -3,6 +3,8 @@
 // groups, switching a group on or off, and Scan Memory. A group outside the
 // zone's run is refused: the pages show the next zone's groups beside a
 // zone's last one, and never write them.
+#include <string>
+
 #include "model/RadioData.h"
 
 // A zone's "Revert Group" (zone_field::kRevertGroup) that names none.
@@ -19,11 +21,17 @@ struct ZoneGroupRange {
 };
 ZoneGroupRange GroupRangeOf(const CRadioDataCore& data, int zone);
 
+// Why group g of the family may not be switched on: a send to the
+// configured radio would write it on and leave out its record. Empty when
+// it may.
+std::string WhyGroupStaysOff(Family family, int g);
+
 // Switches group g of the zone on or off. Either way the zone's Revert Group
 // becomes none; a group switched off that is the zone's selected group
 // (kept as an absolute 1-based number) clears the selection. With
 // `firstChannelOnSwitchOn` a group that was off is put on RF channel 0.
-// false (nothing changed) for a group outside the zone.
+// false (nothing changed) for a group outside the zone, and for one switched
+// on where WhyGroupStaysOff says why not.
 bool SwitchGroup(CRadioDataCore& data, int zone, int g, bool on, bool firstChannelOnSwitchOn);
 
 // Sets Scan Memory of group g ("Enable" or "Disable"); false outside the zone.

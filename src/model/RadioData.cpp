@@ -336,6 +336,7 @@ ImagePlace ZoneBitPlace(std::size_t array, int zone) {
   return {static_cast<int>(array + PairSwappedBit(zone).byte), 1};
 }
 ImagePlace GroupOnPlace(int g) { return {static_cast<int>(area::kGroupBits0) + g / 8, 1}; }
+ImagePlace GroupSlotPlace(int g) { return {static_cast<int>(GroupOffset(g)), static_cast<int>(group_slot::kSize)}; }
 ImagePlace ScanMemoryPlace(int g) {
   return {static_cast<int>(area::kGroupBits1) + g / 8, 1, static_cast<int>(area::kGroupBits4) + g / 8};
 }
@@ -351,6 +352,9 @@ void CRadioDataCore::KeepImageBytes(const std::uint8_t* image, const std::functi
     flags = static_cast<std::uint8_t>(arrayBit ? flags & ~flag : flags | flag);
   };
   for (int g = 0; g < kGroupCount; ++g) {
+    // A record the send leaves out is the file's whole, whatever moved or
+    // fanned out into its slot.
+    if (named(GroupSlotPlace(g))) LoadGroup(g, image);
     std::uint8_t& flags = m_groups[g].flags;
     if (named(GroupOnPlace(g))) take(flags, group_flag::kEnabled, GetBitLsb(image + area::kGroupBits0, g));
     // Never half of a choice: a radio that takes one bit and not the other

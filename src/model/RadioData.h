@@ -105,6 +105,8 @@ inline constexpr std::uint8_t kSetting4 = 0x10; // pair-swapped array 0x092
 // 1 in an EEPROM array and bit 4 in a flash one.
 ImagePlace ZoneBitPlace(std::size_t array, int zone);
 ImagePlace GroupOnPlace(int g);
+// Group g's 16-byte record slot.
+ImagePlace GroupSlotPlace(int g);
 ImagePlace ScanMemoryPlace(int g);
 
 // Repeater-list word: bits 0-9 RF channel (0x3FF empty), 10/11 data phase,
@@ -227,9 +229,10 @@ public:
   // --- image ---
   // Everything but the group and channel records (and the tuning bytes).
   void LoadZonesFromImage(const std::uint8_t* image);
-  // The zone and group flag settings that any byte `keep` names holds a
-  // part of, as the load reads them from the image (both of Scan Memory's
-  // bits, whichever array is named); every other bit stays. A zone's on/off
+  // The group records whose slot `keep` names a byte of, and the zone and
+  // group flag settings that any byte it names holds a part of, as the load
+  // reads them from the image (both of Scan Memory's bits, whichever array
+  // is named); every other bit stays. A zone's on/off
   // is never taken back: it decides which of the zone's settings open, and a
   // radio without its array takes the zone by its group count.
   void KeepImageBytes(const std::uint8_t* image, const std::function<bool(int imageByte)>& keep);

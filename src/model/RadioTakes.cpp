@@ -1,6 +1,7 @@
 #include "model/RadioTakes.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 #include "model/ConfigFile.h"
@@ -22,6 +23,16 @@ TakenBytes TakenBytesOf(const CFamilyModel& model) {
   return {ConfigOf(model.family).Map().ForProductCode(product), IsMobileProductCode(product)};
 }
 
+bool TakesAll(const TakenBytes& taken, const ImagePlace& place) {
+  for (int b = place.first; b < place.first + place.count; ++b)
+    if (!taken.Takes(b)) return false;
+  return place.apart < 0 || taken.Takes(place.apart);
+}
+
+bool OnBitWithoutRecord(const TakenBytes& taken, int g) {
+  return TakesAll(taken, GroupOnPlace(g)) && !TakesAll(taken, GroupSlotPlace(g));
+}
+
 }  // namespace
 
 std::string WhyRadioDoesNotTake(Family family, ImagePlace place) {
@@ -30,6 +41,58 @@ std::string WhyRadioDoesNotTake(Family family, ImagePlace place) {
   const std::string why = taken.map.NotTakenReason(place.first, place.count, taken.mobileProduct, g_manufacturerMode);
   if (!why.empty() || place.apart < 0) return why;
   return taken.map.NotTakenReason(place.apart, 1, taken.mobileProduct, g_manufacturerMode);
+}
+
+bool SendLeavesOutRecordOfGroupOn(const CFamilyModel& model, int g) {
+  return g >= 0 && g < kGroupCount && OnBitWithoutRecord(TakenBytesOf(model), g);
+}
+
+bool SendLeavesOutGroupRecord(const CFamilyModel& model, int g) {
+  return g >= 0 && g < kGroupCount && !TakesAll(TakenBytesOf(model), GroupSlotPlace(g));
+}
+
+std::vector<int> GroupsOnWithoutRecord(const CFamilyModel& model) {
+  const TakenBytes taken = TakenBytesOf(model);
+  const CRadioDataCore& data = model.radioData;
+  // The pack switches off every group past the zones' own.
+  int assigned = 0;
+  for (const std::uint8_t count : data.m_groupCounts) assigned += count;
+  assigned = std::min(assigned, kGroupCount);
+  std::vector<int> groups;
+  for (int g = 0; g < assigned; ++g)
+    if (data.m_groups[static_cast<std::size_t>(g)].IsEnabled() && OnBitWithoutRecord(taken, g)) groups.push_back(g);
+  return groups;
+}
+
+std::string GroupNumbersText(const std::vector<int>& groups) {
+  std::vector<std::string> runs;
+  for (std::size_t i = 0; i < groups.size();) {
+    std::size_t j = i;
+    while (j + 1 < groups.size() && groups[j + 1] == groups[j] + 1) ++j;
+    // A run of two reads as two numbers.
+    if (j == i + 1) j = i;
+    runs.push_back(j == i ? std::to_string(groups[i] + 1)
+                          : std::to_string(groups[i] + 1) + " to " + std::to_string(groups[j] + 1));
+    i = j + 1;
+  }
+  if (runs.empty()) return {};
+  std::string text = groups.size() == 1 ? "group " : "groups ";
+  for (std::size_t r = 0; r < runs.size(); ++r) {
+    if (r > 0) text += r + 1 == runs.size() ? " and " : ", ";
+    text += runs[r];
+  }
+  return text;
+}
+
+std::string GroupsOnWithoutRecordRefusal(const CFamilyModel& model) {
+  const std::vector<int> groups = GroupsOnWithoutRecord(model);
+  if (groups.empty()) return {};
+  std::string names = GroupNumbersText(groups);
+  names[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(names[0])));
+  const bool one = groups.size() == 1;
+  return names + (one ? " is switched on, but this radio has no place for its settings: a send would switch it on"
+                      : " are switched on, but this radio has no place for their settings: a send would switch them on") +
+         " with no channel. Switch " + (one ? "it" : "them") + " off, or give the zones fewer groups, and send again.";
 }
 
 void KeepNotTakenSettings(CFamilyModel& model) {

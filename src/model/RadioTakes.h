@@ -19,6 +19,23 @@ class CFamilyModel;
 // image byte.
 std::string WhyRadioDoesNotTake(Family family, ImagePlace place);
 
+// Whether that send writes group g's on bit but not its record (a stream
+// carries the group bits and only the first 64 groups' records): a group
+// switched on there would reach the radio on with whatever record the
+// radio keeps in its slot, on no channel when it was never given one.
+bool SendLeavesOutRecordOfGroupOn(const CFamilyModel& model, int g);
+// Whether that send leaves out group g's record (its slot).
+bool SendLeavesOutGroupRecord(const CFamilyModel& model, int g);
+// The zones' groups switched on where that send leaves out their record,
+// in order.
+std::vector<int> GroupsOnWithoutRecord(const CFamilyModel& model);
+// Group numbers as a technician reads them, 1-based, runs joined: "group
+// 66", "groups 65 to 68", "groups 3, 65 to 68 and 70".
+std::string GroupNumbersText(const std::vector<int>& groups);
+// What a send says, before it writes anything, of data that has such groups
+// (it sends none of it); empty for none.
+std::string GroupsOnWithoutRecordRefusal(const CFamilyModel& model);
+
 // Puts every setting the records of the family shown keep in an image byte
 // that send leaves out back to what the image holds (the file as loaded,
 // read or last saved), whichever edit changed it: a Default choice fanned

@@ -15,6 +15,7 @@
 #include "model/ModelChange.h"
 #include "model/RadioImage.h"
 #include "model/RadioModels.h"
+#include "model/ZoneGroups.h"
 
 namespace {
 
@@ -133,6 +134,7 @@ void UnpackImageToScreens(const std::uint8_t* image) {
     m.flag207.Unpack(image);
     m.openingMsg.Unpack(image);
     data.LoadFromImage(image);
+    TakeZonesOnAsRadioDoes(m);
     for (int g = 0; g < kGroupCount; ++g) data.LoadGroup(g, image);
     for (int i = 0; i < kChannelCount; ++i) {
       const std::size_t slot = ChannelOffset(m.family, i);

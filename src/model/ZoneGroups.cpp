@@ -144,6 +144,17 @@ GroupCountResult SetGroupCount(CFamilyModel& model, int zone, int n) {
     n = 1;
     result.keptOne = true;
   }
+  // Later zones' groups move up with a larger count: none may leave a slot
+  // a send writes for one it leaves out, where its settings would be lost
+  // and, switched on, it would reach the radio on with no channel.
+  for (int g = base + old; n > old && g < base + old + tail; ++g)
+    if (SendLeavesOutGroupRecord(model, g + n - old) && !SendLeavesOutGroupRecord(model, g))
+      result.stranded.push_back(g + n - old);
+  if (!result.stranded.empty()) {
+    result.refused = true;
+    result.keptOne = false;
+    return result;
+  }
   if (n != old) {
     result.changed |= ShiftReferences(model, {zone, base, old, n});
     const auto groups = data.m_groups.begin();
@@ -208,9 +219,29 @@ bool EnableZone(CFamilyModel& model, int zone) {
   return g_newlyEnabledSystem;
 }
 
+std::string StrandedGroupsText(const std::vector<int>& stranded) {
+  if (stranded.empty()) return {};
+  return "This count would move groups of later zones to " + GroupNumbersText(stranded) +
+         ", where this radio has no place for their settings: a send would leave them out, and switch on with no "
+         "channel those that are on. The count stays as it was.";
+}
+
+bool RadioKeepsZoneOnOff(Family family, int zone) {
+  return WhyRadioDoesNotTake(family, ZoneBitPlace(area::kZoneEnableBits, zone)).empty();
+}
+
+void TakeZonesOnAsRadioDoes(CFamilyModel& model) {
+  CRadioDataCore& data = model.radioData;
+  for (int z = 0; z < kZoneCount; ++z) {
+    if (RadioKeepsZoneOnOff(model.family, z)) continue;
+    std::uint8_t& flags = data.m_zoneFlags[static_cast<std::size_t>(z)];
+    flags = static_cast<std::uint8_t>(data.m_groupCounts[static_cast<std::size_t>(z)] != 0 ? flags | zone_flag::kEnabled
+                                                                                          : flags & ~zone_flag::kEnabled);
+  }
+}
+
 std::string ZoneOnOffTip(Family family, int zone) {
-  if (!CRadioDataCore::IsValidZone(zone)) return {};
-  if (WhyRadioDoesNotTake(family, ZoneBitPlace(area::kZoneEnableBits, zone)).empty()) return {};
-  return "This radio keeps no on/off for a zone: a send writes the zone's groups and their number, so the radio has "
-         "a zone switched on with its groups and one switched off with none. The file keeps the on/off.";
+  if (!CRadioDataCore::IsValidZone(zone) || RadioKeepsZoneOnOff(family, zone)) return {};
+  return "This radio keeps no on/off for a zone: it takes a zone with groups as switched on and one without groups "
+         "as switched off, and a read shows it so. A zone switched on here stays off until it is given groups.";
 }

@@ -7,6 +7,7 @@
 // word the result.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "model/RadioImage.h"
 
@@ -36,11 +37,17 @@ void InitDefaultGroupRecord(CRadioDataCore& data, int g, int zone);
 bool GroupCountFits(const CRadioDataCore& data, int zone, int n);
 
 struct GroupCountResult {
-  bool refused = false;  // more than fit: nothing changed
+  bool refused = false;  // more than fit, or groups stranded: nothing changed
   bool changed = false;  // a count, record, flag or reference changed
   bool keptOne = false;  // 0 asked of the only zone with groups: it keeps one
   int count = 0;         // the zone's count afterwards
+  // Refused: where the count would move later zones' groups from slots a
+  // send writes to slots whose records it leaves out.
+  std::vector<int> stranded;
 };
+
+// What the zone page says of a count refused for `stranded`.
+std::string StrandedGroupsText(const std::vector<int>& stranded);
 
 // Gives `zone` n groups (a negative n is 0). Later zones' records move as
 // whole records, records the zone gains or frees get the defaults (flags 0),
@@ -49,7 +56,8 @@ struct GroupCountResult {
 // takes the zone by its count), and every group reference follows its group
 // (one to a removed group becomes none). Whatever of this lies where the
 // configured radio takes nothing stays as the file has it
-// (KeepNotTakenSettings).
+// (KeepNotTakenSettings). A count that would move a group from a slot a
+// send writes to one whose record it leaves out is refused (stranded).
 GroupCountResult SetGroupCount(CFamilyModel& model, int zone, int n);
 
 // What switching a zone's groups off cleared of the radio-wide zones.
@@ -68,7 +76,17 @@ ZoneOffResult DisableZone(CFamilyModel& model, int zone);
 // "Enable": sets the zone's in-use flag; true when that switched it on.
 bool EnableZone(CFamilyModel& model, int zone);
 
+// Whether the configured radio of the family keeps an on/off for the zone
+// (a send writes its bit). One that keeps none takes a zone with groups as
+// switched on and one without as switched off: the count is its on/off.
+bool RadioKeepsZoneOnOff(Family family, int zone);
+
+// Takes each zone the radio keeps no on/off for as that radio does: on with
+// groups, off without. Every unpack ends so, so the pages show a zone as the
+// radio a send reaches holds it, and a read shows what the send left.
+void TakeZonesOnAsRadioDoes(CFamilyModel& model);
+
 // What a zone's Enable cell says where the configured radio keeps no on/off
-// for the zone (a send leaves out its bit): what a send does with the zone
-// instead. Empty where the radio takes the bit.
+// for the zone (a send leaves out its bit): what the radio goes by instead.
+// Empty where the radio takes the bit.
 std::string ZoneOnOffTip(Family family, int zone);

@@ -22,6 +22,7 @@
 #include "model/KeyAssignModel.h"
 #include "model/KeyAssignRecord.h"
 #include "model/RadioTakes.h"
+#include "model/ScreenData.h"
 #include "model/SystemCopy.h"
 #include "model/ZoneGroups.h"
 
@@ -271,6 +272,190 @@ TEST_F(NotTakenEditsTest, TheOtherFamilysRecordsAreLeftAlone) {
   std::fill(g_pRadioImage + area::kZoneSecondBits, g_pRadioImage + area::kGroupBits1, 0xFF);
   KeepNotTakenSettings(mobile);
   EXPECT_EQ(mobile.radioData.m_zoneFlags, zones);
+}
+
+// What the pages show of a zone's groups is what a radio of the configured
+// layout holds once the data is sent and read back, on every layout a
+// factory file can select: the send is what it takes of the packed image
+// (WhyRadioDoesNotTake), laid over a radio that holds other values, and the
+// read unpacks the radio's memory.
+std::vector<Layout> EveryLayout() {
+  std::vector<Layout> all;
+  for (const int end : {0x7F, 0x3F}) {
+    for (const std::uint32_t flash : {0x38000u, 0x1A500u, 0x1B400u, 0x1DC00u}) all.push_back({kMobile, end, flash});
+    for (const std::uint32_t flash : {0x1A500u, 0x1B400u, 0x1DC00u}) all.push_back({kPortable, end, flash});
+  }
+  return all;
+}
+
+// What a zone looks like on the zone page.
+struct ZoneShown {
+  bool on;
+  int count;
+  bool operator==(const ZoneShown&) const = default;
+};
+std::vector<ZoneShown> ZonesShown() {
+  const CRadioDataCore& data = CurrentModel().radioData;
+  std::vector<ZoneShown> zones;
+  for (int z = 0; z < kZoneCount; ++z) zones.push_back({data.IsZoneEnabled(z), data.GetSystemGroupCount(z)});
+  return zones;
+}
+
+class SentAndReadBackTest : public ::testing::Test {
+protected:
+  FreshProgramState fresh_;
+  TempDir dir_;
+  ScriptedMessages msgs_;
+
+  // The family's try file loaded on the layout, as a start with its factory file does.
+  void Load(const Layout& l) {
+    ResetProgramState();
+    ASSERT_TRUE(AllocateRadioImage());
+    ReadFactoryLayout(l.family, l.eepromEnd, l.flash);
+    const std::string file = std::string(RP58_SOURCE_DIR) +
+                             (l.family == kPortable ? "/tests/data/try-portable-vhf.P58" : "/tests/data/try-mobile-uhf.K58");
+    ASSERT_EQ(g_dataFile.LoadDataFile(file, dir_.path()), 1);
+    radio_.assign(g_pRadioImage, g_pRadioImage + kImageBufferSize);
+  }
+
+  // The records packed and sent to the radio, whose memory is then read back
+  // into the records. False when the pack refused.
+  bool SendAndReadBack() {
+    std::vector<std::uint8_t> packed(g_pRadioImage, g_pRadioImage + kImageBufferSize);
+    if (PackScreensToImage(packed.data()) == 0) return false;
+    const Family family = CurrentModel().family;
+    for (int b = 0; b < static_cast<int>(kImageSize); ++b)
+      if (WhyRadioDoesNotTake(family, {b, 1}).empty()) radio_[static_cast<std::size_t>(b)] = packed[static_cast<std::size_t>(b)];
+    std::copy(radio_.begin(), radio_.end(), g_pRadioImage);
+    UnpackImageToScreens(g_pRadioImage);
+    return true;
+  }
+
+  std::vector<std::uint8_t> radio_;  // the radio's memory, as the image lays it out
+};
+
+// Zone 5 switched on with 2 groups and zone 3 switched off read back as the
+// page showed them on every layout, also where the radio keeps no on/off
+// for a zone (word 71 past what a send writes) and its own says every zone
+// is off: such a radio takes a zone by its count, and the read shows it so.
+// Before, the read showed zone 5 "Disable" with its count greyed.
+TEST_F(SentAndReadBackTest, AZoneSwitchedOnOrOffReadsBackAsThePageShowedIt) {
+  for (const Layout& l : EveryLayout()) {
+    SCOPED_TRACE(NameOf(l));
+    Load(l);
+    CFamilyModel& model = CurrentModel();
+    if (!RadioKeepsZoneOnOff(l.family, 4))
+      for (std::size_t b = area::kZoneEnableBits; b < area::kZoneEnableBits + 4; ++b) radio_[b] = 0xFF;
+    EnableZone(model, 4);
+    RecordsEdited();
+    CommitGroupCount(model, 4, 2);
+    RecordsEdited();
+    DisableZone(model, 2);
+    RecordsEdited();
+    const std::vector<ZoneShown> shown = ZonesShown();
+    ASSERT_TRUE(shown[4].on);
+    ASSERT_FALSE(shown[2].on);
+    ASSERT_TRUE(SendAndReadBack());
+    EXPECT_EQ(ZonesShown(), shown);
+    EXPECT_EQ(RadioKeepsZoneOnOff(l.family, 4), ZoneOnOffTip(l.family, 4).empty());
+  }
+}
+
+// The streamed mobile radio: a send carries the group bits and the records of
+// groups 1 to 64 only. Raising zone 1's count from 4 to 62 would move zones
+// 2-4's groups, switched on, to groups 63 to 68: refused, naming 65 to 68,
+// and nothing moves (before, the send then left groups 65 to 68 on in the
+// radio with no channel). A group of 65 on is never switched on by its
+// on/off cell, and data that has one on (as a file could) is not sent: the
+// send's check names it before anything is written.
+TEST_F(SentAndReadBackTest, NoGroupGoesOnWhereASendLeavesOutItsRecord) {
+  Load({kMobile, 0x7F, 0x1DC00});
+  CFamilyModel& model = CurrentModel();
+  CRadioDataCore& data = model.radioData;
+  const auto groups = data.m_groups;
+  const auto counts = data.m_groupCounts;
+  const GroupCountResult refused = SetGroupCount(model, 0, 62);
+  EXPECT_TRUE(refused.refused);
+  EXPECT_EQ(refused.stranded, (std::vector<int>{64, 65, 66, 67}));
+  EXPECT_EQ(StrandedGroupsText(refused.stranded),
+            "This count would move groups of later zones to groups 65 to 68, where this radio has no place for their "
+            "settings: a send would leave them out, and switch on with no channel those that are on. The count "
+            "stays as it was.");
+  EXPECT_EQ(data.m_groups, groups);
+  EXPECT_EQ(data.m_groupCounts, counts);
+  EXPECT_FALSE(CommitGroupCount(model, 0, 62).count.changed);
+  // Up to the last group whose record a stream carries, the count is taken.
+  EXPECT_EQ(SetGroupCount(model, 0, 58).count, 58);
+  RecordsEdited();
+  EXPECT_EQ(GroupsOnWithoutRecord(model), std::vector<int>{});
+
+  // Zone 4, the last with groups, takes groups 61 to 68: its groups of 65 on stay off.
+  ASSERT_EQ(SetGroupCount(model, 3, 5).count, 5);
+  RecordsEdited();
+  ASSERT_EQ(GroupRangeOf(data, 3).End(), 68);
+  EXPECT_FALSE(SwitchGroup(data, 3, 65, true, true));
+  EXPECT_FALSE(data.m_groups[65].IsEnabled());
+  EXPECT_EQ(WhyGroupStaysOff(kMobile, 65),
+            "This radio has no place for the settings of group 66: switched on, a send would switch it on with no "
+            "channel.");
+  EXPECT_TRUE(SwitchGroup(data, 3, 63, true, true));
+  EXPECT_EQ(WhyGroupStaysOff(kMobile, 63), "");
+  EXPECT_EQ(GroupsOnWithoutRecordRefusal(model), "");
+
+  data.m_groups[65].flags |= group_flag::kEnabled;
+  data.m_groups[66].flags |= group_flag::kEnabled;
+  EXPECT_EQ(GroupsOnWithoutRecordRefusal(model),
+            "Groups 66 and 67 are switched on, but this radio has no place for their settings: a send would switch "
+            "them on with no channel. Switch them off, or give the zones fewer groups, and send again.");
+  EXPECT_EQ(GroupNumbersText({2, 64, 65, 66, 67, 69, 70}), "groups 3, 65 to 68, 70 and 71");
+}
+
+// No layout but the stream's leaves out a record whose on bit it writes,
+// but the portable 0x1DC00 radio, whose last flash block holds its tune
+// points where groups 249 and 250 would be: nothing changes on the others.
+TEST_F(SentAndReadBackTest, OnlyTheStreamAndTheSmallPortableSendOnBitsWithoutRecords) {
+  for (const Layout& l : EveryLayout()) {
+    SCOPED_TRACE(NameOf(l));
+    Load(l);
+    std::vector<int> left;
+    for (int g = 0; g < kGroupCount; ++g)
+      if (SendLeavesOutRecordOfGroupOn(CurrentModel(), g)) left.push_back(g);
+    const bool streamed = l.family == kMobile && l.flash == 0x1DC00;
+    if (streamed) {
+      EXPECT_EQ(left.size(), 250u - 64u);
+      EXPECT_EQ(left.front(), 64);
+    } else if (l.family == kPortable && l.flash == 0x1DC00) {
+      EXPECT_EQ(left, (std::vector<int>{248, 249}));
+    } else {
+      EXPECT_EQ(left, std::vector<int>{});
+    }
+  }
+}
+
+// Whatever an edit wrote into the records of groups whose slots a send
+// leaves out (a Default fanned out, a count that freed them), the records
+// stay as the file has them once the edit ends; the records a send writes
+// keep the edit. Before, a Default pick on the streamed radio's zone
+// reaching group 65 changed its greyed Compander and TX Inhibit.
+TEST_F(SentAndReadBackTest, RecordsASendLeavesOutStayAsTheFileHasThem) {
+  Load({kMobile, 0x7F, 0x1DC00});
+  CFamilyModel& model = CurrentModel();
+  CRadioDataCore& data = model.radioData;
+  ASSERT_EQ(SetGroupCount(model, 3, 60).count, 60);
+  RecordsEdited();
+  const auto fileGroups = data.m_groups;
+  for (int g = GroupRangeOf(data, 3).first; g < GroupRangeOf(data, 3).End(); ++g) {
+    data.m_groups[static_cast<std::size_t>(g)].settings[group_byte::kOptions0] ^= 0x18;
+    data.m_groups[static_cast<std::size_t>(g)].SetTag("EDITED");
+  }
+  RecordsEdited();
+  for (int g = GroupRangeOf(data, 3).first; g < GroupRangeOf(data, 3).End(); ++g) {
+    const auto i = static_cast<std::size_t>(g);
+    if (g >= 64)
+      EXPECT_EQ(data.m_groups[i], fileGroups[i]) << "group " << g + 1;
+    else
+      EXPECT_NE(data.m_groups[i], fileGroups[i]) << "group " << g + 1;
+  }
 }
 
 }  // namespace

@@ -93,6 +93,28 @@ std::string CaseName(const TakesCase& c) {
   return text;
 }
 
+// A setting kept in two places is taken only where both are: the portable
+// back light lives in word 21, which every send writes, and in word 91,
+// which only the 128-word radios of 0x1A500 and 0x1B400 get.
+TEST(RadioTakes, ASettingInTwoPlacesIsTakenOnlyWhereBothAre) {
+  FreshProgramState fresh;
+  const ImagePlace light = PlaceOf(global::kBackLight, kPortable);
+  ASSERT_GE(light.apart, 0);
+  const struct {
+    std::uint32_t flash;
+    int eepromEnd;
+    bool takes;
+  } cases[] = {{0x1A500, 0x7F, true},  {0x1B400, 0x7F, true},  {0x1DC00, 0x7F, false},
+               {0x1A500, 0x3F, false}, {0x1B400, 0x3F, false}, {0x1DC00, 0x3F, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.flash);
+    SCOPED_TRACE(c.eepromEnd);
+    ReadFactoryLayout(kPortable, c.eepromEnd, c.flash);
+    EXPECT_EQ(WhyRadioDoesNotTake(kPortable, {light.first, light.count}), "");
+    EXPECT_EQ(WhyRadioDoesNotTake(kPortable, light).empty(), c.takes);
+  }
+}
+
 }  // namespace
 
 TEST(RadioTakes, EveryLayoutTakesExactlyTheSettingsItsSendWrites) {

@@ -6,6 +6,7 @@
 #include "model/GroupEdits.h"
 #include "model/GroupSignaling.h"
 #include "model/LabelTables.h"
+#include "model/MessageBox.h"
 #include "pages/channel/ChannelPick.h"
 #include "platform/UserMessages.h"
 
@@ -132,7 +133,9 @@ GroupRow OnOffRow(const Fields& f, CRadioDataCore& data, int zone, int y, bool f
   row.hookStores = true;
   CRadioDataCore* d = &data;
   row.afterCommit = [d, zone, firstChannelOnSwitchOn](int g, std::uint32_t, std::uint32_t value) {
-    SwitchGroup(*d, zone, g, value == 1, firstChannelOnSwitchOn);
+    if (SwitchGroup(*d, zone, g, value == 1, firstChannelOnSwitchOn) || value != 1) return;
+    const std::string why = WhyGroupStaysOff(d->Traits().family, g);
+    if (!why.empty()) ShowMessageBox(why);
   };
   return row;
 }

@@ -258,6 +258,11 @@ void CSystemPageBase::OnEnableChosen(int zone, std::uint32_t value) {
 bool CSystemPageBase::CommitCount(int zone, const QString& text) {
   // The edit holds digits only; "", "0" and "00" alike are a count of 0.
   const ZoneOffResult r = CommitGroupCount(ModelOf(family_), zone, text.toInt());
+  if (!r.count.stranded.empty()) {
+    grid_.Refresh();  // the edit shows the count kept
+    ShowMessageBox(StrandedGroupsText(r.count.stranded));
+    return false;
+  }
   ReportZoneOff(zone, r.emergencyCleared, r.homeCleared);
   if (!r.count.changed) grid_.Refresh();  // shows what the count is
   return r.count.changed;

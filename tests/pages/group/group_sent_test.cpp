@@ -5,7 +5,8 @@
 // offered and set in the data where it is greyed, the data is sent to a
 // radio of the layout, and the radio holds each offered ID and no greyed
 // one. A greyed cell says why; the on/off cells, kept apart from the
-// records, stay open.
+// records, stay open, and a stream's groups past 64 are switched off there
+// before it goes, since the send refuses to switch them on without their records.
 #include <QPushButton>
 #include <string>
 #include <vector>
@@ -82,6 +83,22 @@ TEST_P(GroupSentTest, TheGroupFieldsOfferedAreTheOnesASendWrites) {
         Group(g).Set(group_field::kTxId, static_cast<std::uint32_t>(value));  // as no cell of its can
       }
       ASSERT_EQ(Group(g).Value(group_field::kTxId), static_cast<std::uint32_t>(value)) << "group " << g + 1;
+    }
+    if (l.streamed) {
+      // Switched on, groups 65 to 68 would reach the radio on without their
+      // records: the send names them and writes nothing. Switched off
+      // through their cells, they go.
+      ASSERT_EQ(SendProgramData(*radio_, clock_, true), kTransferFailed);
+      EXPECT_EQ(radio_->Memory(), original);
+      ASSERT_FALSE(messages.texts().empty());
+      EXPECT_EQ(messages.texts().back().rfind("Groups 65 to 68 are switched on, but this radio has no place", 0), 0u)
+          << messages.texts().back();
+      messages.clear();
+      for (int g = 64; g <= kLast; ++g) {
+        ShowGroup(g);
+        Choose(kOnOff[ColumnOf(g)], 1);
+        EXPECT_FALSE(Group(g).IsEnabled()) << "group " << g + 1;
+      }
     }
     ASSERT_EQ(SendProgramData(*radio_, clock_, l.streamed), kTransferDone);
     const std::vector<std::uint8_t>& sent = radio_->Memory();

@@ -8,6 +8,7 @@
 #include "ShownTexts.h"
 #include "Global1Fixture.h"
 #include "ScriptedMessages.h"
+#include "framework/NotTaken.h"
 #include "model/ConfigFile.h"
 #include "model/DataFile.h"
 #include "model/RadioTakes.h"
@@ -505,4 +506,28 @@ TEST_P(Global1Page, ASettingTheRadiosLayoutDoesNotTakeIsGreyedAndSaysWhy) {
     EXPECT_FALSE(Control(ids)->isEnabled());
     EXPECT_NE(Control(ids)->toolTip().indexOf("EEPROM end 3FH) has no place for this setting,"), -1);
   }
+}
+
+// The portable back light is one choice kept in two places, words 21 and 91.
+// A radio of 64 words takes the first and not the second, so the choice is
+// greyed with the reason and keys change nothing; on a radio of 128 words
+// that takes both, it says nothing of the kind.
+TEST_P(PortableGlobal1Page, BackLightIsGreyedWhereTheRadioTakesOnlyOneOfItsHomes) {
+  ConfigureLayouts(0x38000, 0x7F, 0x1A500, 0x3F);
+  Reopen();
+  QComboBox* light = Control(1653);
+  ASSERT_NE(light, nullptr);
+  EXPECT_FALSE(light->isEnabled());
+  EXPECT_NE(light->toolTip().indexOf("EEPROM end 3FH) has no place for this setting"), -1)
+      << light->toolTip().toStdString();
+  const std::uint32_t before = Record().backLight;
+  light->setFocus();
+  QTest::keyClick(light, Qt::Key_Down);
+  EXPECT_EQ(Record().backLight, before);
+  EXPECT_EQ(g_dataModified, 0);
+
+  ConfigureLayouts(0x38000, 0x7F, 0x1A500, 0x7F);
+  Reopen();
+  EXPECT_EQ(NotTakenReasonOf(Control(1653)), "");
+  EXPECT_EQ(Control(1653)->toolTip(), "");
 }
