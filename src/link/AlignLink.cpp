@@ -139,7 +139,9 @@ int CAlignLink::EndExchange(int result, bool framed, const std::uint8_t* read, s
   const AnswerCame came = result == kAlignOk ? AnswerCame::kClean
                           : framed           ? AnswerCame::kGarbled
                                              : AnswerCame::kSpoiled;
-  link_.Exchanges().End(came, std::vector<std::uint8_t>(read, read + readCount));
+  // A frame whose sum is right may still be two answers' pieces.
+  if (!link_.Exchanges().End(came, std::vector<std::uint8_t>(read, read + readCount)) && result == kAlignOk)
+    return kAlignWrongReply;
   return result;
 }
 

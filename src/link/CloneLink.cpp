@@ -181,7 +181,8 @@ int CCloneLink::EndRequest(int result) {
   const AnswerCame came = result == kLinkOk ? AnswerCame::kClean
                           : frameWhole_     ? AnswerCame::kGarbled
                                             : AnswerCame::kSpoiled;
-  exchanges_.End(came, frameBytes_);
+  // A frame whose sum is right may still be two answers' pieces.
+  if (!exchanges_.End(came, frameBytes_) && result == kLinkOk) return kLinkFailed;
   return result;
 }
 

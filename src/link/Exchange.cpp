@@ -18,13 +18,13 @@ CExchangeDiscipline::Bytes CExchangeDiscipline::ValueOf(AnswerShape shape, const
 }
 
 bool CExchangeDiscipline::Alive(const MayCome& entry, std::uint64_t at) {
-  return std::any_of(entry.carries.begin(), entry.carries.end(),
-                     [&](const Carries& c) { return c.since + kOwedAnswerMicros > at; });
+  return entry.held || std::any_of(entry.carries.begin(), entry.carries.end(),
+                                   [&](const Carries& c) { return c.since + kOwedAnswerMicros > at; });
 }
 
 bool CExchangeDiscipline::CouldBe(const MayCome& entry, const std::optional<Bytes>& value, std::uint64_t at) {
   return std::any_of(entry.carries.begin(), entry.carries.end(), [&](const Carries& c) {
-    return c.since + kOwedAnswerMicros > at && (!c.value || !value || *c.value == *value);
+    return (entry.held || c.since + kOwedAnswerMicros > at) && (!c.value || !value || *c.value == *value);
   });
 }
 
@@ -50,18 +50,31 @@ void CExchangeDiscipline::Fault() {
 
 void CExchangeDiscipline::Owe(AnswerShape shape, bool owed) {
   // While a read is open, every exchange is one of its asks.
-  mayCome_.push_back({shape, lastKey_, owed, read_.open ? read_.serial : 0, {{std::nullopt, lastAsk_}}});
+  mayCome_.push_back({shape, lastKey_, owed, read_.open ? read_.serial : 0, false, false, {{std::nullopt, lastAsk_}}});
   if (owed) waitedOut_ = false;
   Fault();
+}
+
+void CExchangeDiscipline::KeepHeld(std::uint64_t at) {
+  // On a line that proved itself the last request was answered in step:
+  // a radio that fell behind there would have left it without an answer.
+  if (read_.open || proven_ || lastKey_ < 0 || lastAsk_ + kOwedAnswerMicros > at || !behind_) return;
+  if (std::any_of(mayCome_.begin(), mayCome_.end(), [](const MayCome& e) { return e.held; })) return;
+  // It carries what the radio answers the last request: the value a read
+  // of it stood on, else anything.
+  MayCome held{behind_->first, lastKey_, false, 0, true, false, {{behind_->second, lastAsk_}}};
+  mayCome_.push_back(std::move(held));
 }
 
 void CExchangeDiscipline::Lapse() {
   // Whatever could have come since the read under way began could still
   // have been one of its answers.
   const std::uint64_t at = read_.open ? read_.began : link_.Clock().NowMicros();
+  KeepHeld(at);
   for (MayCome& e : mayCome_)
-    std::erase_if(e.carries, [&](const Carries& c) { return c.since + kOwedAnswerMicros <= at; });
+    if (!e.held) std::erase_if(e.carries, [&](const Carries& c) { return c.since + kOwedAnswerMicros <= at; });
   std::erase_if(mayCome_, [](const MayCome& e) { return e.carries.empty(); });
+  std::erase_if(cuts_, [&](const Cut& c) { return c.since + kOwedAnswerMicros <= at; });
 }
 
 std::size_t CExchangeDiscipline::CouldComeInPlace(const std::optional<Bytes>& value) const {
@@ -87,7 +100,8 @@ std::size_t CExchangeDiscipline::MostAlikeInPlace() const {
   for (const MayCome& e : mayCome_)
     if (e.shape == shape)
       for (const Carries& c : e.carries)
-        if (c.value && c.since + kOwedAnswerMicros > now) most = std::max(most.value_or(0), CouldComeInPlace(c.value));
+        if (c.value && (e.held || c.since + kOwedAnswerMicros > now))
+          most = std::max(most.value_or(0), CouldComeInPlace(c.value));
   return most.value_or(MayComeInPlace());
 }
 
@@ -125,9 +139,11 @@ void CExchangeDiscipline::Settle(const std::optional<Bytes>& value) {
     const std::uint64_t took = link_.Clock().NowMicros() - read_.began;
     spentInPlace_ += took * static_cast<std::uint64_t>(read_.asks - alone) / static_cast<std::uint64_t>(read_.asks);
   }
-  // The read's own asks are counted again below, now that what they carry is known.
+  // The read's own asks are counted again below, now that what they carry
+  // is known; what a radio one behind held came among its answers.
   std::size_t ownOwed = 0;
   std::erase_if(mayCome_, [&](const MayCome& e) {
+    if (e.released) return true;
     const bool own = OwnAsk(e);
     if (own && e.owed) ++ownOwed;
     return own;
@@ -156,8 +172,9 @@ void CExchangeDiscipline::Settle(const std::optional<Bytes>& value) {
   }
   for (int i = ownMayHaveCome; i < read.asks; ++i) {
     const bool owed = static_cast<std::size_t>(i - ownMayHaveCome) < ownOwed;
-    mayCome_.push_back({read.shape, read.key, owed, 0, {{value, read.lastAsk}}});
+    mayCome_.push_back({read.shape, read.key, owed, 0, false, false, {{value, read.lastAsk}}});
   }
+  behind_ = {read.shape, value};
 }
 
 template <class Frame>
@@ -185,8 +202,19 @@ void CExchangeDiscipline::Came(const Bytes& bytes, const std::vector<std::size_t
   all.insert(all.end(), bytes.begin(), bytes.end());
   if (all.empty()) return;
   const std::uint64_t now = link_.Clock().NowMicros();
+  // The rest of an answer cut short that came here joins no later frame.
+  std::erase_if(cuts_, [&](const Cut& c) {
+    const std::size_t need = c.shape.Size() - c.head.size();
+    if (need > all.size()) return false;
+    Bytes whole = c.head;
+    whole.insert(whole.end(), all.begin(), all.begin() + static_cast<std::ptrdiff_t>(need));
+    return FrameAt(whole, 0, c.shape);
+  });
+  std::size_t past = 0;
   Frames(all, [&](std::size_t at, AnswerShape shape) {
+    past = at + shape.Size();
     const Bytes value = ValueOf(shape, all.data() + at);
+    if (read_.open && shape == read_.shape) read_.drained.push_back(value);
     const auto owed = std::find_if(mayCome_.begin(), mayCome_.end(), [&](const MayCome& e) {
       return e.owed && e.shape == shape && CouldBe(e, value, now);
     });
@@ -207,6 +235,13 @@ void CExchangeDiscipline::Came(const Bytes& bytes, const std::vector<std::size_t
     else
       Paid(shape, value, now);
   });
+  // The first bytes of an answer whose rest is still to come: an answer
+  // begins after a quiet line, or where what the exchange before read ends.
+  std::vector<std::size_t> starts{0};
+  starts.insert(starts.end(), quietBefore.begin(), quietBefore.end());
+  for (const std::size_t q : starts)
+    if (carried + q >= past && carried + q < all.size())
+      NoteCut(Bytes(all.begin() + static_cast<std::ptrdiff_t>(carried + q), all.end()));
   // An answer that came late, or noise: either way the line is not to be trusted yet.
   Fault();
 }
@@ -237,8 +272,9 @@ void CExchangeDiscipline::WaitOut(std::uint64_t talkMicros) {
 
 std::uint64_t CExchangeDiscipline::LapsedAt(AnswerShape shape) const {
   std::uint64_t until = 0;
+  // No wait ends what a radio one answer behind holds.
   for (const MayCome& e : mayCome_)
-    if (e.shape == shape)
+    if (e.shape == shape && !e.held)
       for (const Carries& c : e.carries) until = std::max(until, c.since + kOwedAnswerMicros);
   return until;
 }
@@ -297,8 +333,19 @@ void CExchangeDiscipline::Begin(int key, AnswerShape shape, RequestKind kind, st
     read_.key = key;
     read_.shape = shape;
     read_.began = link_.Clock().NowMicros();
+    read_.behind = behind_;
   }
   const std::uint64_t now = link_.Clock().NowMicros();
+  // What a radio one answer behind held comes with this request, and may
+  // be late from here.
+  for (MayCome& e : mayCome_) {
+    if (!e.held) continue;
+    e.held = false;
+    e.released = true;
+    for (Carries& c : e.carries) c.since = now;
+    // Asked again, it is the read's own alike.
+    if (read_.open && e.key == read_.key && e.shape == read_.shape) e.read = read_.serial;
+  }
   if (read_.open) {
     ++read_.asks;
     read_.lastAsk = now;
@@ -308,15 +355,55 @@ void CExchangeDiscipline::Begin(int key, AnswerShape shape, RequestKind kind, st
   lastAsk_ = now;
 }
 
+void CExchangeDiscipline::NoteCut(const Bytes& bytes) {
+  if (lastShape_.length == 0 || bytes.empty() || bytes.size() >= lastShape_.Size()) return;
+  if (bytes[0] != lastShape_.command || (bytes.size() > 1 && bytes[1] != lastShape_.length)) return;
+  cuts_.push_back({lastShape_, bytes, lastAsk_});
+}
+
+bool CExchangeDiscipline::Spliced(const Bytes& frame, Bytes& rest) {
+  const std::size_t size = lastShape_.Size();
+  if (frame.size() < size) return false;
+  for (auto c = cuts_.begin(); c != cuts_.end(); ++c) {
+    if (c->shape != lastShape_) continue;
+    const std::size_t need = size - c->head.size();
+    // The rest came first, or after the head of another answer whose own rest is still to come.
+    for (const std::size_t at : {std::size_t{0}, size - need}) {
+      Bytes whole = c->head;
+      whole.insert(whole.end(), frame.begin() + static_cast<std::ptrdiff_t>(at),
+                   frame.begin() + static_cast<std::ptrdiff_t>(at + need));
+      // A frame that is the cut answer whole is one answer either way.
+      if (!FrameAt(whole, 0, lastShape_) || std::equal(whole.begin(), whole.end(), frame.begin())) continue;
+      rest.assign(frame.begin(), frame.begin() + static_cast<std::ptrdiff_t>(at));
+      rest.insert(rest.end(), frame.begin() + static_cast<std::ptrdiff_t>(at + need),
+                  frame.begin() + static_cast<std::ptrdiff_t>(size));
+      cuts_.erase(c);
+      return true;
+    }
+  }
+  return false;
+}
+
 bool CExchangeDiscipline::End(AnswerCame came, const Bytes& bytes) {
   lastClean_ = false;
+  Bytes rest;
+  if (came == AnswerCame::kClean && Spliced(bytes, rest)) {
+    // The rest of an answer cut short and the first bytes of another made
+    // a frame whose sum happens to be right: no answer came whole.
+    came = AnswerCame::kSpoiled;
+  } else {
+    rest = bytes;
+  }
   switch (came) {
     case AnswerCame::kSpoiled:
       Owe(lastShape_, true);
-      carry_ = bytes;
+      NoteCut(rest);
+      carry_ = rest;
+      if (!read_.open) behind_ = {lastShape_, std::nullopt};
       return false;
     case AnswerCame::kGarbled:
       Owe(lastShape_, false);
+      if (!read_.open) behind_ = {lastShape_, std::nullopt};
       return false;
     case AnswerCame::kClean:
       break;
@@ -327,6 +414,9 @@ bool CExchangeDiscipline::End(AnswerCame came, const Bytes& bytes) {
                                                               : std::nullopt);
     return true;
   }
+  behind_ = {lastShape_, bytes.size() >= lastShape_.Size() ? std::optional<Bytes>(ValueOf(lastShape_, bytes.data()))
+                                                           : std::nullopt};
+  std::erase_if(mayCome_, [](const MayCome& e) { return e.released; });
   // An answer a write or a command takes once it came may have been one
   // owed to an earlier request of its kind while two or more are owed to
   // one request (one owed alone cannot pass for a read's agreement): the
@@ -347,11 +437,30 @@ bool CExchangeDiscipline::End(AnswerCame came, const Bytes& bytes) {
   return true;
 }
 
-void CExchangeDiscipline::Stood(const std::uint8_t* answer, std::size_t size) { Settle(Bytes(answer, answer + size)); }
+void CExchangeDiscipline::Stood(const std::uint8_t* answer, std::size_t size) {
+  const AnswerShape shape = read_.open ? read_.shape : lastShape_;
+  Settle(Bytes(answer, answer + size));
+  behind_ = {shape, Bytes(answer, answer + size)};
+}
 
 void CExchangeDiscipline::Agreed(bool firstTry, const std::uint8_t* answer, std::size_t size) {
+  // A radio one answer behind gives as a read's first answer the last
+  // request's: a first answer that could be it tells nothing of the line,
+  // and neither counts nor ends the run.
+  const auto& behind = read_.open ? read_.behind : behind_;
+  const AnswerShape shape = read_.open ? read_.shape : lastShape_;
+  const bool tells = !behind || behind->first != shape ||
+                     (behind->second && !std::equal(answer, answer + size, behind->second->begin(), behind->second->end()));
   Stood(answer, size);
-  if (firstTry && ++run_ >= kProvingReads) proven_ = true;
+  if (firstTry && tells && ++run_ >= kProvingReads) proven_ = true;
+}
+
+bool CExchangeDiscipline::UnlikeCameBetween(const std::uint8_t* answer, std::size_t size) {
+  const bool unlike = read_.open && std::any_of(read_.drained.begin(), read_.drained.end(), [&](const Bytes& d) {
+                        return !std::equal(answer, answer + size, d.begin(), d.end());
+                      });
+  read_.drained.clear();
+  return unlike;
 }
 
 void CExchangeDiscipline::Disagreed() { Fault(); }
@@ -360,7 +469,11 @@ void CExchangeDiscipline::Spoiled() { Fault(); }
 
 bool CReadAgreement::Take(const std::uint8_t* answer, std::size_t size) {
   ++answers_;
-  if (!held_.empty() && std::equal(answer, answer + size, held_.begin(), held_.end())) {
+  // A frame of another value read off the line between the row's answers
+  // came in their place: the row ends there.
+  const bool between = exchanges_.UnlikeCameBetween(held_.empty() ? answer : held_.data(), held_.empty() ? size : held_.size()) &&
+                       !held_.empty();
+  if (!held_.empty() && !between && std::equal(answer, answer + size, held_.begin(), held_.end())) {
     if (++inRow_ < exchanges_.AnswersToAgree(answer, size)) return false;
     exchanges_.Agreed(!broken_ && answers_ == 2, answer, size);
     return true;
@@ -391,6 +504,8 @@ void CExchangeDiscipline::RadioRestarted(bool fresh) {
   // What the line still holds of the radio's answers from before can come
   // after it: what could come stays.
   Settle(std::nullopt);
+  // A radio just switched on holds no answer.
+  behind_.reset();
   carry_.clear();
   waitedOut_ = false;
   lastKey_ = -1;

@@ -34,10 +34,39 @@
 // proves itself. A request that takes the answer it gets once it came (a
 // write, a command) first waits once for a quiet line, or until what is
 // owed came, while an answer not yet come is owed.
+//
+// What the rule stands on, and how each holds on every line the README names:
+// - An answer comes within kOwedAnswerMicros of its request, or not at all;
+//   except that a radio one answer behind gives each answer with the next
+//   request, however long after. So no wait ends the last request's answer
+//   on a suspect line: once everything else has lapsed it alone may still
+//   come (KeepHeld), carrying what a read of it stood on, and its window
+//   starts when the next request goes out; that request's answers take it.
+// - A first answer that agrees at the first try is the read's own only if
+//   a radio one behind could not have given it: one equal to the last
+//   request's answer tells nothing, and only reads whose first answer tells
+//   prove the line again. (A radio falls behind or catches up only with a
+//   fault: an ask left without its answer, or one that brought two.)
+// - A whole frame with a right sum is one answer, unless the rest of an
+//   answer cut short (Cut) is in it: such a frame, the rest at its start or
+//   at its end, is taken as two answers' pieces, never as an answer.
+// - A frame of the read's shape read off the line while the read is open,
+//   unlike its row's value, came in place of one of its answers and ends
+//   the row (UnlikeCameBetween); a line that copies an answer right behind
+//   what it copies, or a while after it, is so caught while the line is
+//   suspect. A copy that comes while the line seems clean (before any fault,
+//   or once it proved itself again) is a whole, well-formed answer that is
+//   not the radio's, and no rule can tell it from one: answers carry no
+//   address.
+// - The program's own waits (a read's start afresh, a wait till what could
+//   come lapsed, a quiet line awaited, a user who lets the program stand)
+//   end by time only what the line may hold, never what a radio one behind
+//   holds (above).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class CCloneLink;
@@ -165,6 +194,10 @@ public:
   void Stood(const std::uint8_t* answer, std::size_t size);
   // Two answers to one request disagreed.
   void Disagreed();
+  // Whether a frame of the read's shape unlike `answer` (the value the
+  // read's row holds) was read off the line since the read last asked
+  // this: an answer of another value came between those of its row.
+  bool UnlikeCameBetween(const std::uint8_t* answer, std::size_t size);
   // An answer that owes nothing more came spoiled or not at all (a streamed
   // block, which the radio sends again when asked): the line is suspect.
   void Spoiled();
@@ -195,7 +228,22 @@ private:
     int key = 0;               // the request whose ask it was owed to
     bool owed = true;          // no frame it could be came yet: a request may wait for it
     std::uint64_t read = 0;    // the open read it is an ask of (OpenRead::serial), else 0
+    // The last request's answer, which a radio one answer behind holds
+    // until the next request goes out however long that takes: no time
+    // ends it; the next request's going out starts its window.
+    bool held = false;
+    // A held answer whose next request went out: it came with that request's
+    // answer, or in a read's answers, unless they were spoiled (and then
+    // what they owe counts it).
+    bool released = false;
     std::vector<Carries> carries;
+  };
+  // The first bytes of an answer cut short, whose rest may still come and
+  // join any later frame.
+  struct Cut {
+    AnswerShape shape;
+    Bytes head;
+    std::uint64_t since = 0;
   };
   // The read under way: its asks, the same request again and again.
   struct OpenRead {
@@ -209,6 +257,12 @@ private:
     // The answers that came while it was asked, taken or read off the line
     // after a quiet line; no value: a whole answer whose bytes were not told.
     std::vector<std::optional<Bytes>> answers;
+    // Frames of its shape read off the line while it was open, not yet
+    // held against its row (UnlikeCameBetween).
+    std::vector<Bytes> drained;
+    // What a radio one answer behind would give as its first answer: the
+    // last request's answer when it opened (CExchangeDiscipline::behind_).
+    std::optional<std::pair<AnswerShape, std::optional<Bytes>>> behind;
   };
 
   void Fault();
@@ -243,6 +297,16 @@ private:
   void Frames(const Bytes& all, const Frame& frame) const;
   // Whether bytes at `at` make up a whole frame of the shape, sum and all.
   static bool FrameAt(const Bytes& bytes, std::size_t at, AnswerShape shape);
+  // Whether a whole frame taken holds the rest of an answer cut short: it
+  // is then not one answer; the cut is taken off, and the frame's bytes
+  // that are not that rest are left as another answer cut short.
+  bool Spliced(const Bytes& frame, Bytes& rest);
+  // Bytes an exchange read that begin a frame of the last request's shape
+  // but stop short of it: its rest may still come.
+  void NoteCut(const Bytes& bytes);
+  // The last request's answer may be held by a radio one answer behind: once
+  // no other answer could come, it alone could.
+  void KeepHeld(std::uint64_t at);
   bool AnyOwed() const;
 
   CCloneLink& link_;
@@ -266,6 +330,11 @@ private:
   std::uint64_t spentInPlace_ = 0;
   // Bytes of a spoiled answer kept to be read with what comes next.
   Bytes carry_;
+  // Answers cut short whose rest may still come.
+  std::vector<Cut> cuts_;
+  // What the radio's answer to the last request is: its shape and, when
+  // known, its value (none: the radio holds nothing, it was just switched on).
+  std::optional<std::pair<AnswerShape, std::optional<Bytes>>> behind_;
 };
 
 // The answers of one read that did not stand on its first, for the link

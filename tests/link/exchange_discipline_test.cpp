@@ -136,13 +136,16 @@ TEST(ExchangeDiscipline, SixteenReadsAgreeingAtTheFirstTryProveTheLineAlikeOrNot
   d.b.clock.SleepMicros(60'000'000);
   d.ex.Begin(kCmdReadWord << 8 | 1, AnswerShape::Frame(kCmdReadWord, 3));
   EXPECT_TRUE(d.ex.Suspicious());
-  // An agreement after a first disagreement does not count; one repeating
-  // the last read's answer does (unused words are alike): what could come
-  // in a read's place is counted apart.
+  // An agreement after a first disagreement does not count, nor does one
+  // whose first answer repeats the last read's (unused words are alike): a
+  // radio one answer behind gives that, so it tells nothing of the line;
+  // neither ends the run.
   const std::uint8_t same[2] = {0xFF, 0xFF};
   d.ex.Agreed(true, same, 2);
   d.ex.Agreed(true, same, 2);
   d.ex.Agreed(false, same, 2);
+  EXPECT_EQ(d.ex.ProvingRun(), 1);
+  d.AgreeFirstTry(1);
   EXPECT_EQ(d.ex.ProvingRun(), 2);
   // A fault in the run starts it again.
   d.AgreeFirstTry(CExchangeDiscipline::kProvingReads - 3);
@@ -473,6 +476,60 @@ TEST(ExchangeDiscipline, AReadThatCannotSeeEnoughAgreeWaitsOnceAndThenStands) {
   EXPECT_EQ(b.link.ReadWord(41, word), kLinkOk);
   EXPECT_EQ(word, 0xFFFF);
   EXPECT_GE(b.clock.NowMicros() - before, 4'000'000u);
+}
+
+TEST(ExchangeDiscipline, NoWaitEndsTheAnswerARadioOneBehindHolds) {
+  // On a line that has not proved itself, word 5A stands on FFFF and the
+  // program then asks nothing for longer than an answer may be late. A
+  // radio one answer behind still holds word 5A's last answer and gives it
+  // with the next request: the next read counts it among what could come
+  // in its place, carrying FFFF, until eight seconds after its own first
+  // ask; before, the wait had ended it.
+  Discipline d;
+  d.ex.Disagreed();
+  Read(d, 0x5A, {0xFFFF, 0xFFFF}, 0xFFFF);
+  d.b.clock.SleepMicros(kOwedAnswerMicros + 1'000'000);
+  d.ex.Begin(kCmdReadWord << 8 | 0x5B, AnswerShape::Frame(kCmdReadWord, 3), RequestKind::kAgreedRead);
+  EXPECT_EQ(d.ex.MayComeInPlace(), 1u);
+  const std::uint8_t ffff[2] = {0xFF, 0xFF};
+  const std::uint8_t other[2] = {0x33, 0x18};
+  EXPECT_EQ(d.ex.AnswersToAgree(ffff, 2), 2u);
+  EXPECT_FALSE(d.ex.OneAnswerStands(ReadTrust::kAsTheLineStands, other, 2));
+  d.ex.End(AnswerCame::kClean, WordAnswer(0xFF, 0xFF));
+  d.ex.Begin(kCmdReadWord << 8 | 0x5B, AnswerShape::Frame(kCmdReadWord, 3), RequestKind::kAgreedRead);
+  d.ex.End(AnswerCame::kClean, WordAnswer(0x33, 0x18));
+  d.ex.Begin(kCmdReadWord << 8 | 0x5B, AnswerShape::Frame(kCmdReadWord, 3), RequestKind::kAgreedRead);
+  d.ex.End(AnswerCame::kClean, WordAnswer(0x33, 0x18));
+  d.ex.Agreed(false, other, 2);
+  // What it held came, or may come late, from the first ask of word 5B on.
+  d.ex.Begin(kCmdReadWord << 8 | 0x5C, AnswerShape::Frame(kCmdReadWord, 3), RequestKind::kAgreedRead);
+  EXPECT_GE(d.ex.MayComeInPlace(), 1u);
+  d.b.clock.SleepMicros(kOwedAnswerMicros);
+  d.ex.Begin(kCmdReadWord << 8 | 0x5D, AnswerShape::Frame(kCmdReadWord, 3), RequestKind::kAgreedRead);
+  EXPECT_LE(d.ex.MayComeInPlace(), 1u);
+}
+
+TEST(ExchangeDiscipline, AFrameOfAnotherValueReadOffTheLineBetweenARowsAnswersEndsTheRow) {
+  // Word 73 (7FFF) is asked on a suspect line that copies: each ask's
+  // answer is a copy of an earlier FFFF, and word 73's own comes right
+  // behind it and is read off the line as noise before the next ask. The
+  // two FFFF answers are no row: the read stands only on 7FFF twice.
+  Discipline d;
+  d.ex.Disagreed();
+  CReadAgreement agreement(d.ex);
+  const std::uint8_t ffff[2] = {0xFF, 0xFF};
+  const std::uint8_t own[2] = {0x7F, 0xFF};
+  auto ask = [&](const std::uint8_t* answer) {
+    d.ex.Begin(kCmdReadWord << 8 | 73, AnswerShape::Frame(kCmdReadWord, 3), RequestKind::kAgreedRead);
+    d.ex.End(AnswerCame::kClean, WordAnswer(answer[0], answer[1]));
+    return agreement.Take(answer, 2);
+  };
+  EXPECT_FALSE(ask(ffff));
+  d.ex.Came(WordAnswer(0x7F, 0xFF));
+  EXPECT_FALSE(ask(ffff));
+  d.ex.Came(WordAnswer(0x7F, 0xFF));
+  EXPECT_FALSE(ask(own));
+  EXPECT_TRUE(ask(own));
 }
 
 }  // namespace

@@ -1598,3 +1598,130 @@ TEST_F(UncleanLine, AnAlignmentStartGetsThroughBurstsOfFiveLostAnswers) {
   }
   linePlan_ = nullptr;
 }
+
+// Reads blocks `first`..`last` one after another as a read does, each asked
+// by the caller up to eleven times: whether every block that stood holds
+// the radio's bytes, and how many stood.
+struct BlockReads {
+  int stood = 0;
+  std::vector<int> wrong;
+};
+BlockReads ReadBlocks(CCloneLink& link, const std::vector<std::uint8_t>& memory, int first, int last) {
+  BlockReads out;
+  for (int b = first; b <= last; ++b) {
+    std::uint8_t data[kBlockSize] = {};
+    for (int t = 0; t < 11; ++t) {
+      if (link.ReadBlock(static_cast<std::uint8_t>(b), data) != kLinkOk) continue;
+      ++out.stood;
+      // The polled radio's wire block 0 is its image block 2.
+      if (!std::equal(data, data + kBlockSize, memory.begin() + static_cast<std::ptrdiff_t>(kBlockSize * (b + 2))))
+        out.wrong.push_back(b);
+      break;
+    }
+  }
+  return out;
+}
+
+TEST_F(UncleanLine, ARadioOneBehindNeverProvesItselfOnAlikeBlocks) {
+  // Twenty answers 0.3-0.7 s late, then the radio one answer behind for
+  // good, over 45 empty blocks read twice: once the late answers can no
+  // longer come, every empty block's first two answers agree, the first
+  // being the block before's. The blocks after them, each of other bytes,
+  // are read exactly or not at all. Before, sixteen such agreements proved
+  // the line and each later block stood on its first answer, the block
+  // before's.
+  std::vector<std::uint8_t> memory = RadioMemory(kMobile);
+  std::fill(memory.begin() + kBlockSize * 2, memory.begin() + kBlockSize * 47, 0xFF);
+  CSimRadio radio(SimProtocol::kPolled, memory);
+  radio.AnswerAfter(15'000);
+  radio.Plan({SimFault::kHeld, 24, 100'000});
+  BlockReads empty, after;
+  Over(
+      radio,
+      [&](CCloneLink& link) {
+        empty = ReadBlocks(link, memory, 0, 44);
+        // Once the late answers can no longer come, the empty blocks again.
+        link.Clock().SleepMicros(kOwedAnswerMicros);
+        const BlockReads again = ReadBlocks(link, memory, 0, 44);
+        empty.wrong.insert(empty.wrong.end(), again.wrong.begin(), again.wrong.end());
+        after = ReadBlocks(link, memory, 45, 55);
+        return kTransferDone;
+      },
+      std::nullopt,
+      [](CSimLine& line) {
+        line.KeepOrder();
+        for (int a = 2; a < 22; a += 2) line.Plan(a, LineAnswer::Late(300'000 + 40'000 * (a % 11)));
+      });
+  EXPECT_TRUE(empty.wrong.empty());
+  EXPECT_TRUE(after.wrong.empty()) << "block " << after.wrong.front() << " stood on another block's bytes";
+  EXPECT_EQ(after.stood, 11);
+}
+
+TEST_F(UncleanLine, AnAnswerCutInTwoNeverJoinsTheNextIntoAFrameTheReadStandsOn) {
+  // Seven block answers in a row cut after 35 bytes, at a record's start, their rest coming
+  // 305 ms later, just past the time-out, over blocks of channel records
+  // that repeat every 11 bytes and end with the byte a block of them sums
+  // to: each answer's rest and the next answer's first bytes make a frame
+  // whose sum is right, and such frames come alike, one after another.
+  // Every block read stands on the radio's bytes or not at all; before, a
+  // block stood on two such frames, its bytes turned by 33.
+  std::vector<std::uint8_t> memory = RadioMemory(kMobile);
+  // The block's sum is 05 (mod 128), as is each record's last byte.
+  const std::uint8_t record[11] = {kCmdReadBlock, 0x81, 0x13, 0x57, 0x9B, 0x24, 0x68, 0xAC, 0x35, 0x00, 0x05};
+  for (std::size_t i = 0; i < kBlockSize * 20; ++i) memory[kBlockSize * 2 + i] = record[i % kBlockSize % 11];
+  for (const bool keepOrder : {true, false}) {
+    SCOPED_TRACE(keepOrder ? "order kept" : "late ones overtaken");
+    CSimRadio radio(SimProtocol::kPolled, memory);
+    radio.AnswerAfter(15'000);
+    BlockReads reads;
+    Over(
+        radio, [&](CCloneLink& link) { reads = ReadBlocks(link, memory, 0, 19); return kTransferDone; }, std::nullopt,
+        [keepOrder](CSimLine& line) {
+          if (keepOrder) line.KeepOrder();
+          line.PlanRun(3, 7, LineAnswer::Split(35, 305'000));
+        });
+    EXPECT_TRUE(reads.wrong.empty()) << "block " << reads.wrong.front() << " stood on a frame made of two answers";
+    EXPECT_GE(reads.stood, 19);
+  }
+}
+
+TEST_F(UncleanLine, ALineThatCopiesAnswersAFewHundredMillisecondsLaterNeverGivesAWordTheirValue) {
+  // Once a fault has shown (an answer to word 67 lost), the line copies
+  // the answers to words 69 and 70, both FFFF, a few hundred milliseconds
+  // after them, wherever that brings the copies among the later words'
+  // answers while the line has not proved itself again; each word's own
+  // answer then comes right behind a copy. Every word stands on the
+  // radio's value or not at all; before, a word's own answers were read
+  // off the line as noise and it stood on copies.
+  std::vector<std::uint8_t> memory = RadioMemory(kMobile);
+  for (int w = 60; w < 90; ++w) PutWord(memory, w, static_cast<std::uint16_t>(0x7F00 + w));
+  PutWord(memory, 69, 0xFFFF);
+  PutWord(memory, 70, 0xFFFF);
+  for (std::uint64_t after = 100'000; after <= 400'000; after += 10'000) {
+    SCOPED_TRACE("copies " + std::to_string(after / 1000) + " ms after");
+    CSimRadio radio(SimProtocol::kPolled, memory);
+    radio.AnswerAfter(15'000);
+    std::vector<std::pair<int, std::uint16_t>> wrong;
+    Over(
+        radio,
+        [&](CCloneLink& link) {
+          for (int w = 60; w < 90; ++w) {
+            std::uint16_t value = 0;
+            for (int t = 0; t < 11; ++t) {
+              if (link.ReadWord(static_cast<std::uint8_t>(w), value) != kLinkOk) continue;
+              if (value != WordOf(memory, w)) wrong.emplace_back(w, value);
+              break;
+            }
+          }
+          return kTransferDone;
+        },
+        std::nullopt,
+        [&](CSimLine& line) {
+          // Each word's first two answers agree: word 67's first is answer 14,
+          // words 69 and 70 are answers 19-22.
+          line.Plan(14, LineAnswer::Drop());
+          for (int a = 19; a < 23; ++a) line.Plan(a, LineAnswer::Copied(after));
+        });
+    for (const auto& [w, value] : wrong) ADD_FAILURE() << "word " << w << " stood on " << std::hex << value;
+  }
+}

@@ -81,6 +81,11 @@ void CSimLine::TakeAnswer(std::vector<std::uint8_t> answer, bool toWrite) {
       Put(answer, now);
       Put(answer, now);
       break;
+    case LineAnswer::kCopied:
+      Put(answer, now);
+      lastAt = now + what.delay;
+      Put(answer, lastAt);
+      break;
     case LineAnswer::kDrop:
       break;
     case LineAnswer::kHeld:

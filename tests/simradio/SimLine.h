@@ -3,7 +3,8 @@
 // virtual time: what the radio sends goes out answer by answer (an answer
 // is what the radio puts on the line at one instant), and a plan says what
 // the line does to each one: brings it whole, splits it with a gap, brings
-// it late, surrounds it with stray bytes, brings it twice, loses it, holds
+// it late, surrounds it with stray bytes, brings it twice (back to back or
+// a while later), loses it, holds
 // it until the program writes again (a radio one request behind), or lets a
 // USB adapter hold its last bytes until the next write or its timer. The
 // radio itself answers cleanly; its own faults still work underneath.
@@ -25,6 +26,7 @@ struct LineAnswer {
     kSplit,      // the first `bytes` at once, the rest `delay` later
     kLate,       // all of it `delay` late
     kDuplicate,  // twice, back to back
+    kCopied,     // whole, and again `delay` later (a line that copies answers)
     kDrop,       // lost
     kHeld,       // held until the program's next write, then ahead of that write's own answer
     kAdapter     // its last `bytes` held by the adapter until the next write, or `delay` (0: no timer)
@@ -43,6 +45,7 @@ struct LineAnswer {
   static LineAnswer Split(std::size_t head, std::uint64_t gap) { return Of(kSplit, gap, head); }
   static LineAnswer Late(std::uint64_t delay) { return Of(kLate, delay, 0); }
   static LineAnswer Duplicate() { return Of(kDuplicate, 0, 0); }
+  static LineAnswer Copied(std::uint64_t after) { return Of(kCopied, after, 0); }
   static LineAnswer Drop() { return Of(kDrop, 0, 0); }
   static LineAnswer Held() { return Of(kHeld, 0, 0); }
   static LineAnswer Adapter(std::size_t lastBytes, std::uint64_t timer) { return Of(kAdapter, timer, lastBytes); }
