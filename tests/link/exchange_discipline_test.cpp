@@ -532,4 +532,56 @@ TEST(ExchangeDiscipline, AFrameOfAnotherValueReadOffTheLineBetweenARowsAnswersEn
   EXPECT_TRUE(ask(own));
 }
 
+TEST(ExchangeDiscipline, WhatCouldComeWhenAReadBeganCountsForAllItsAsks) {
+  // Two answers to word 7 did not come at 0 s. A read of word 9 begins at
+  // 7.9 s and asks again at 8.1 s, when they could no longer come: they
+  // could still have been its first answer, so it still needs three alike.
+  Discipline d;
+  d.SpoilWordRead(7);
+  d.SpoilWordRead(7);
+  d.b.clock.SleepMicros(kOwedAnswerMicros - 100'000);
+  const AnswerShape word = AnswerShape::Frame(kCmdReadWord, 3);
+  d.ex.Begin(kCmdReadWord << 8 | 9, word, RequestKind::kAgreedRead);
+  d.ex.End(AnswerCame::kClean, WordAnswer(0xFF, 0xFF));
+  d.b.clock.SleepMicros(200'000);
+  d.ex.Begin(kCmdReadWord << 8 | 9, word, RequestKind::kAgreedRead);
+  const std::uint8_t ffff[2] = {0xFF, 0xFF};
+  EXPECT_EQ(d.ex.AnswersToAgree(ffff, 2), 3u);
+}
+
+TEST(ExchangeDiscipline, AFrameAfterAQuietLinePaysOnlyAnAnswerTheOthersCover) {
+  // Two answers to word 7 may come with any value; word 5, one of whose
+  // asks was lost, stood on 1234, so its own may come with 1234 (and so
+  // may each of word 7's, which its answers could have been). A 1234 frame
+  // after a quiet line is one of them: only word 5's may go, as the others
+  // could carry whatever it could. Word 9 (5678) still needs three alike.
+  Discipline d;
+  d.SpoilWordRead(7);
+  d.SpoilWordRead(7);
+  Read(d, 5, {kLost, 0x1234, 0x1234}, 0x1234);
+  d.ex.Came(WordAnswer(0x12, 0x34), {0});
+  EXPECT_EQ(ToAgree(d, 9, 0x5678), 3u);
+}
+
+TEST(ExchangeDiscipline, WhileTwoAnswersAreOwedToOneWriteTheOldestStaysOwedAsLongAsTheNextWritesOwn) {
+  // Word 3's write was answered by neither of its two asks; word 4's write
+  // then takes an answer, which may have been one of word 3's. Its own is
+  // then still to come, so an answer stays owed eight seconds after word
+  // 4's write went out, not after word 3's.
+  Discipline d;
+  const AnswerShape write = AnswerShape::Frame(kCmdWriteWord, 3);
+  for (int ask = 0; ask < 2; ++ask) {
+    d.ex.Begin(kCmdWriteWord << 8 | 3, write);
+    d.ex.End(AnswerCame::kSpoiled);
+  }
+  d.ex.Begin(kCmdWriteWord << 8 | 4, write);
+  const std::uint64_t asked = d.b.clock.NowMicros();
+  ASSERT_GT(asked, 0u);
+  d.ex.End(AnswerCame::kClean, {kCmdWriteWord, 3, 0x12, 0x34, static_cast<std::uint8_t>(kCmdWriteWord + 3 + 0x12 + 0x34)});
+  d.b.clock.SleepMicros(kOwedAnswerMicros - (d.b.clock.NowMicros() - asked) - 100'000);
+  EXPECT_EQ(d.ex.State(), LineState::kAnswerOwed);
+  d.b.clock.SleepMicros(200'000);
+  EXPECT_EQ(d.ex.State(), LineState::kRadioBehind);
+}
+
 }  // namespace
