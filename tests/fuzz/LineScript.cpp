@@ -51,8 +51,9 @@ const char* KindName(LineAnswer::Kind kind) {
     case LineAnswer::kDrop: return "dropped";
     case LineAnswer::kHeld: return "held for the next write";
     case LineAnswer::kAdapter: return "adapter";
-    default: return "copied";
+    case LineAnswer::kCopied: return "copied";
   }
+  return "";
 }
 
 // "The rest of the transfer" for a radio one request behind.
@@ -85,7 +86,7 @@ void WalkScript(const std::uint8_t* script, std::size_t size, Each each, bool* k
         if (op & 0x40) count = in.Byte() % 64 + 1;
         if ((op & 0x80) && keepsOrder) *keepsOrder = true;
         break;
-      case 3: what = LineAnswer::Duplicate(); break;
+      case 3: what = op & 0x20 ? LineAnswer::Copied(in.Delay(1000)) : LineAnswer::Duplicate(); break;
       case 4: what = LineAnswer::Drop(); break;
       case 5:
         what = LineAnswer::Held();
@@ -157,6 +158,7 @@ std::string DescribeLineScript(const std::uint8_t* script, std::size_t size) {
     out += text;
     if (what.kind == LineAnswer::kSplit) std::snprintf(text, sizeof text, " after %zu bytes, the rest %.1f ms later", what.bytes, ms);
     else if (what.kind == LineAnswer::kLate) std::snprintf(text, sizeof text, " by %.1f ms", ms);
+    else if (what.kind == LineAnswer::kCopied) std::snprintf(text, sizeof text, ", the copy %.1f ms after it", ms);
     else if (what.kind == LineAnswer::kAdapter) std::snprintf(text, sizeof text, " holding the last %zu bytes (timer %.1f ms)", what.bytes, ms);
     else text[0] = 0;
     out += text;
@@ -229,6 +231,14 @@ CLineScript& CLineScript::KeepOrder() {
 
 CLineScript& CLineScript::Duplicate() {
   Op(3);
+  return *this;
+}
+
+CLineScript& CLineScript::Copied(std::uint64_t afterMicros) {
+  Op(3 | 0x20);
+  const std::uint64_t millis = std::min<std::uint64_t>(afterMicros / 1000, 0xFFFF);
+  bytes_.push_back(static_cast<std::uint8_t>(millis));
+  bytes_.push_back(static_cast<std::uint8_t>(millis >> 8));
   return *this;
 }
 

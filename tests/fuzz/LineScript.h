@@ -15,7 +15,8 @@
 //                answers in a row late by d; bit 7 makes the whole line keep
 //                the order of what it brings (a late answer delays every
 //                answer behind it)
-//   3            duplicated
+//   3            duplicated, back to back; with bit 5 d d (milliseconds)
+//                follow: the copy comes d after the answer
 //   4            dropped
 //   5 n          n % 64 + 1 answers each held until the program's next write;
 //                with bit 5 the radio itself is one request behind instead:
@@ -67,6 +68,8 @@ public:
   // The line keeps the order of what it brings from the start.
   CLineScript& KeepOrder();
   CLineScript& Duplicate();
+  // A copy of the answer `afterMicros` after it (whole milliseconds).
+  CLineScript& Copied(std::uint64_t afterMicros);
   CLineScript& Drop();
   CLineScript& Held(int answers);
   // The radio one request behind from here on: for `replies`, or with 0 for

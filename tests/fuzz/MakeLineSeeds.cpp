@@ -192,5 +192,16 @@ int main(int argc, char** argv) {
   // (kPortable1B4 is the row of flash 0x1B400 by EEPROM end 127, here with a mobile radio.)
   Seed(dir + "/history9-polled-read-one-behind-among-late-answers", kPolledRead, kPortable1B4, false, kMobileFile,
        behindLate);
+
+  // 10. A line that copies answers a few hundred ms after them once a fault
+  // has shown, so that a read's own answers come right behind the copies,
+  // over alike words: a read, and a send, which reads before it writes.
+  CLineScript copies;
+  copies.Whole(30).Drop();
+  for (int i = 0; i < 12; ++i) copies.Whole(6).Copied(250'000 + 40'000 * i);
+  Seed(dir + "/history10-polled-read-copies-after-a-fault", kPolledRead, kPortable1A5, false, kPortableFile, copies, 0,
+       0, 0, false, alike);
+  Seed(dir + "/history10-polled-send-copies-after-a-fault", kPolledSend, kPortable1A5, false, kPortableFile, copies, 0,
+       0, 0, false, alike);
   return 0;
 }
