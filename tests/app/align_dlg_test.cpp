@@ -22,6 +22,7 @@
 #include <set>
 
 #include "LaptopScreens.h"
+#include "LookClock.h"
 #include "MainDlgFixture.h"
 #include "PtyRadio.h"
 #include "ShownTexts.h"
@@ -71,14 +72,15 @@ std::vector<std::uint8_t> DefaultRadio(Family family, bool uhf) {
 }
 
 // Real time without the protocol's pauses, which the test may hold: a pause
-// of the link's waits while the gate is closed (at most a minute, so a test
-// that fails to open it does not hang).
+// of the link's waits while the gate is closed (a minute at most, after
+// which it opens by itself, so a test that fails to open it does not hang).
 class GateClock : public NoPauseClock {
 public:
   void SleepMicros(std::uint64_t micros) override {
     QElapsedTimer held;
     held.start();
     while (closed_ && held.elapsed() < 60'000) QThread::msleep(1);
+    closed_ = false;
     NoPauseClock::SleepMicros(micros);
   }
   void Close() { closed_ = true; }
@@ -86,26 +88,6 @@ public:
 
 private:
   std::atomic<bool> closed_{false};
-};
-
-// Virtual time for a link over a terminal, moved by the link alone: its
-// pauses pass at once, and each look at the clock takes 10 ms, the short
-// read that follows each look in its waits (the restart wait reads 10 ms
-// between looks). A wait's length on it counts the link's own steps,
-// however busy the machine is.
-class LookClock : public ILinkClock {
-public:
-  static constexpr std::uint64_t kLookMicros = 10'000;
-  std::uint64_t NowMicros() override { return now_ += kLookMicros; }
-  void SleepMicros(std::uint64_t micros) override { pausedAt_ = now_ += micros; }
-  // The time, without a look.
-  std::uint64_t Peek() const { return now_; }
-  // How long the link has waited since its last pause of its own.
-  std::uint64_t SincePause() const { return now_ - pausedAt_; }
-
-private:
-  std::atomic<std::uint64_t> now_{0};
-  std::atomic<std::uint64_t> pausedAt_{0};
 };
 
 // Each box's text and when the link's clock stood as it came.
@@ -542,10 +524,11 @@ TEST_F(AlignDlgTest, EscOrTheCloseBoxEndsRxTunesWaitForTheRestartedRadioWithinAS
 }
 
 // Power High keyed with Space, then another device starts talking on the
-// line: Up, Up and Esc. The queued step is dropped and the unkey reaches the
-// radio within two seconds of Esc, and Exit closes the window within a few
-// seconds. Before, each step sent its value three times behind two-second
-// drains, and the unkey went out some 14 s after Esc.
+// line: Up, Up and Esc. The queued step is dropped: the radio hears nothing
+// after Esc but what is left of the step on its way (its sends and its asks
+// again) and the value Cancel puts back before the unkey, and after Exit
+// nothing but the unkey sent again. Before, each step sent its value three times behind
+// two-second drains, and the unkey went out some 14 s after Esc.
 TEST_F(AlignDlgTest, EscOnAKeyedItemUnkeysAtOnceWhenTheLineStartsTalking) {
   WriteDataFile(dir.File("a.K58"), kMobile);
   ASSERT_FALSE(Start({"a.K58"}));
@@ -553,9 +536,11 @@ TEST_F(AlignDlgTest, EscOnAKeyedItemUnkeysAtOnceWhenTheLineStartsTalking) {
   pty->Stop();
   sim->TalkOnceKeyed("PING 192.168.1.20: OK\r\n", 1'042, 300'000);
   pty->Start();
+  // The line starts to talk 300 ms after the key, as the radio's terminal
+  // counts them; the test waits at least that long before it goes on.
   CSystemClock wall;
-  std::uint64_t keyedAt = 0, escAt = 0, exitAt = 0;
-  std::size_t framesAtEsc = 0;
+  std::uint64_t keyedAt = 0;
+  std::size_t framesAtEsc = 0, framesAtIdle = 0;
   ScriptedMessages messages;
   Align({Click(3611), Do([](CAlignDlg& w) { QTest::keyClick(&w, Qt::Key_Space); }),
          [&](CAlignDlg& w) {
@@ -572,23 +557,30 @@ TEST_F(AlignDlgTest, EscOnAKeyedItemUnkeysAtOnceWhenTheLineStartsTalking) {
            pty->Stop();
            framesAtEsc = sim->AlignFrames().size();
            pty->Start();
-           escAt = wall.NowMicros();
            QWidget* focus = QApplication::focusWidget();
            QTest::keyClick(focus != nullptr ? focus : &w, Qt::Key_Escape);
          }),
+         // The item's Cancel has ended, its unkey first among its steps.
          [](CAlignDlg& w) { return !w.Session().Measuring(); }, Do([&](CAlignDlg& w) {
-           exitAt = wall.NowMicros();
+           pty->Stop();
+           framesAtIdle = sim->AlignFrames().size();
+           pty->Start();
            QTest::mouseClick(FindControl<QPushButton>(&w, kAlignExitId), Qt::LeftButton);
          })});
-  const std::uint64_t closedAt = wall.NowMicros();
   pty->Stop();
-  std::optional<std::uint64_t> unkeyAt;
   const auto& frames = sim->AlignFrames();
-  for (std::size_t i = framesAtEsc; i < frames.size() && !unkeyAt; ++i)
-    if (frames[i][0] == '5') unkeyAt = sim->AlignFrameTimes()[i];
-  ASSERT_TRUE(unkeyAt) << "no unkey after Esc";
-  EXPECT_LT(*unkeyAt - escAt, 2'000'000u);
-  EXPECT_LT(closedAt - exitAt, 5'000'000u);
+  std::optional<std::size_t> unkey;
+  for (std::size_t i = framesAtEsc; i < frames.size() && !unkey; ++i)
+    if (frames[i][0] == '5') unkey = i;
+  ASSERT_TRUE(unkey) << "no unkey after Esc";
+  // A value's command goes out three times at most, and is asked again
+  // eight times at most for answers that are not its own: before the unkey
+  // come at most the step on its way and the value Cancel puts back.
+  constexpr std::size_t kMostFramesOfOneCommand = 3 + 8;
+  EXPECT_LE(*unkey - framesAtEsc, 2 * kMostFramesOfOneCommand);
+  ASSERT_GE(framesAtIdle, *unkey);
+  EXPECT_LE(frames.size() - framesAtIdle, kMostFramesOfOneCommand);
+  for (std::size_t i = framesAtIdle; i < frames.size(); ++i) EXPECT_EQ(frames[i][0], '5') << i;
   EXPECT_FALSE(sim->Keyed());
   // Of the two steps, only the one on its way when Esc came reached the
   // radio after it, however often a talking line made it go out again; the

@@ -160,11 +160,15 @@ TEST_F(RomEditTest, UpAndDownStepOnceOnAClickAndRepeatWhileHeld) {
     EXPECT_EQ(Line(editor, 0).substr(0, 7), firstAddress(1));
 
     QTest::mousePress(down, Qt::LeftButton);
-    QTest::qWait(2000);
+    QElapsedTimer holding;
+    holding.start();
+    // Held, it steps on by itself, one step every 200 ms: a busy machine may
+    // make the steps come later, never sooner.
+    EXPECT_TRUE(QTest::qWaitFor([] { return g_romEditBlock >= 1 + 5; }, 60'000));
+    const qint64 heldFor = holding.elapsed();
     const int held = g_romEditBlock;
-    // A step every 200 ms: ten at most, and most of them even on a busy machine.
     EXPECT_GE(held, 1 + 5);
-    EXPECT_LE(held, 1 + 10);
+    EXPECT_LE((held - 1) * 200, heldFor);
     EXPECT_EQ(editor->BlockText().toStdString(), BlockNumberText(held));
     QTest::mouseRelease(down, Qt::LeftButton);
     EXPECT_EQ(g_romEditBlock, held + 1);

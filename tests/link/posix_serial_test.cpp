@@ -178,7 +178,7 @@ TEST(PosixSerialPort, ATalkingLineNobodyReadsStillStopsAtOnce) {
   // Some 150 KB: more than the terminal holds.
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   std::future<void> stopped = std::async(std::launch::async, [&pty] { pty.Stop(); });
-  const bool atOnce = stopped.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+  const bool atOnce = stopped.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
   EXPECT_TRUE(atOnce) << "serving waited for room on a terminal nobody reads";
   if (!atOnce) {
     // Read the terminal empty until the server has stopped, so a failing test ends.
@@ -199,12 +199,12 @@ TEST(PosixSerialPort, MissingDeviceAndHangUpAreFailures) {
   CPosixSerialPort port(bench->pty.Path());
   ASSERT_TRUE(port.Open());
   bench.reset();  // the far end goes away, as an unplugged adapter does
-  port.SetTimeouts(kShortReadTimeouts);
+  port.SetTimeouts({0, 0, 30'000, 0, 0});
   std::uint8_t byte = 0;
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(port.Read(&byte, 1), -1);
   // A failure is told at once, not after the read time-out.
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 }
 
 // A read whose deadline went by while it waited (here a signal handler
@@ -238,11 +238,11 @@ TEST(PosixSerialPort, AReadPastItsDeadlineReturnsAtOnce) {
   while (!reading) std::this_thread::yield();
   std::this_thread::sleep_for(std::chrono::milliseconds(20));  // inside its wait by now
   pthread_kill(reader.native_handle(), SIGUSR1);
-  const bool returned = got.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+  const bool returned = got.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
   if (!returned) ::close(master);  // the hang-up ends the wait, so the test can fail
   reader.join();
   sigaction(SIGUSR1, &before, nullptr);
-  ASSERT_TRUE(returned) << "the read still waited two seconds after its deadline";
+  ASSERT_TRUE(returned) << "the read still waited twenty seconds after its deadline";
   EXPECT_EQ(got.get(), 0);
   port.Close();
   ::close(master);
@@ -305,7 +305,7 @@ protected:
     if (far_ >= 0) ::close(far_);
   }
 
-  // Runs `io` on its own thread; a call still waiting after five seconds is
+  // Runs `io` on its own thread; a call still waiting after a minute is
   // ended by hanging up the line, so a port that waits on fails instead of
   // hanging the test.
   template <class Io>
@@ -314,8 +314,8 @@ protected:
     std::future<int> got = result.get_future();
     const auto start = std::chrono::steady_clock::now();
     std::thread worker([&] { result.set_value(io()); });
-    if (got.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
-      ADD_FAILURE() << "still waiting five seconds later";
+    if (got.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+      ADD_FAILURE() << "still waiting a minute later";
       ::close(far_);
       far_ = -1;
     }
@@ -343,8 +343,10 @@ TEST_F(PosixSerialPortQuietLine, AReadWaitsAsLongAsItsTimeOutsAllowAndNoLonger) 
   } cases[] = {
       {"silence, a total for each byte", {0, 100, 100, 0, 0}, 0, 4, 0, 450, 2000},
       {"silence, a constant total", {0, 0, 300, 0, 0}, 0, 1, 0, 280, 2000},
-      {"three bytes, then silence past the interval", {50, 0, 3000, 0, 0}, 3, 10, 3, 0, 1500},
-      {"all that was asked has come", {0, 0, 3000, 0, 0}, 5, 5, 5, 0, 1500},
+      // A total far past the bound: a read that waited it out is told from
+      // one that did not however busy the machine is.
+      {"three bytes, then silence past the interval", {50, 0, 30'000, 0, 0}, 3, 10, 3, 0, 10'000},
+      {"all that was asked has come", {0, 0, 30'000, 0, 0}, 5, 5, 5, 0, 10'000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

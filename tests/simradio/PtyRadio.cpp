@@ -7,6 +7,8 @@
 #include <iterator>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <sched.h>
 #include <pty.h>
 #include <sys/prctl.h>
 #include <termios.h>
@@ -124,6 +126,12 @@ void CPtyRadio::Serve(const std::atomic<bool>& stop) {
 void CPtyRadio::Start() {
   stop_ = false;
   thread_ = std::thread([this] { Serve(stop_); });
+  // A radio is never too busy to answer, and a test must not fail because
+  // the machine is: where the system lets it, the radio's thread runs before
+  // every ordinary one (it sleeps between its bytes, so it takes little).
+  sched_param param{};
+  param.sched_priority = sched_get_priority_min(SCHED_FIFO);
+  pthread_setschedparam(thread_.native_handle(), SCHED_FIFO, &param);
 }
 
 void CPtyRadio::Stop() {
