@@ -570,9 +570,11 @@ int CAlignSession::StoreTune() {
     r = restart;
   }
   link_.Sleep(kTuneRestartPauseMs);
-  if (const int s = link_.SelectChannel(data_.channel); s != kAlignOk) {
+  // The radio is put back on the channel shown in any case; a failure the
+  // box above told is not told twice.
+  if (const int s = link_.SelectChannel(data_.channel); s != kAlignOk && r == kAlignOk) {
     ShowMessageBox("!! download error !!\n");
-    if (r == kAlignOk) r = s;
+    r = s;
   }
   return r;
 }

@@ -512,8 +512,13 @@ TEST_F(AlignDlgTest, EscOrTheCloseBoxEndsRxTunesWaitForTheRestartedRadioWithinAS
     whileBusy = nullptr;
     pty->Stop();
     ASSERT_TRUE(escAt);
-    ASSERT_FALSE(messages.texts().empty());
-    EXPECT_EQ(messages.texts().front(), "!! download error !!\n");
+    // One box tells it: the channel select after the restart, refused
+    // after Esc, does not tell it again (what the item's Cancel meets on a
+    // radio that never came back is told after it).
+    const std::vector<std::string> told = messages.texts();
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.front(), "!! download error !!\n");
+    EXPECT_EQ(std::count(told.begin(), told.end(), "!! download error !!\n"), 1);
     EXPECT_LT(messages.at.front() - *escAt, 1'000'000u);
     EXPECT_EQ(sim->Restarts(), 1);
     EXPECT_TRUE(sim->AlignFramesOf('>').empty());
