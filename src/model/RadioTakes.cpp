@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <vector>
 
 #include "model/ConfigFile.h"
 #include "model/Digits.h"
@@ -15,12 +16,23 @@ namespace {
 struct TakenBytes {
   RadioMemoryMap map;
   bool mobileProduct;
-  bool Takes(int imageByte) const { return map.SendTakesByte(imageByte, mobileProduct, g_manufacturerMode); }
+  // Past the two blocks of words a send takes a block's bytes all or none:
+  // each block is asked once (an edit's put-back asks every byte of every
+  // group record).
+  mutable std::vector<signed char> blocks;
+  bool Takes(int imageByte) const {
+    const int block = imageByte / static_cast<int>(kBlockSize);
+    if (imageByte < 0 || block < 2) return map.SendTakesByte(imageByte, mobileProduct, g_manufacturerMode);
+    if (blocks.size() <= static_cast<std::size_t>(block)) blocks.resize(static_cast<std::size_t>(block) + 1, -1);
+    signed char& known = blocks[static_cast<std::size_t>(block)];
+    if (known < 0) known = map.SendTakesByte(imageByte, mobileProduct, g_manufacturerMode) ? 1 : 0;
+    return known == 1;
+  }
 };
 
 TakenBytes TakenBytesOf(const CFamilyModel& model) {
   const std::uint8_t product = model.RadioDataView().ProductCode();
-  return {ConfigOf(model.family).Map().ForProductCode(product), IsMobileProductCode(product)};
+  return {ConfigOf(model.family).Map().ForProductCode(product), IsMobileProductCode(product), {}};
 }
 
 bool TakesAll(const TakenBytes& taken, const ImagePlace& place) {
