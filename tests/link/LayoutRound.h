@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "LinkFixture.h"
@@ -262,28 +263,19 @@ struct Round {
     return r;
   }
 
-  std::vector<std::uint8_t> Memory() {
-    std::vector<std::uint8_t> m;
-    cable->WithRadio([&m](CSimRadio& r) { m = r.Memory(); });
-    return m;
+  // What the radio holds, asked where the radio runs.
+  template <class Get>
+  auto FromRadio(const Get& get) {
+    decltype(get(std::declval<CSimRadio&>())) value{};
+    cable->WithRadio([&](CSimRadio& r) { value = get(r); });
+    return value;
   }
-  std::vector<int> Refused() {
-    std::vector<int> blocks;
-    cable->WithRadio([&blocks](CSimRadio& r) { blocks = r.LackedBlocksAsked(); });
-    return blocks;
-  }
+  std::vector<std::uint8_t> Memory() { return FromRadio([](CSimRadio& r) { return r.Memory(); }); }
+  std::vector<int> Refused() { return FromRadio([](CSimRadio& r) { return r.LackedBlocksAsked(); }); }
   // Words written past the radio's EEPROM.
-  std::vector<int> WordsPastEeprom() {
-    std::vector<int> words;
-    cable->WithRadio([&words](CSimRadio& r) { words = r.LackedWordsWritten(); });
-    return words;
-  }
+  std::vector<int> WordsPastEeprom() { return FromRadio([](CSimRadio& r) { return r.LackedWordsWritten(); }); }
   // Every word and block written to the radio, in order.
-  std::vector<SimWrite> Writes() {
-    std::vector<SimWrite> writes;
-    cable->WithRadio([&writes](CSimRadio& r) { writes = r.Writes(); });
-    return writes;
-  }
+  std::vector<SimWrite> Writes() { return FromRadio([](CSimRadio& r) { return r.Writes(); }); }
 
   const LayoutCase& layout;
   bool overPty_ = false;  // then every transfer is given up after a while, never waited for without end
