@@ -159,16 +159,17 @@ TEST_F(RomEditTest, UpAndDownStepOnceOnAClickAndRepeatWhileHeld) {
     EXPECT_EQ(editor->BlockText(), "01h");
     EXPECT_EQ(Line(editor, 0).substr(0, 7), firstAddress(1));
 
-    QTest::mousePress(down, Qt::LeftButton);
     QElapsedTimer holding;
     holding.start();
+    QTest::mousePress(down, Qt::LeftButton);
     // Held, it steps on by itself, one step every 200 ms: a busy machine may
-    // make the steps come later, never sooner.
+    // make the steps come later, never much sooner (the ticks it counts run
+    // on a coarse timer, which may fire up to 5 % early).
     EXPECT_TRUE(QTest::qWaitFor([] { return g_romEditBlock >= 1 + 5; }, 60'000));
     const qint64 heldFor = holding.elapsed();
     const int held = g_romEditBlock;
     EXPECT_GE(held, 1 + 5);
-    EXPECT_LE((held - 1) * 200, heldFor);
+    EXPECT_LE((held - 1) * 200 * 95 / 100, heldFor);
     EXPECT_EQ(editor->BlockText().toStdString(), BlockNumberText(held));
     QTest::mouseRelease(down, Qt::LeftButton);
     EXPECT_EQ(g_romEditBlock, held + 1);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -136,21 +137,28 @@ TEST(RepeatButton, RealPressesStepOnceOrRepeatWhileTheMainWindowRunsUnderExec) {
     ASSERT_EQ(QApplication::activeModalWidget(), &mainWindow);
     page->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
+    // A step every 200 ms at most: the ticks it counts run on a coarse timer,
+    // which may fire up to 5 % early; a busy machine makes them later only.
+    const auto stepsAtMost = [](qint64 heldMs) { return static_cast<int>(heldMs * 100 / (200 * 95)); };
+    QElapsedTimer holding;
+    holding.start();
     QTest::mousePress(button, Qt::LeftButton);
     QTest::qWait(100);
     QTest::mouseRelease(button, Qt::LeftButton);
+    const int shortSteps = value;
+    EXPECT_LE(shortSteps, stepsAtMost(holding.elapsed()));
     EXPECT_EQ(clicks.count(), 1);
-    EXPECT_TRUE(page->messages.empty());
     EXPECT_FALSE(button->IsRepeating());
 
+    holding.start();
     QTest::mousePress(button, Qt::LeftButton);
-    QTest::qWait(2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return value >= shortSteps + 5; }, 60'000));
     EXPECT_TRUE(button->IsRepeating());
     QTest::mouseRelease(button, Qt::LeftButton);
+    const qint64 heldFor = holding.elapsed();
     EXPECT_EQ(clicks.count(), 2);
-    // A step every 200 ms: ten at most, and most of them even on a busy machine.
-    EXPECT_GE(value, 5);
-    EXPECT_LE(value, 10);
+    EXPECT_GE(value, shortSteps + 5);
+    EXPECT_LE(value - shortSteps, stepsAtMost(heldFor));
     std::vector<RecordedMessage> expected;
     for (int v = 1; v <= value; ++v) expected.push_back(Msg(UM_REPEAT_STEP, v));
     EXPECT_EQ(page->messages, expected);
