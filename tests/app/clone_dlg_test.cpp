@@ -329,8 +329,8 @@ TEST_F(CloneDlgTest, EscStopsTheReadAndKeepsThePreviousData) {
 }
 
 // COM1 on a device that sends text without pause, a 'P' among it: Esc or the
-// window's close box ends a read, a send and a recovery within two seconds
-// of the press, whatever the transfer took the text for, and the program
+// window's close box ends a read, a send and a recovery while the line still
+// talks, whatever the transfer took the text for, and the program
 // goes on to read a radio.
 TEST_F(CloneDlgTest, EscOrTheCloseBoxEndsATransferOnALineThatNeverGoesQuiet) {
   struct Row {
@@ -347,11 +347,15 @@ TEST_F(CloneDlgTest, EscOrTheCloseBoxEndsATransferOnALineThatNeverGoesQuiet) {
     radio.TalkWithoutPause("PING 192.168.1.20: OK\r\n", 1'200);
     Serve();
     QElapsedTimer running, sincePress;
+    bool quietened = false;
     onRunning = [&](CCloneDlg& clone) {
       if (!running.isValid()) running.start();
       // A transfer that does not hear the press fails the test; quiet, the
       // line lets it end instead of hanging the suite.
-      if (sincePress.isValid() && sincePress.elapsed() > 10'000) pty->Stop();
+      if (sincePress.isValid() && sincePress.hasExpired(kStuckCloneMs) && !quietened) {
+        quietened = true;
+        pty->Stop();
+      }
       if (sincePress.isValid() || running.elapsed() < 3'000) return;
       sincePress.start();
       if (r.closeWindow)
@@ -363,7 +367,9 @@ TEST_F(CloneDlgTest, EscOrTheCloseBoxEndsATransferOnALineThatNeverGoesQuiet) {
     Run(r.command);
 
     ASSERT_TRUE(sincePress.isValid()) << "the transfer ended before the press";
-    EXPECT_LT(sincePress.elapsed(), 2'000);
+    // It ended on the press, with the line still talking; how soon on the
+    // radio's own time is held on virtual time by the link's tests.
+    EXPECT_FALSE(quietened) << "the transfer ended only once the line went quiet";
     EXPECT_EQ(g_cloneOk, 0);
     onRunning = nullptr;
     pty.reset();
@@ -783,12 +789,12 @@ TEST_F(StreamedSendTest, RadioFallenSilentMidSendEndsTheSendWithinSeconds) {
   Radio(SimProtocol::kStreamed, AlignedStreamRadio()).FallSilentAfterBlocks(10);
   Serve();
   CycleWhenAsked();
-  QElapsedTimer running;
-  running.start();
 
+  // The send ends by its own wait for the radio's answer (three seconds on
+  // the radio's time, held on virtual time by the link's tests), not by the
+  // fixture's guard against a stuck dialog, which fails the test.
   const CloneOutcome out = Send();
 
-  EXPECT_LT(running.elapsed(), 10'000);
   EXPECT_EQ(out.line1, " Download Error!");
   EXPECT_EQ(out.line2, " No response from radio ");
   EXPECT_EQ(g_cloneOk, 0);
