@@ -33,7 +33,9 @@ void CSimLink::CheckBounds() {
   if (now > start_ && now - start_ > kVirtualTimeLimitMicros)
     throw SimLinkOverrun("the program still used the cable after " + std::to_string((now - start_) / 1'000'000) +
                          " virtual seconds (waiting for an answer the radio never gives?)");
-  if (calls_ + sent_.size() > kTrafficLimit)
+  callsAtOneInstant_ = now == lastCallAt_ ? callsAtOneInstant_ + 1 : 0;
+  lastCallAt_ = now;
+  if (callsAtOneInstant_ > kCallsAtOneInstantLimit || calls_ + sent_.size() > kTrafficLimit)
     throw SimLinkOverrun("the program still used the cable after " + std::to_string(calls_) + " calls and " +
                          std::to_string(sent_.size()) + " bytes written (a loop that never ends?)");
 }

@@ -44,12 +44,15 @@ class CSimLink : public ISerialPort {
 public:
   // The longest run in the suites, a send through every fault the radio can
   // make, takes about two virtual minutes and some 60,000 reads, writes and
-  // bytes written; five times that time and eight times that traffic
-  // leave room for longer transfers while a wait that never ends still
-  // fails after a few thousand reads. The traffic bound catches a loop that
-  // calls the cable without moving the clock on.
+  // bytes written; five times that time leaves room for longer transfers
+  // while a wait that never ends still fails after a few thousand reads.
+  // A loop that calls the cable without moving the clock on is caught by
+  // its calls at one instant; a transfer that asks much over a line full of
+  // faults moves the clock on, and only the time bounds it (and the traffic
+  // bound, far above any transfer's, whatever else).
   static constexpr std::uint64_t kVirtualTimeLimitMicros = 600'000'000;
-  static constexpr std::size_t kTrafficLimit = 500'000;
+  static constexpr std::size_t kCallsAtOneInstantLimit = 100'000;
+  static constexpr std::size_t kTrafficLimit = 5'000'000;
 
   CSimLink(CSimRadio& radio, CVirtualClock& clock) : radio_(radio), clock_(clock), start_(clock.NowMicros()) {}
   virtual ~CSimLink() = default;
@@ -103,6 +106,8 @@ private:
 
   std::uint64_t start_;
   std::size_t calls_ = 0;
+  std::size_t callsAtOneInstant_ = 0;
+  std::uint64_t lastCallAt_ = 0;
   CommTimeouts timeouts_ = kWriteTimeouts;
   std::vector<std::uint8_t> sent_;
   std::vector<std::size_t> readSizes_;
