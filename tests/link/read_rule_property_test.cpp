@@ -7,7 +7,8 @@
 // Besides, the same over every line the README names: a radio one answer
 // behind that gives each answer with the next request however long after,
 // answers cut in two whose rest comes after the time-out, copies right
-// behind what they copy and a few hundred milliseconds after, garbled frames
+// behind what they copy and a few hundred milliseconds after (ahead of a
+// read's own answers, so that they come in its place), garbled frames
 // and stray bytes, over word and block reads of alike values, with writes
 // between the reads and the program's own waits.
 #include <gtest/gtest.h>
@@ -234,6 +235,20 @@ std::vector<std::uint8_t> Garbled(std::mt19937& rng) {
   return frame;
 }
 
+// A whole word or block answer of a value the radio holds elsewhere: a copy
+// of an answer that came a while before.
+std::vector<std::uint8_t> Replayed(std::mt19937& rng, bool block) {
+  std::vector<std::uint8_t> frame(block ? kBlockAnswer : kWordAnswer);
+  frame[0] = block ? kCmdReadBlock : kCmdReadWord;
+  frame[1] = block ? 0x81 : 3;
+  const std::uint16_t v = kValues[rng() % 2];
+  for (std::size_t i = 2; i + 1 < frame.size(); ++i) frame[i] = static_cast<std::uint8_t>(block ? 0xFF : (i == 2 ? v : v >> 8));
+  std::uint8_t sum = 0;
+  for (std::size_t i = 0; i + 1 < frame.size(); ++i) sum = static_cast<std::uint8_t>(sum + frame[i]);
+  frame.back() = sum;
+  return frame;
+}
+
 void PlanLine(CSimLine& line, CSimRadio& radio, const LineHistory& h, std::mt19937& rng) {
   if (h.keepOrder) line.KeepOrder();
   constexpr int kAnswers = 40'000;
@@ -276,7 +291,20 @@ void PlanLine(CSimLine& line, CSimRadio& radio, const LineHistory& h, std::mt199
       for (int a = 1 + static_cast<int>(rng() % 4); a < kAnswers; a += 4 + static_cast<int>(rng() % 9)) {
         switch (rng() % 4) {
           case 0: line.Plan(a, LineAnswer::Duplicate()); break;
-          case 1: line.Plan(a, LineAnswer::Copied(100'000 + rng() % 600'000)); break;
+          case 1:
+            if (rng() % 2 == 0) {
+              line.Plan(a, LineAnswer::Copied(100'000 + rng() % 600'000));
+            } else {
+              // Copies of an answer that came a while before, each just
+              // ahead of one of a few answers in a row: a read's asks take
+              // them, its own answers right behind them.
+              const bool block = rng() % 2 == 0;
+              const std::vector<std::uint8_t> copy = Replayed(rng, block);
+              const int run = 2 + static_cast<int>(rng() % 2);
+              for (int k = 0; k < run; ++k) line.Plan(a + k, LineAnswer::Whole().Around(copy, {}));
+              a += run;
+            }
+            break;
           case 2: line.Plan(a, LineAnswer::Whole().Around(Garbled(rng), {})); break;
           default: line.Plan(a, LineAnswer::Whole().Around(stray(), rng() % 2 ? stray() : std::vector<std::uint8_t>{}));
         }
