@@ -170,6 +170,7 @@ int CAlignLink::ReadOnce(const std::uint8_t* frame, std::vector<std::uint8_t>& r
     if (r != kAlignOk) break;
     if (read + 1 < reply.size()) sum = static_cast<std::uint8_t>(sum + reply[read]);
   }
+  nothingCame_ = read == 0;
   const bool framed = r == kAlignOk && reply[0] == frame[0] && reply[1] == reply.size() - 2;
   if (r == kAlignOk && (!framed || reply.back() != sum)) r = kAlignWrongReply;
   return EndExchange(r, framed, reply.data(), read);
@@ -206,7 +207,10 @@ int CAlignLink::ReadMemory(const std::uint8_t* frame, std::vector<std::uint8_t>&
     agreement.Broken();
     if (answered ? outOfAsks() : resend++ >= kMemoryResends) return r;
     // What comes after a time-out is read for the answer that was late.
-    Drain(100, frame, static_cast<int>(reply.size()));
+    if (r == kAlignTimeout && exchanges.AnswersComeLate())
+      exchanges.WaitForLateAnswer(nothingCame_);
+    else
+      Drain(100, frame, static_cast<int>(reply.size()));
   }
 }
 

@@ -213,7 +213,12 @@ int CCloneLink::ReadMemory(std::uint8_t command, std::uint8_t address, std::uint
     if (tries == 0 && r != kLinkOk) return r;
     if (r != kLinkOk) {
       agreement.Broken();
-      if (r == kLinkFailed) DiscardReply();
+      // On a line whose answers come late rather than not at all, the ask's
+      // own answer is awaited before the read asks again.
+      if (r == kLinkFailed)
+        DiscardReply();
+      else if (exchanges_.AnswersComeLate())
+        exchanges_.WaitForLateAnswer(NothingCame());
       continue;
     }
     if (agreement.Empty() && exchanges_.OneAnswerStands(trust, data, size)) {
@@ -271,12 +276,18 @@ bool CCloneLink::DrainInput(std::uint32_t quietMillis, std::uint64_t talkMicros)
 }
 
 bool CCloneLink::DrainUntilOwedCame(std::uint32_t quietMillis, std::uint64_t talkMicros) {
-  const bool quiet = DrainOnly(quietMillis, talkMicros, true);
+  const bool quiet = DrainOnly(quietMillis, talkMicros, DrainEnd::kOwedCame);
   exchanges_.Came(drainedBytes_, drainedAfterQuiet_);
   return quiet;
 }
 
-bool CCloneLink::DrainOnly(std::uint32_t quietMillis, std::uint64_t talkMicros, bool untilOwedCame) {
+bool CCloneLink::DrainUntilAnAnswer(std::uint32_t quietMillis, bool quietBefore) {
+  const bool quiet = DrainOnly(quietMillis, kDrainLimitMicros, DrainEnd::kAnAnswer, quietBefore);
+  exchanges_.Came(drainedBytes_, drainedAfterQuiet_);
+  return quiet;
+}
+
+bool CCloneLink::DrainOnly(std::uint32_t quietMillis, std::uint64_t talkMicros, DrainEnd end, bool quietBefore) {
   drained_ = 0;
   drainedBytes_.clear();
   drainedAfterQuiet_.clear();
@@ -298,12 +309,13 @@ bool CCloneLink::DrainOnly(std::uint32_t quietMillis, std::uint64_t talkMicros, 
     if (r == kLinkOk) {
       ++drained_;
       const std::uint64_t at = clock_.NowMicros();
-      if (at - quietSince > kTalkPauseMicros) {
+      if (at - quietSince > kTalkPauseMicros || (quietBefore && drained_ == 1)) {
         talkingSince = at;
         if (drainedBytes_.size() < kDrainKept) drainedAfterQuiet_.push_back(drainedBytes_.size());
       }
       if (drainedBytes_.size() < kDrainKept) drainedBytes_.push_back(byte);
-      if (untilOwedCame && exchanges_.AllOwedCame(drainedBytes_)) return true;
+      if (end == DrainEnd::kOwedCame && exchanges_.AllOwedCame(drainedBytes_)) return true;
+      if (end == DrainEnd::kAnAnswer && exchanges_.HoldsAnAnswer(drainedBytes_)) return true;
       quietSince = at;
       if (at - talkingSince >= talkMicros) return false;
       continue;

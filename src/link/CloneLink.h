@@ -120,6 +120,13 @@ public:
   // The same, ending as soon as what came pays every answer owed: a wait
   // for an owed answer is over when it came. True then too.
   bool DrainUntilOwedCame(std::uint32_t quietMillis, std::uint64_t talkMicros = kDrainLimitMicros);
+  // The same until a whole answer of the last request's shape came, or the
+  // line was quiet for quietMillis; quietBefore: the line was quiet when it
+  // began (the exchange before it read nothing), so a frame at its start
+  // came after a quiet line.
+  bool DrainUntilAnAnswer(std::uint32_t quietMillis, bool quietBefore);
+  // The last exchange read nothing at all.
+  bool NothingCame() const { return frameBytes_.empty(); }
   std::size_t Drained() const { return drained_; }
 
   // Every request of the transfer goes through this one discipline (see
@@ -164,7 +171,9 @@ private:
   int ReadMemory(std::uint8_t command, std::uint8_t address, std::uint8_t len, std::uint8_t* data, ReadTrust trust);
   int ReadOne(const CommTimeouts& timeouts, std::uint8_t& byte);
   // DrainInput without handing what it read to the discipline.
-  bool DrainOnly(std::uint32_t quietMillis, std::uint64_t talkMicros, bool untilOwedCame = false);
+  enum class DrainEnd { kQuiet, kOwedCame, kAnAnswer };
+  bool DrainOnly(std::uint32_t quietMillis, std::uint64_t talkMicros, DrainEnd end = DrainEnd::kQuiet,
+                 bool quietBefore = false);
 
   ISerialPort& port_;
   ILinkClock& clock_;

@@ -73,7 +73,12 @@ void CExchangeDiscipline::Lapse() {
   KeepHeld(at);
   for (MayCome& e : mayCome_)
     if (!e.held) std::erase_if(e.carries, [&](const Carries& c) { return c.since + kOwedAnswerMicros <= at; });
-  std::erase_if(mayCome_, [](const MayCome& e) { return e.carries.empty(); });
+  std::erase_if(mayCome_, [&](const MayCome& e) {
+    if (!e.carries.empty()) return false;
+    // Owed to the end: it never came.
+    if (e.owed) LateAnswerCame(false);
+    return true;
+  });
   std::erase_if(cuts_, [&](const Cut& c) { return c.since + kOwedAnswerMicros <= at; });
 }
 
@@ -220,6 +225,7 @@ void CExchangeDiscipline::Came(const Bytes& bytes, const std::vector<std::size_t
     });
     if (owed != mayCome_.end()) {
       owed->owed = false;
+      LateAnswerCame(true);
     } else if (!read_.open) {
       // An answer nobody owes: the line brings more than was asked. (While
       // a read is under way it may be the read's own, displaced by another's.)
@@ -290,6 +296,24 @@ void CExchangeDiscipline::WaitTillLapsed(AnswerShape shape) {
       break;
   }
   Lapse();
+}
+
+bool CExchangeDiscipline::HoldsAnAnswer(const Bytes& bytes) const {
+  Bytes all(carry_);
+  all.insert(all.end(), bytes.begin(), bytes.end());
+  for (std::size_t at = 0; at < all.size(); ++at)
+    if (FrameAt(all, at, lastShape_)) return true;
+  return false;
+}
+
+void CExchangeDiscipline::WaitForLateAnswer(bool quietBefore) {
+  const std::uint64_t until = lastAsk_ + 1000ull * kLateAnswerMillis;
+  const std::uint64_t now = link_.Clock().NowMicros();
+  if (now >= until) return;
+  const int before = lateScore_;
+  link_.DrainUntilAnAnswer(static_cast<std::uint32_t>((until - now + 999) / 1000), quietBefore);
+  // Nothing came: the answer was lost.
+  if (lateScore_ <= before) LateAnswerCame(false);
 }
 
 void CExchangeDiscipline::StartReadAfresh() {
@@ -515,5 +539,6 @@ void CExchangeDiscipline::RadioRestarted(bool fresh) {
     metFault_ = false;
     run_ = 0;
     copies_ = false;
+    lateScore_ = 0;
   }
 }

@@ -59,9 +59,19 @@
 //   not the radio's, and no rule can tell it from one: answers carry no
 //   address.
 // - The program's own waits (a read's start afresh, a wait till what could
-//   come lapsed, a quiet line awaited, a user who lets the program stand)
-//   end by time only what the line may hold, never what a radio one behind
-//   holds (above).
+//   come lapsed, a quiet line awaited, a read's wait for its ask's late
+//   answer, a user who lets the program stand) end by time only what the
+//   line may hold, never what a radio one behind holds (above).
+//
+// Not a premise but what keeps reads quick: an answer that may still come
+// counts against every later read of its value for as long as it could
+// come, and among alike values (empty blocks) each read that takes one
+// may have taken it in place of its own, so it is never known to have
+// come. On a line whose unanswered asks have of late been answered after
+// all (AnswersComeLate), a read whose ask timed out so waits for that
+// answer, until a slow radio's would have come, before it asks again: come
+// after a quiet line while only its own request is out, it is the read's
+// own, and nothing is left to come.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -201,6 +211,19 @@ public:
   // An answer that owes nothing more came spoiled or not at all (a streamed
   // block, which the radio sends again when asked): the line is suspect.
   void Spoiled();
+  // Whether the line's answers that did not come in time have of late come
+  // after all, rather than not at all: a read whose ask went unanswered
+  // then waits for it (WaitForLateAnswer), where asking on would leave it to
+  // come in some later read's place.
+  bool AnswersComeLate() const { return lateScore_ > 0; }
+  // The read under way waits for its last ask's answer, which did not come
+  // in time, until a slow radio's answer would have come (kLateAnswerMillis
+  // after the ask): it may come late, or not at all. quietBefore: the ask
+  // read nothing, so the line has been quiet since.
+  void WaitForLateAnswer(bool quietBefore);
+  // Whether these bytes, come since the last Came, hold a whole answer of
+  // the last request's shape.
+  bool HoldsAnAnswer(const std::vector<std::uint8_t>& bytes) const;
   // Bytes came that no exchange was reading: the link's drains hand them
   // here. quietBefore: where in them bytes began after the line had been
   // quiet; a frame there is no copy of one that came before it.
@@ -325,6 +348,11 @@ private:
   int lastKey_ = -1;
   AnswerShape lastShape_;
   std::uint64_t lastAsk_ = 0;
+  // How the answers that did not come in time have ended of late: up for
+  // each that came after all, down for each that never came.
+  int lateScore_ = 0;
+  void LateAnswerCame(bool came) { lateScore_ = std::clamp(lateScore_ + (came ? 1 : -1), -kLateScoreLimit, kLateScoreLimit); }
+  static constexpr int kLateScoreLimit = 4;
   // Time reads spent on asks for what could come in their place since
   // nothing could, or since the last wait till it lapsed.
   std::uint64_t spentInPlace_ = 0;

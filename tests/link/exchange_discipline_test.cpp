@@ -410,6 +410,47 @@ TEST(ExchangeDiscipline, AWaitForAnswersOwedToTwoReadsEndsWhenBothCame) {
   EXPECT_LT(b.AskedAt(2), b.CameAt(1, 1'500'000) + 100'000);
 }
 
+TEST(ExchangeDiscipline, AReadWaitsForItsLateAnswerWhereLateAnswersHaveComeAndAsksOnWhereTheyWereLost) {
+  // Word 20's only ask goes unanswered; the program then stands a while.
+  // On the first line its answer comes 0.6 s late, in that while; on the
+  // second it never comes (and the while outlasts the window). Word 21 is
+  // then read, its second ask unanswered the same way. Where late answers
+  // have come, the read waits for it (the answer then comes after a quiet
+  // line with only the read's request out, so it is the read's own) and
+  // leaves nothing more that could come in a later read's place; where they
+  // were lost, the read asks again at once and its unanswered ask may still
+  // be answered.
+  struct Row {
+    const char* name;
+    LineAnswer fault;
+    std::uint64_t idle;
+    bool waits;
+  };
+  for (const Row& r : {Row{"late", LineAnswer::Late(600'000), 1'000'000, true},
+                       Row{"lost", LineAnswer::Drop(), kOwedAnswerMicros + 1'000'000, false}}) {
+    SCOPED_TRACE(r.name);
+    LineBench b;
+    b.line.Plan(0, r.fault);
+    b.line.Plan(2, r.fault);
+    std::uint16_t word = 0;
+    ASSERT_EQ(b.link.ReadWord(20, word), kLinkTimeout);
+    b.clock.SleepMicros(r.idle);
+    const std::uint64_t before = b.clock.NowMicros();
+    ASSERT_EQ(b.link.ReadWord(21, word), kLinkOk);
+    const std::uint64_t took = b.clock.NowMicros() - before;
+    ASSERT_GE(b.line.Answers(), 3);
+    if (r.waits) {
+      EXPECT_GE(took, 600'000u);
+      EXPECT_LT(took, 1'000'000u);
+    } else {
+      EXPECT_LT(took, 400'000u);
+    }
+    // Late: word 20's answer, read off the line with nothing to tell it
+    // from a copy, could still be owed; lost: word 21's unanswered ask.
+    EXPECT_EQ(b.link.Exchanges().MayComeInPlace(), 1u);
+  }
+}
+
 TEST(ExchangeDiscipline, EscEndsAWaitForAnswersOwed) {
   // Four reads answered late, each answer within a second of the one
   // before: a write waits for the line until its drain's limit, two
