@@ -183,8 +183,8 @@ void CExchangeDiscipline::Settle(const std::optional<Bytes>& value) {
 }
 
 template <class Frame>
-void CExchangeDiscipline::Frames(const Bytes& all, const Frame& frame) const {
-  for (std::size_t at = 0; at < all.size();) {
+void CExchangeDiscipline::Frames(const Bytes& all, const Frame& frame, std::size_t from) const {
+  for (std::size_t at = from; at < all.size();) {
     std::optional<AnswerShape> found;
     if (read_.open && FrameAt(all, at, read_.shape)) found = read_.shape;
     for (const MayCome& e : mayCome_) {
@@ -207,19 +207,32 @@ void CExchangeDiscipline::Came(const Bytes& bytes, const std::vector<std::size_t
   all.insert(all.end(), bytes.begin(), bytes.end());
   if (all.empty()) return;
   const std::uint64_t now = link_.Clock().NowMicros();
-  // The rest of an answer cut short that came here joins no later frame.
+  // The rest of an answer cut short that came here joins no later frame, and
+  // no frame is read out of it: bytes that run on from it into the next
+  // answer's may make one whose sum is right.
+  std::size_t rest = 0;
   std::erase_if(cuts_, [&](const Cut& c) {
     const std::size_t need = c.shape.Size() - c.head.size();
     if (need > all.size()) return false;
     Bytes whole = c.head;
     whole.insert(whole.end(), all.begin(), all.begin() + static_cast<std::ptrdiff_t>(need));
-    return FrameAt(whole, 0, c.shape);
+    if (!FrameAt(whole, 0, c.shape)) return false;
+    rest = std::max(rest, need);
+    return true;
   });
-  std::size_t past = 0;
+  // Every frame of the read's shape read off the line while it is open
+  // counts against its row, also one made of such a rest.
+  if (read_.open)
+    Frames(all, [&](std::size_t at, AnswerShape shape) {
+      if (shape == read_.shape) read_.drained.push_back(ValueOf(shape, all.data() + at));
+    });
+  // The bytes between whole frames, and after the last.
+  std::vector<std::pair<std::size_t, std::size_t>> gaps;
+  std::size_t past = rest;
   Frames(all, [&](std::size_t at, AnswerShape shape) {
+    if (at > past) gaps.emplace_back(past, at);
     past = at + shape.Size();
     const Bytes value = ValueOf(shape, all.data() + at);
-    if (read_.open && shape == read_.shape) read_.drained.push_back(value);
     const auto owed = std::find_if(mayCome_.begin(), mayCome_.end(), [&](const MayCome& e) {
       return e.owed && e.shape == shape && CouldBe(e, value, now);
     });
@@ -240,14 +253,14 @@ void CExchangeDiscipline::Came(const Bytes& bytes, const std::vector<std::size_t
       read_.answers.push_back(value);
     else
       Paid(shape, value, now);
-  });
-  // The first bytes of an answer whose rest is still to come: an answer
-  // begins after a quiet line, or where what the exchange before read ends.
-  std::vector<std::size_t> starts{0};
-  starts.insert(starts.end(), quietBefore.begin(), quietBefore.end());
-  for (const std::size_t q : starts)
-    if (carried + q >= past && carried + q < all.size())
-      NoteCut(Bytes(all.begin() + static_cast<std::ptrdiff_t>(carried + q), all.end()));
+  }, rest);
+  // The first bytes of an answer whose rest is still to come, anywhere
+  // between whole frames: its rest may come after a later frame. (What a
+  // spoiled exchange read and carried here was looked at when it ended.)
+  if (past < all.size()) gaps.emplace_back(past, all.size());
+  for (const auto& [from, to] : gaps)
+    if (to > carried)
+      NoteCut(Bytes(all.begin() + static_cast<std::ptrdiff_t>(from), all.begin() + static_cast<std::ptrdiff_t>(to)), true);
   // An answer that came late, or noise: either way the line is not to be trusted yet.
   Fault();
 }
@@ -379,10 +392,20 @@ void CExchangeDiscipline::Begin(int key, AnswerShape shape, RequestKind kind, st
   lastAsk_ = now;
 }
 
-void CExchangeDiscipline::NoteCut(const Bytes& bytes) {
-  if (lastShape_.length == 0 || bytes.empty() || bytes.size() >= lastShape_.Size()) return;
-  if (bytes[0] != lastShape_.command || (bytes.size() > 1 && bytes[1] != lastShape_.length)) return;
-  cuts_.push_back({lastShape_, bytes, lastAsk_});
+void CExchangeDiscipline::NoteCut(const Bytes& bytes, bool anywhere) {
+  // An answer may begin wherever noise left off: in drained bytes, the first
+  // place where a frame of the shape could begin and that runs to their end
+  // short of a whole frame. (Not every such place: inside an answer over
+  // channel records each record starts as a frame does, and the next
+  // answer would make any of them whole.)
+  if (lastShape_.length == 0) return;
+  const std::size_t size = lastShape_.Size();
+  const std::size_t last = anywhere ? bytes.size() : std::min<std::size_t>(bytes.size(), 1);
+  for (std::size_t at = bytes.size() >= size ? bytes.size() - size + 1 : 0; at < last; ++at) {
+    if (bytes[at] != lastShape_.command || (at + 1 < bytes.size() && bytes[at + 1] != lastShape_.length)) continue;
+    cuts_.push_back({lastShape_, Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end()), lastAsk_});
+    return;
+  }
 }
 
 bool CExchangeDiscipline::Spliced(const Bytes& frame, Bytes& rest) {
@@ -421,7 +444,7 @@ bool CExchangeDiscipline::End(AnswerCame came, const Bytes& bytes) {
   switch (came) {
     case AnswerCame::kSpoiled:
       Owe(lastShape_, true);
-      NoteCut(rest);
+      NoteCut(rest, false);
       carry_ = rest;
       if (!read_.open) behind_ = {lastShape_, std::nullopt};
       return false;

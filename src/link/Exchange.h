@@ -314,19 +314,23 @@ private:
   std::uint64_t LapsedAt(AnswerShape shape) const;
   // Asks nothing until no answer of the shape could still come (or Esc).
   void WaitTillLapsed(AnswerShape shape);
-  // Walks bytes as the line brought them, calling frame(at, shape) for each
-  // whole frame of a shape that could still come; every other byte is noise.
+  // Walks bytes as the line brought them, from `from` on, calling
+  // frame(at, shape) for each whole frame of a shape that could still come;
+  // every other byte is noise.
   template <class Frame>
-  void Frames(const Bytes& all, const Frame& frame) const;
+  void Frames(const Bytes& all, const Frame& frame, std::size_t from = 0) const;
   // Whether bytes at `at` make up a whole frame of the shape, sum and all.
   static bool FrameAt(const Bytes& bytes, std::size_t at, AnswerShape shape);
   // Whether a whole frame taken holds the rest of an answer cut short: it
   // is then not one answer; the cut is taken off, and the frame's bytes
   // that are not that rest are left as another answer cut short.
   bool Spliced(const Bytes& frame, Bytes& rest);
-  // Bytes an exchange read that begin a frame of the last request's shape
-  // but stop short of it: its rest may still come.
-  void NoteCut(const Bytes& bytes);
+  // Bytes read that hold the beginning of a frame of the last request's
+  // shape running to their end short of a whole frame: its rest may still
+  // come. anywhere: noise may come before it (bytes drained off the line:
+  // the first place such a frame could begin); else they begin where the
+  // answer was to (what an exchange read).
+  void NoteCut(const Bytes& bytes, bool anywhere);
   // The last request's answer may be held by a radio one answer behind: once
   // no other answer could come, it alone could.
   void KeepHeld(std::uint64_t at);

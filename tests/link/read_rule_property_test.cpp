@@ -446,6 +446,25 @@ TEST_P(ReadRuleOn, NoReadStandsOnAValueNotItsOwn) {
   EXPECT_LT(failed, reads / 10);
 }
 
+// Histories a longer run found a read standing on another value in, each a
+// block answer cut short whose rest ran on into the next answer's first
+// bytes over channel records, so that the line brought the blocks' data
+// shifted by a few bytes, frame after frame, every sum right: an answer that
+// began after noise on a drained line, and a rest that came on its own, were
+// not taken for an answer's pieces.
+TEST(ReadRule, HistoriesWhoseCutAnswersOnceCrossedBlocksReadExact) {
+  const LineHistory histories[] = {
+      {14'557'332, Premise::kCut, true, 2},
+      {18'222'849, Premise::kMixed, true, 1},
+      {10'577'632, Premise::kMixed, true, 3},
+  };
+  for (const LineHistory& h : histories) {
+    const Outcome out = RunLineHistory(h);
+    EXPECT_TRUE(out.wrong.empty()) << Describe(h) << ": " << out.wrong;
+    EXPECT_GT(out.stood, 0) << Describe(h);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryLineTheReadmeNames, ReadRuleOn,
                          ::testing::Values(Premise::kBehind, Premise::kCut, Premise::kCopies, Premise::kMixed),
                          [](const ::testing::TestParamInfo<Premise>& info) {
