@@ -50,7 +50,7 @@ void CExchangeDiscipline::Fault() {
 
 void CExchangeDiscipline::Owe(AnswerShape shape, bool owed) {
   // While a read is open, every exchange is one of its asks.
-  mayCome_.push_back({shape, lastKey_, owed, read_.open ? read_.serial : 0, false, false, {{std::nullopt, lastAsk_}}});
+  mayCome_.push_back({shape, lastKey_, owed, read_.open ? read_.serial : 0, false, false, false, {{std::nullopt, lastAsk_}}});
   if (owed) waitedOut_ = false;
   Fault();
 }
@@ -62,7 +62,7 @@ void CExchangeDiscipline::KeepHeld(std::uint64_t at) {
   if (std::any_of(mayCome_.begin(), mayCome_.end(), [](const MayCome& e) { return e.held; })) return;
   // It carries what the radio answers the last request: the value a read
   // of it stood on, else anything.
-  MayCome held{behind_->first, lastKey_, false, 0, true, false, {{behind_->second, lastAsk_}}};
+  MayCome held{behind_->first, lastKey_, false, 0, true, false, true, {{behind_->second, lastAsk_}}};
   mayCome_.push_back(std::move(held));
 }
 
@@ -145,11 +145,17 @@ void CExchangeDiscipline::Settle(const std::optional<Bytes>& value) {
     spentInPlace_ += took * static_cast<std::uint64_t>(read_.asks - alone) / static_cast<std::uint64_t>(read_.asks);
   }
   // The read's own asks are counted again below, now that what they carry
-  // is known; what a radio one behind held came among its answers.
+  // is known. What a radio one behind held came with the read's first ask:
+  // one answer more than its asks may come, the last ask's own being held in
+  // its stead. Held for an ask of this read's, it is one of them.
   std::size_t ownOwed = 0;
-  std::erase_if(mayCome_, [&](const MayCome& e) {
-    if (e.released) return true;
+  int heldOwn = 0;
+  std::erase_if(mayCome_, [&](MayCome& e) {
     const bool own = OwnAsk(e);
+    if (e.released) {
+      e.released = false;
+      if (own) ++heldOwn;
+    }
     if (own && e.owed) ++ownOwed;
     return own;
   });
@@ -175,9 +181,9 @@ void CExchangeDiscipline::Settle(const std::optional<Bytes>& value) {
     for (MayCome& e : mayCome_)
       if (e.shape == read.shape && CouldBe(e, answer, read.began)) carry(e);
   }
-  for (int i = ownMayHaveCome; i < read.asks; ++i) {
+  for (int i = ownMayHaveCome; i < read.asks + heldOwn; ++i) {
     const bool owed = static_cast<std::size_t>(i - ownMayHaveCome) < ownOwed;
-    mayCome_.push_back({read.shape, read.key, owed, 0, false, false, {{value, read.lastAsk}}});
+    mayCome_.push_back({read.shape, read.key, owed, 0, false, false, i >= read.asks, {{value, read.lastAsk}}});
   }
   behind_ = {read.shape, value};
 }
@@ -463,7 +469,9 @@ bool CExchangeDiscipline::End(AnswerCame came, const Bytes& bytes) {
   }
   behind_ = {lastShape_, bytes.size() >= lastShape_.Size() ? std::optional<Bytes>(ValueOf(lastShape_, bytes.data()))
                                                            : std::nullopt};
-  std::erase_if(mayCome_, [](const MayCome& e) { return e.released; });
+  // What a radio one behind held may have been this answer, and this
+  // request's own is then held: it stays one that may come.
+  for (MayCome& e : mayCome_) e.released = false;
   // An answer a write or a command takes once it came may have been one
   // owed to an earlier request of its kind while two or more are owed to
   // one request (one owed alone cannot pass for a read's agreement): the
@@ -499,7 +507,10 @@ void CExchangeDiscipline::Agreed(bool firstTry, const std::uint8_t* answer, std:
   const bool tells = !behind || behind->first != shape ||
                      (behind->second && !std::equal(answer, answer + size, behind->second->begin(), behind->second->end()));
   Stood(answer, size);
-  if (firstTry && tells && ++run_ >= kProvingReads) proven_ = true;
+  if (firstTry && tells && ++run_ >= kProvingReads) {
+    proven_ = true;
+    std::erase_if(mayCome_, [](const MayCome& e) { return e.fromHeld; });
+  }
 }
 
 bool CExchangeDiscipline::UnlikeCameBetween(const std::uint8_t* answer, std::size_t size) {

@@ -41,7 +41,9 @@
 //   request, however long after. So no wait ends the last request's answer
 //   on a suspect line: once everything else has lapsed it alone may still
 //   come (KeepHeld), carrying what a read of it stood on, and its window
-//   starts when the next request goes out; that request's answers take it.
+//   starts when the next request goes out. It is then one answer more than
+//   the asks it comes among: each ask may have taken the one before's, the
+//   last ask's own still to come, so it counts until the line proves itself.
 // - A first answer that agrees at the first try is the read's own only if
 //   a radio one behind could not have given it: one equal to the last
 //   request's answer tells nothing, and only reads whose first answer tells
@@ -255,10 +257,14 @@ private:
     // until the next request goes out however long that takes: no time
     // ends it; the next request's going out starts its window.
     bool held = false;
-    // A held answer whose next request went out: it came with that request's
-    // answer, or in a read's answers, unless they were spoiled (and then
-    // what they owe counts it).
+    // A held answer whose next request went out: it may come from there on.
+    // It is one answer more than that request's asks: the one each of them
+    // took may have been it, and then the last ask's own is what the radio
+    // still holds.
     bool released = false;
+    // It stands for what a radio one answer behind holds: a line that
+    // proves itself is answered in step, and nothing is held.
+    bool fromHeld = false;
     std::vector<Carries> carries;
   };
   // The first bytes of an answer cut short, whose rest may still come and

@@ -143,6 +143,18 @@ bool LineFaultsNoDenserThan(const std::uint8_t* script, std::size_t size, int ev
   return sparse && !keepsOrder;
 }
 
+bool FirstFaultIsALaterCopy(const std::uint8_t* script, std::size_t size) {
+  bool faultSeen = false;
+  bool copy = false;
+  WalkScript(script, size, [&](int, int, const LineAnswer& what, bool radio) {
+    const bool whole = !radio && what.kind == LineAnswer::kWhole && what.before.empty() && what.after.empty();
+    if (whole || faultSeen) return;
+    faultSeen = true;
+    copy = !radio && what.kind == LineAnswer::kCopied && what.delay > 0 && what.before.empty() && what.after.empty();
+  });
+  return copy;
+}
+
 std::string DescribeLineScript(const std::uint8_t* script, std::size_t size) {
   std::string out;
   WalkScript(script, size, [&out](int first, int count, const LineAnswer& what, bool radio) {

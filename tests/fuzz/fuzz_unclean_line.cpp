@@ -25,6 +25,10 @@
 // - a failure says the line failed: never "Hardware configuration
 //   mismatched!", "Password mismatched!" or "Adjustment Data Checksum
 //   mismatched!" where the clean run said nothing of the kind.
+// All but the bounds on time are left out where the line's first fault is a
+// copy of an answer that comes a while after it (FirstFaultIsALaterCopy): a
+// read may take it for its own while the line still seems clean, and no
+// program can tell it from the radio's answer, as the README says.
 // Input: the setup's 11 header bytes (LineRun.h), then the line's script
 // (LineScript.h).
 // RP58_LINE_TRACE=1 prints both runs' outcomes, for reading a reproducer.
@@ -73,12 +77,13 @@ std::string Word(const Bytes& m, int w) {
   return Hex(m.data() + 2 * static_cast<std::size_t>(w), 2);
 }
 
-void Check(const LineSetup& s, const LineOutcome& clean, const LineOutcome& got) {
+void Check(const LineSetup& s, const LineOutcome& clean, const LineOutcome& got, bool mayBeFooled) {
   const std::string engine = kLineEngineNames[s.engine];
   FUZZ_CHECK(got.overrun.empty(), engine + ": " + got.overrun);
   const std::uint64_t bound = got.lastFault.value_or(0) + 3 * clean.micros + 60'000'000;
   FUZZ_CHECK(got.micros <= bound, engine + " ran " + std::to_string(got.micros / 1000) + " ms, past its bound of " +
                                       std::to_string(bound / 1000) + " ms");
+  if (mayBeFooled) return;
   for (const char* wrong : kWrongCauses)
     FUZZ_CHECK(!Shows(got, wrong) || Shows(clean, wrong),
                engine + (got.ok ? " completed" : " failed") + " and said \"" + wrong + "\" over an unclean line");
@@ -150,7 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Trace("clean", *s, clean);
     Trace("unclean", *s, got);
   }
-  Check(*s, clean, got);
+  Check(*s, clean, got, FirstFaultIsALaterCopy(data + kLineHeader, size - kLineHeader));
   const bool retriesEveryExchange = s->engine == kPolledRead || s->engine == kPolledSend || s->engine == kAlignStart;
   if (s->radioFault == 0 && retriesEveryExchange &&
       LineFaultsNoDenserThan(data + kLineHeader, size - kLineHeader, kSparseEvery,

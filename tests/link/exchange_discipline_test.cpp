@@ -550,6 +550,27 @@ TEST(ExchangeDiscipline, NoWaitEndsTheAnswerARadioOneBehindHolds) {
   EXPECT_LE(d.ex.MayComeInPlace(), 1u);
 }
 
+TEST(ExchangeDiscipline, WhatARadioOneBehindHeldIsOneAnswerMoreThanTheAsksOfTheReadItCameIn) {
+  // Word 5A is left without standing on a suspect line, and nothing is
+  // asked until nothing but what a radio one answer behind holds can come.
+  // Asked again four times, word 5A reads nothing, FFFF, nothing, FFFF and
+  // stands. The held answer came with its first ask: five answers were on
+  // their way and two came, so three carrying FFFF may still come in word
+  // 5B's place (on a line that brings every answer half a second late, in
+  // order, from a radio one behind, all three do) and it needs four alike.
+  Discipline d;
+  d.ex.Disagreed();
+  Read(d, 0x5A, {0xFFFF, 0x1234}, std::nullopt);
+  d.ex.StartReadAfresh();
+  d.b.clock.SleepMicros(kOwedAnswerMicros);
+  Read(d, 0x5A, {kLost, 0xFFFF, kLost, 0xFFFF}, 0xFFFF);
+  EXPECT_EQ(ToAgree(d, 0x5B, 0xFFFF), 4u);
+  // A line that proves itself is answered in step: nothing is held, and
+  // only word 5A's own two answers may still come.
+  d.AgreeFirstTry(CExchangeDiscipline::kProvingReads);
+  EXPECT_EQ(ToAgree(d, 0x5C, 0xFFFF), 3u);
+}
+
 TEST(ExchangeDiscipline, AFrameOfAnotherValueReadOffTheLineBetweenARowsAnswersEndsTheRow) {
   // Word 73 (7FFF) is asked on a suspect line that copies: each ask's
   // answer is a copy of an earlier FFFF, and word 73's own comes right
