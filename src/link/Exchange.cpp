@@ -217,13 +217,17 @@ void CExchangeDiscipline::Came(const Bytes& bytes, const std::vector<std::size_t
   // no frame is read out of it: bytes that run on from it into the next
   // answer's may make one whose sum is right.
   std::size_t rest = 0;
-  std::erase_if(cuts_, [&](const Cut& c) {
+  std::erase_if(cuts_, [&](Cut& c) {
+    // A head kept with the carried bytes is not its own rest.
+    const std::size_t from = c.carried ? carried : 0;
+    c.carried = false;
     const std::size_t need = c.shape.Size() - c.head.size();
-    if (need > all.size()) return false;
+    if (from + need > all.size()) return false;
     Bytes whole = c.head;
-    whole.insert(whole.end(), all.begin(), all.begin() + static_cast<std::ptrdiff_t>(need));
+    whole.insert(whole.end(), all.begin() + static_cast<std::ptrdiff_t>(from),
+                 all.begin() + static_cast<std::ptrdiff_t>(from + need));
     if (!FrameAt(whole, 0, c.shape)) return false;
-    rest = std::max(rest, need);
+    rest = std::max(rest, from + need);
     return true;
   });
   // Every frame of the read's shape read off the line while it is open
@@ -448,12 +452,15 @@ bool CExchangeDiscipline::End(AnswerCame came, const Bytes& bytes) {
     rest = bytes;
   }
   switch (came) {
-    case AnswerCame::kSpoiled:
+    case AnswerCame::kSpoiled: {
       Owe(lastShape_, true);
+      const std::size_t cuts = cuts_.size();
       NoteCut(rest, false);
+      if (cuts_.size() > cuts) cuts_.back().carried = true;
       carry_ = rest;
       if (!read_.open) behind_ = {lastShape_, std::nullopt};
       return false;
+    }
     case AnswerCame::kGarbled:
       Owe(lastShape_, false);
       if (!read_.open) behind_ = {lastShape_, std::nullopt};

@@ -273,6 +273,9 @@ private:
     AnswerShape shape;
     Bytes head;
     std::uint64_t since = 0;
+    // Its head is the bytes kept of a spoiled answer (carry_): its rest can
+    // only come after them.
+    bool carried = false;
   };
   // The read under way: its asks, the same request again and again.
   struct OpenRead {

@@ -451,12 +451,17 @@ TEST_P(ReadRuleOn, NoReadStandsOnAValueNotItsOwn) {
 // bytes over channel records, so that the line brought the blocks' data
 // shifted by a few bytes, frame after frame, every sum right: an answer that
 // began after noise on a drained line, and a rest that came on its own, were
-// not taken for an answer's pieces.
+// not taken for an answer's pieces; and over records that begin as a frame
+// does, the head of an answer cut short, kept with a spoiled exchange's
+// bytes, was taken for its own rest.
 TEST(ReadRule, HistoriesWhoseCutAnswersOnceCrossedBlocksReadExact) {
   const LineHistory histories[] = {
       {14'557'332, Premise::kCut, true, 2},
       {18'222'849, Premise::kMixed, true, 1},
       {10'577'632, Premise::kMixed, true, 3},
+      {174'687'973, Premise::kCut, true, 1},
+      {29'428'850, Premise::kCut, true, 3},
+      {32'361'262, Premise::kCut, false, 1},
   };
   for (const LineHistory& h : histories) {
     const Outcome out = RunLineHistory(h);
