@@ -194,7 +194,8 @@ int CAlignLink::ReadMemory(const std::uint8_t* frame, std::vector<std::uint8_t>&
     if ((answered || resend > 0) && link_.PollEscape()) return kAlignTimeout;
     int r = ReadOnce(frame, reply);
     if (r == kAlignOk) {
-      if (!answered && exchanges.OneAnswerStands(trust, reply.data() + 2, reply.size() - 3)) {
+      if (!answered && exchanges.OneAnswerStands(trust, reply.data() + 2, reply.size() - 3) &&
+          !exchanges.UnlikeRightBehind(reply.data() + 2, reply.size() - 3)) {
         exchanges.Stood(reply.data() + 2, reply.size() - 3);
         return kAlignOk;
       }

@@ -221,7 +221,8 @@ int CCloneLink::ReadMemory(std::uint8_t command, std::uint8_t address, std::uint
         exchanges_.WaitForLateAnswer(NothingCame());
       continue;
     }
-    if (agreement.Empty() && exchanges_.OneAnswerStands(trust, data, size)) {
+    if (agreement.Empty() && exchanges_.OneAnswerStands(trust, data, size) &&
+        !exchanges_.UnlikeRightBehind(data, size)) {
       exchanges_.Stood(data, size);
       return kLinkOk;
     }

@@ -424,19 +424,37 @@ bool CExchangeDiscipline::Spliced(const Bytes& frame, Bytes& rest) {
   for (auto c = cuts_.begin(); c != cuts_.end(); ++c) {
     if (c->shape != lastShape_) continue;
     const std::size_t need = size - c->head.size();
-    // The rest came first, or after the head of another answer whose own rest is still to come.
+    // The rest came first, or after the head of another answer whose own
+    // rest is still to come. A frame that is the cut answer whole is one
+    // answer by that reading. Where the frame's bytes read both ways it
+    // holds pieces: no answer came whole, and the cut may still be waiting.
+    struct Reading {
+      std::size_t at;
+      bool pieces;
+    };
+    std::vector<Reading> readings;
     for (const std::size_t at : {std::size_t{0}, size - need}) {
       Bytes whole = c->head;
       whole.insert(whole.end(), frame.begin() + static_cast<std::ptrdiff_t>(at),
                    frame.begin() + static_cast<std::ptrdiff_t>(at + need));
-      // A frame that is the cut answer whole is one answer either way.
-      if (!FrameAt(whole, 0, lastShape_) || std::equal(whole.begin(), whole.end(), frame.begin())) continue;
-      rest.assign(frame.begin(), frame.begin() + static_cast<std::ptrdiff_t>(at));
-      rest.insert(rest.end(), frame.begin() + static_cast<std::ptrdiff_t>(at + need),
-                  frame.begin() + static_cast<std::ptrdiff_t>(size));
-      cuts_.erase(c);
-      return true;
+      if (FrameAt(whole, 0, lastShape_))
+        readings.push_back({at, !std::equal(whole.begin(), whole.end(), frame.begin())});
     }
+    if (std::none_of(readings.begin(), readings.end(), [](const Reading& r) { return r.pieces; })) continue;
+    // What is left of the frame by each reading is the head of another answer.
+    for (const Reading& r : readings) {
+      Bytes left(frame.begin(), frame.begin() + static_cast<std::ptrdiff_t>(r.at));
+      left.insert(left.end(), frame.begin() + static_cast<std::ptrdiff_t>(r.at + need),
+                  frame.begin() + static_cast<std::ptrdiff_t>(size));
+      if (r.at == 0)
+        rest = std::move(left);
+      else if (readings.size() > 1)
+        cuts_.push_back({lastShape_, std::move(left), lastAsk_});
+      else
+        rest = std::move(left);
+    }
+    if (readings.size() == 1) cuts_.erase(c);
+    return true;
   }
   return false;
 }
@@ -444,9 +462,10 @@ bool CExchangeDiscipline::Spliced(const Bytes& frame, Bytes& rest) {
 bool CExchangeDiscipline::End(AnswerCame came, const Bytes& bytes) {
   lastClean_ = false;
   Bytes rest;
-  if (came == AnswerCame::kClean && Spliced(bytes, rest)) {
+  if (came != AnswerCame::kSpoiled && Spliced(bytes, rest)) {
     // The rest of an answer cut short and the first bytes of another made
-    // a frame whose sum happens to be right: no answer came whole.
+    // a frame, its sum wrong or happening to be right: no answer came
+    // whole, and the other's rest is still to come.
     came = AnswerCame::kSpoiled;
   } else {
     rest = bytes;
@@ -528,6 +547,13 @@ bool CExchangeDiscipline::UnlikeCameBetween(const std::uint8_t* answer, std::siz
   return unlike;
 }
 
+bool CExchangeDiscipline::UnlikeRightBehind(const std::uint8_t* answer, std::size_t size) {
+  if (!read_.open) return false;
+  link_.DrainInput(0);
+  return std::any_of(read_.drained.begin(), read_.drained.end(),
+                     [&](const Bytes& d) { return !std::equal(answer, answer + size, d.begin(), d.end()); });
+}
+
 void CExchangeDiscipline::Disagreed() { Fault(); }
 
 void CExchangeDiscipline::Spoiled() { Fault(); }
@@ -540,8 +566,16 @@ bool CReadAgreement::Take(const std::uint8_t* answer, std::size_t size) {
                        !held_.empty();
   if (!held_.empty() && !between && std::equal(answer, answer + size, held_.begin(), held_.end())) {
     if (++inRow_ < exchanges_.AnswersToAgree(answer, size)) return false;
-    exchanges_.Agreed(!broken_ && answers_ == 2, answer, size);
-    return true;
+    if (!exchanges_.UnlikeRightBehind(answer, size)) {
+      exchanges_.Agreed(!broken_ && answers_ == 2, answer, size);
+      return true;
+    }
+    // Another value came right behind the row's last answer: the row ends,
+    // and the next answer begins one.
+    exchanges_.Disagreed();
+    held_.clear();
+    inRow_ = 0;
+    return false;
   }
   if (!held_.empty()) exchanges_.Disagreed();
   held_.assign(answer, answer + size);

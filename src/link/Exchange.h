@@ -51,12 +51,17 @@
 //   fault: an ask left without its answer, or one that brought two.)
 // - A whole frame with a right sum is one answer, unless the rest of an
 //   answer cut short (Cut) is in it: such a frame, the rest at its start or
-//   at its end, is taken as two answers' pieces, never as an answer.
+//   at its end, is taken as two answers' pieces, never as an answer, and
+//   so is one whose sum is wrong; the other piece is the head of an answer
+//   whose rest is still to come. A cut's rest comes after its head, never
+//   out of the head's own bytes.
 // - A frame of the read's shape read off the line while the read is open,
 //   unlike its row's value, came in place of one of its answers and ends
-//   the row (UnlikeCameBetween); a line that copies an answer right behind
-//   what it copies, or a while after it, is so caught while the line is
-//   suspect. A copy that comes while the line seems clean (before any fault,
+//   the row (UnlikeCameBetween), and so does one already on the line right
+//   behind the answer the read would stand on (UnlikeRightBehind): a line
+//   that copies an answer right behind what it copies, or a while after it,
+//   so that the copy comes just ahead of the read's own answer, is so caught
+//   while the line is suspect. A copy that comes while the line seems clean (before any fault,
 //   or once it proved itself again) is a whole, well-formed answer that is
 //   not the radio's, and no rule can tell it from one: answers carry no
 //   address.
@@ -210,6 +215,11 @@ public:
   // read's row holds) was read off the line since the read last asked
   // this: an answer of another value came between those of its row.
   bool UnlikeCameBetween(const std::uint8_t* answer, std::size_t size);
+  // The read under way would stand on `answer`: whether what the line
+  // already holds (nothing is waited for) has, right behind that answer, a
+  // frame of its shape carrying another value, which then came in the place
+  // of one of its answers: a copy taken ahead of the read's own.
+  bool UnlikeRightBehind(const std::uint8_t* answer, std::size_t size);
   // An answer that owes nothing more came spoiled or not at all (a streamed
   // block, which the radio sends again when asked): the line is suspect.
   void Spoiled();
@@ -332,7 +342,9 @@ private:
   static bool FrameAt(const Bytes& bytes, std::size_t at, AnswerShape shape);
   // Whether a whole frame taken holds the rest of an answer cut short: it
   // is then not one answer; the cut is taken off, and the frame's bytes
-  // that are not that rest are left as another answer cut short.
+  // that are not that rest are left as another answer cut short. Where the
+  // rest may be at either end of the frame, the cut stays, and what is left
+  // by each reading is a head.
   bool Spliced(const Bytes& frame, Bytes& rest);
   // Bytes read that hold the beginning of a frame of the last request's
   // shape running to their end short of a whole frame: its rest may still

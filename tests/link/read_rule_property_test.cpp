@@ -453,7 +453,10 @@ TEST_P(ReadRuleOn, NoReadStandsOnAValueNotItsOwn) {
 // began after noise on a drained line, and a rest that came on its own, were
 // not taken for an answer's pieces; and over records that begin as a frame
 // does, the head of an answer cut short, kept with a spoiled exchange's
-// bytes, was taken for its own rest.
+// bytes, was taken for its own rest, a frame whose bytes read as the cut
+// answer's rest at either end was read by one end only, and a frame made of
+// a rest and another answer's first bytes that came with its sum wrong left
+// that other answer's head unnoted.
 TEST(ReadRule, HistoriesWhoseCutAnswersOnceCrossedBlocksReadExact) {
   const LineHistory histories[] = {
       {14'557'332, Premise::kCut, true, 2},
@@ -462,6 +465,27 @@ TEST(ReadRule, HistoriesWhoseCutAnswersOnceCrossedBlocksReadExact) {
       {174'687'973, Premise::kCut, true, 1},
       {29'428'850, Premise::kCut, true, 3},
       {32'361'262, Premise::kCut, false, 1},
+      {88'391'277, Premise::kCut, false, 2},
+      {153'742'175, Premise::kMixed, true, 2},
+      {166'414'384, Premise::kMixed, true, 3},
+  };
+  for (const LineHistory& h : histories) {
+    const Outcome out = RunLineHistory(h);
+    EXPECT_TRUE(out.wrong.empty()) << Describe(h) << ": " << out.wrong;
+    EXPECT_GT(out.stood, 0) << Describe(h);
+  }
+}
+
+// Histories a longer run found a read standing on a copy in: the line
+// brought copies of an earlier answer, each just ahead of one of the read's
+// own, which came at the same instant right behind it. A frame of another
+// value already on the line behind the answer a read would stand on ends its
+// row.
+TEST(ReadRule, HistoriesWhoseCopiesCameJustAheadOfTheReadsOwnReadExact) {
+  const LineHistory histories[] = {
+      {15'709'352, Premise::kCopies, false, 1},
+      {245'484'778, Premise::kCopies, false, 2},
+      {184'741'958, Premise::kCopies, false, 1},
   };
   for (const LineHistory& h : histories) {
     const Outcome out = RunLineHistory(h);
