@@ -446,6 +446,16 @@ TEST_P(ReadRuleOn, NoReadStandsOnAValueNotItsOwn) {
   EXPECT_LT(failed, reads / 10);
 }
 
+// Each history ends with every read that stood on its own value, and some stood.
+template <std::size_t N>
+void ExpectEachReadsExact(const LineHistory (&histories)[N]) {
+  for (const LineHistory& h : histories) {
+    const Outcome out = RunLineHistory(h);
+    EXPECT_TRUE(out.wrong.empty()) << Describe(h) << ": " << out.wrong;
+    EXPECT_GT(out.stood, 0) << Describe(h);
+  }
+}
+
 // Histories a longer run found a read standing on another value in, each a
 // block answer cut short whose rest ran on into the next answer's first
 // bytes over channel records, so that the line brought the blocks' data
@@ -469,11 +479,7 @@ TEST(ReadRule, HistoriesWhoseCutAnswersOnceCrossedBlocksReadExact) {
       {153'742'175, Premise::kMixed, true, 2},
       {166'414'384, Premise::kMixed, true, 3},
   };
-  for (const LineHistory& h : histories) {
-    const Outcome out = RunLineHistory(h);
-    EXPECT_TRUE(out.wrong.empty()) << Describe(h) << ": " << out.wrong;
-    EXPECT_GT(out.stood, 0) << Describe(h);
-  }
+  ExpectEachReadsExact(histories);
 }
 
 // Histories a longer run found a read standing on a copy in: the line
@@ -487,11 +493,7 @@ TEST(ReadRule, HistoriesWhoseCopiesCameJustAheadOfTheReadsOwnReadExact) {
       {245'484'778, Premise::kCopies, false, 2},
       {184'741'958, Premise::kCopies, false, 1},
   };
-  for (const LineHistory& h : histories) {
-    const Outcome out = RunLineHistory(h);
-    EXPECT_TRUE(out.wrong.empty()) << Describe(h) << ": " << out.wrong;
-    EXPECT_GT(out.stood, 0) << Describe(h);
-  }
+  ExpectEachReadsExact(histories);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLineTheReadmeNames, ReadRuleOn,
