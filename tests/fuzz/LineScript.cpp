@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "SimRadio.h"
@@ -143,16 +144,23 @@ bool LineFaultsNoDenserThan(const std::uint8_t* script, std::size_t size, int ev
   return sparse && !keepsOrder;
 }
 
-bool FirstFaultIsALaterCopy(const std::uint8_t* script, std::size_t size) {
+bool ALaterCopyMayPassForTheRadios(const std::uint8_t* script, std::size_t size) {
   bool faultSeen = false;
-  bool copy = false;
-  WalkScript(script, size, [&](int, int, const LineAnswer& what, bool radio) {
+  bool firstIsCopy = false;
+  std::optional<int> copied;
+  bool withheldAfter = false;
+  WalkScript(script, size, [&](int first, int count, const LineAnswer& what, bool radio) {
     const bool whole = !radio && what.kind == LineAnswer::kWhole && what.before.empty() && what.after.empty();
-    if (whole || faultSeen) return;
-    faultSeen = true;
-    copy = !radio && what.kind == LineAnswer::kCopied && what.delay > 0 && what.before.empty() && what.after.empty();
+    const bool copy = !radio && what.kind == LineAnswer::kCopied && what.delay > 0;
+    if (!whole && !faultSeen) firstIsCopy = copy && what.before.empty() && what.after.empty();
+    if (!whole) faultSeen = true;
+    if (copy && !copied) copied = first;
+    const bool withholds = radio || what.kind == LineAnswer::kDrop || what.kind == LineAnswer::kHeld ||
+                           what.kind == LineAnswer::kLate || what.kind == LineAnswer::kSplit ||
+                           what.kind == LineAnswer::kAdapter;
+    if (withholds && copied && first + count - 1 > *copied) withheldAfter = true;
   });
-  return copy;
+  return firstIsCopy || withheldAfter;
 }
 
 std::string DescribeLineScript(const std::uint8_t* script, std::size_t size) {

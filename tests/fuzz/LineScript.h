@@ -52,11 +52,14 @@ void PlanLineFromScript(CSimLine& line, CSimRadio& radio, const std::uint8_t* sc
 // that keeps order one late answer holds back every answer behind it).
 bool LineFaultsNoDenserThan(const std::uint8_t* script, std::size_t size, int every, int wholeFirst,
                             std::uint64_t maxDelayMicros);
-// Whether the line's first fault is a copy of an answer that comes a while
-// after it, while the line still seems clean: a whole, well-formed answer
-// that is not the radio's, which no program can tell from the radio's own
-// (answers carry no address), as the README says.
-bool FirstFaultIsALaterCopy(const std::uint8_t* script, std::size_t size);
+// Whether a copy of an answer that comes a while after it may pass for the
+// radio's answer to a later request, which no program can tell from it
+// (answers carry no address), as the README says: it is the line's first
+// fault, so the line still seems clean when it comes, or the line withholds
+// an answer after the one copied (loses it, holds it, brings it late or cut
+// short, or the radio gives it a request late), so that a read may stand on
+// the copy before its own answer comes.
+bool ALaterCopyMayPassForTheRadios(const std::uint8_t* script, std::size_t size);
 // What the script does, in words (for reading a reproducer).
 std::string DescribeLineScript(const std::uint8_t* script, std::size_t size);
 

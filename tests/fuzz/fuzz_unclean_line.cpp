@@ -25,10 +25,10 @@
 // - a failure says the line failed: never "Hardware configuration
 //   mismatched!", "Password mismatched!" or "Adjustment Data Checksum
 //   mismatched!" where the clean run said nothing of the kind.
-// All but the bounds on time are left out where the line's first fault is a
-// copy of an answer that comes a while after it (FirstFaultIsALaterCopy): a
-// read may take it for its own while the line still seems clean, and no
-// program can tell it from the radio's answer, as the README says.
+// All but the bounds on time are left out where a copy of an answer that
+// comes a while after it may pass for the radio's answer to a later request
+// (ALaterCopyMayPassForTheRadios): no program can tell it from the radio's
+// own, as the README says.
 // Input: the setup's 11 header bytes (LineRun.h), then the line's script
 // (LineScript.h).
 // RP58_LINE_TRACE=1 prints both runs' outcomes, for reading a reproducer.
@@ -155,7 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Trace("clean", *s, clean);
     Trace("unclean", *s, got);
   }
-  Check(*s, clean, got, FirstFaultIsALaterCopy(data + kLineHeader, size - kLineHeader));
+  Check(*s, clean, got, ALaterCopyMayPassForTheRadios(data + kLineHeader, size - kLineHeader));
   const bool retriesEveryExchange = s->engine == kPolledRead || s->engine == kPolledSend || s->engine == kAlignStart;
   if (s->radioFault == 0 && retriesEveryExchange &&
       LineFaultsNoDenserThan(data + kLineHeader, size - kLineHeader, kSparseEvery,
