@@ -170,7 +170,6 @@ int CAlignLink::ReadOnce(const std::uint8_t* frame, std::vector<std::uint8_t>& r
     if (r != kAlignOk) break;
     if (read + 1 < reply.size()) sum = static_cast<std::uint8_t>(sum + reply[read]);
   }
-  nothingCame_ = read == 0;
   const bool framed = r == kAlignOk && reply[0] == frame[0] && reply[1] == reply.size() - 2;
   if (r == kAlignOk && (!framed || reply.back() != sum)) r = kAlignWrongReply;
   return EndExchange(r, framed, reply.data(), read);
@@ -194,8 +193,7 @@ int CAlignLink::ReadMemory(const std::uint8_t* frame, std::vector<std::uint8_t>&
     if ((answered || resend > 0) && link_.PollEscape()) return kAlignTimeout;
     int r = ReadOnce(frame, reply);
     if (r == kAlignOk) {
-      if (!answered && exchanges.OneAnswerStands(trust, reply.data() + 2, reply.size() - 3) &&
-          !exchanges.UnlikeRightBehind(reply.data() + 2, reply.size() - 3)) {
+      if (!answered && exchanges.OneAnswerStands(trust, reply.data() + 2, reply.size() - 3)) {
         exchanges.Stood(reply.data() + 2, reply.size() - 3);
         return kAlignOk;
       }
@@ -209,7 +207,7 @@ int CAlignLink::ReadMemory(const std::uint8_t* frame, std::vector<std::uint8_t>&
     if (answered ? outOfAsks() : resend++ >= kMemoryResends) return r;
     // What comes after a time-out is read for the answer that was late.
     if (r == kAlignTimeout && exchanges.AnswersComeLate())
-      exchanges.WaitForLateAnswer(nothingCame_);
+      exchanges.WaitForLateAnswer();
     else
       Drain(100, frame, static_cast<int>(reply.size()));
   }

@@ -129,6 +129,4 @@ private:
 
   CCloneLink& link_;
   Family family_;
-  // The last read's exchange read nothing at all.
-  bool nothingCame_ = false;
 };

@@ -218,11 +218,10 @@ int CCloneLink::ReadMemory(std::uint8_t command, std::uint8_t address, std::uint
       if (r == kLinkFailed)
         DiscardReply();
       else if (exchanges_.AnswersComeLate())
-        exchanges_.WaitForLateAnswer(NothingCame());
+        exchanges_.WaitForLateAnswer();
       continue;
     }
-    if (agreement.Empty() && exchanges_.OneAnswerStands(trust, data, size) &&
-        !exchanges_.UnlikeRightBehind(data, size)) {
+    if (agreement.Empty() && exchanges_.OneAnswerStands(trust, data, size)) {
       exchanges_.Stood(data, size);
       return kLinkOk;
     }

@@ -125,8 +125,6 @@ public:
   // began (the exchange before it read nothing), so a frame at its start
   // came after a quiet line.
   bool DrainUntilAnAnswer(std::uint32_t quietMillis, bool quietBefore);
-  // The last exchange read nothing at all.
-  bool NothingCame() const { return frameBytes_.empty(); }
   std::size_t Drained() const { return drained_; }
 
   // Every request of the transfer goes through this one discipline (see

@@ -329,12 +329,12 @@ bool CExchangeDiscipline::HoldsAnAnswer(const Bytes& bytes) const {
   return false;
 }
 
-void CExchangeDiscipline::WaitForLateAnswer(bool quietBefore) {
+void CExchangeDiscipline::WaitForLateAnswer() {
   const std::uint64_t until = lastAsk_ + 1000ull * kLateAnswerMillis;
   const std::uint64_t now = link_.Clock().NowMicros();
   if (now >= until) return;
   const int before = lateScore_;
-  link_.DrainUntilAnAnswer(static_cast<std::uint32_t>((until - now + 999) / 1000), quietBefore);
+  link_.DrainUntilAnAnswer(static_cast<std::uint32_t>((until - now + 999) / 1000), nothingCame_);
   // Nothing came: the answer was lost.
   if (lateScore_ <= before) LateAnswerCame(false);
 }
@@ -441,19 +441,20 @@ bool CExchangeDiscipline::Spliced(const Bytes& frame, Bytes& rest) {
         readings.push_back({at, !std::equal(whole.begin(), whole.end(), frame.begin())});
     }
     if (std::none_of(readings.begin(), readings.end(), [](const Reading& r) { return r.pieces; })) continue;
-    // What is left of the frame by each reading is the head of another answer.
+    // What is left of the frame by each reading is the head of another
+    // answer: the rest it keeps to be read with what comes next, or, left by
+    // the rest taken last where the frame reads both ways, a cut of its own.
+    const bool bothWays = readings.size() > 1;
+    if (!bothWays) cuts_.erase(c);
     for (const Reading& r : readings) {
       Bytes left(frame.begin(), frame.begin() + static_cast<std::ptrdiff_t>(r.at));
       left.insert(left.end(), frame.begin() + static_cast<std::ptrdiff_t>(r.at + need),
                   frame.begin() + static_cast<std::ptrdiff_t>(size));
-      if (r.at == 0)
-        rest = std::move(left);
-      else if (readings.size() > 1)
+      if (bothWays && r.at != 0)
         cuts_.push_back({lastShape_, std::move(left), lastAsk_});
       else
         rest = std::move(left);
     }
-    if (readings.size() == 1) cuts_.erase(c);
     return true;
   }
   return false;
@@ -461,6 +462,7 @@ bool CExchangeDiscipline::Spliced(const Bytes& frame, Bytes& rest) {
 
 bool CExchangeDiscipline::End(AnswerCame came, const Bytes& bytes) {
   lastClean_ = false;
+  nothingCame_ = bytes.empty();
   Bytes rest;
   if (came != AnswerCame::kSpoiled && Spliced(bytes, rest)) {
     // The rest of an answer cut short and the first bytes of another made

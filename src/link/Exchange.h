@@ -162,9 +162,10 @@ public:
     return trust == ReadTrust::kAsTheLineStands || !metFault_;
   }
   // The same for the read under way, whose first answer is this: no answer
-  // that could come in its place could be it.
-  bool OneAnswerStands(ReadTrust trust, const std::uint8_t* answer, std::size_t size) const {
-    return OneAnswerStands(trust) && CouldComeInPlace(answer, size) == 0;
+  // that could come in its place could be it, and none of another value is
+  // already on the line right behind it (UnlikeRightBehind reads what came).
+  bool OneAnswerStands(ReadTrust trust, const std::uint8_t* answer, std::size_t size) {
+    return OneAnswerStands(trust) && CouldComeInPlace(answer, size) == 0 && !UnlikeRightBehind(answer, size);
   }
   // The last exchange had its answer whole and in step.
   bool LastClean() const { return lastClean_; }
@@ -230,9 +231,8 @@ public:
   bool AnswersComeLate() const { return lateScore_ > 0; }
   // The read under way waits for its last ask's answer, which did not come
   // in time, until a slow radio's answer would have come (kLateAnswerMillis
-  // after the ask): it may come late, or not at all. quietBefore: the ask
-  // read nothing, so the line has been quiet since.
-  void WaitForLateAnswer(bool quietBefore);
+  // after the ask): it may come late, or not at all.
+  void WaitForLateAnswer();
   // Whether these bytes, come since the last Came, hold a whole answer of
   // the last request's shape.
   bool HoldsAnAnswer(const std::vector<std::uint8_t>& bytes) const;
@@ -373,6 +373,8 @@ private:
   int lastKey_ = -1;
   AnswerShape lastShape_;
   std::uint64_t lastAsk_ = 0;
+  // The last exchange read nothing at all: the line has been quiet since its ask.
+  bool nothingCame_ = false;
   // How the answers that did not come in time have ended of late: up for
   // each that came after all, down for each that never came.
   int lateScore_ = 0;
